@@ -1,0 +1,3 @@
+export function GuidedDemo() {
+  return null;
+}

@@ -1,0 +1,40 @@
+// The page's side of the host bridge. The host injects `hostBridge` and
+// `hostEventRegistry` before any page script runs; their presence is the only
+// way the page knows it runs inside the desktop program.
+
+export type InvokeArgs = Record<string, unknown>;
+
+export interface HostBridge {
+  invoke(cmd: string, args: InvokeArgs, options?: unknown): Promise<unknown>;
+  transformCallback(callback: (value: unknown) => void, once: boolean): number;
+}
+
+export interface HostEventRegistry {
+  unregisterListener(event: string, eventId: number): void;
+}
+
+declare global {
+  interface Window {
+    hostBridge?: HostBridge;
+    hostEventRegistry?: HostEventRegistry;
+  }
+}
+
+/** True when the host injected its bridge (the property's presence is enough). */
+export function isInsideHost(): boolean {
+  return typeof window !== 'undefined' && 'hostBridge' in window;
+}
+
+function bridge(): HostBridge {
+  return (window as Window & { hostBridge: HostBridge }).hostBridge;
+}
+
+/** Runs a host command; arguments default to an empty object. */
+export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}, options?: unknown): Promise<T> {
+  return (await bridge().invoke(cmd, args, options)) as T;
+}
+
+/** Registers a page function the host may call back; returns its number. */
+export function transformCallback(callback: (value: unknown) => void, once = false): number {
+  return bridge().transformCallback(callback, once);
+}
