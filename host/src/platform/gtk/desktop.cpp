@@ -97,6 +97,7 @@ private:
     GApplication* app_;
     bool automation_;
     bool started_ = false;
+    bool answeredOnce_ = false;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -299,7 +300,16 @@ private:
         postToMainThread([self, script = std::move(script)] {
             webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr);
+            self->noteFirstAnswer();
         });
+    }
+
+    // Benchmarks read the monotonic time of the first answered command from standard error.
+    void noteFirstAnswer() {
+        if (answeredOnce_) return;
+        answeredOnce_ = true;
+        if (g_getenv("HOOPSWEEP_BENCH"))
+            std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
     }
 
     static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {
