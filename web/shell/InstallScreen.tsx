@@ -67,7 +67,7 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
             type="checkbox"
             checked={accepted}
             onChange={(e) => setAccepted(e.target.checked)}
-            className="h-4 w-4 cursor-pointer rounded-sm border border-arena-600 bg-arena-850 accent-dunk-500 focus:ring-2 focus:ring-dunk-500 focus:outline-none"
+            className="hs-check h-4 w-4 shrink-0 cursor-pointer rounded-sm border border-arena-600 bg-arena-850 focus-visible:ring-2 focus-visible:ring-dunk-500 focus-visible:outline-none"
           />
           <label htmlFor="terms" className="cursor-pointer text-xs text-chalk select-none">
             J'accepte les conditions et souhaite installer Hoopsweep
