@@ -30,7 +30,8 @@ export type ToastTone = 'success' | 'warn' | 'info' | 'swish';
 
 export interface Toast {
   id: string;
-  app: string;
+  /** The sender; "Hoopsweep" when missing. */
+  app?: string;
   tone: ToastTone;
   title: string;
   body: string;
