@@ -225,12 +225,15 @@ it('closes on Escape, on the installation screen as on the court', async () => {
 
 it('opens no context menu', async () => {
   await open({ status: installed, files: [info('/d/a.pdf')] });
+  // Registered last, so it sees what the page's own listeners decided.
   await page.evaluate(() => {
-    window.addEventListener('contextmenu', (e) => ((window as unknown as { menu: boolean }).menu = !e.defaultPrevented));
+    const seen: boolean[] = [];
+    Object.assign(window, { menus: seen });
+    window.addEventListener('contextmenu', (e) => seen.push(!e.defaultPrevented));
   });
-  await page.mouse.click(200, 200, { button: 'right' });
+  await page.mouse.click(20, 780, { button: 'right' });
   await ball('a.pdf').click({ button: 'right' });
-  expect(await page.evaluate(() => (window as unknown as { menu?: boolean }).menu)).toBe(false);
+  expect(await page.evaluate(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([false, false]);
 });
 
 it('leaves free mode and refetches when a selection arrives', async () => {
