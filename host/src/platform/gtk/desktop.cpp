@@ -124,11 +124,27 @@ private:
             self->started_ = true;
             self->startUp(args);
         } else {
+            // Answer the later process at once so it can exit; the intake follows on the
+            // main loop, in arrival order.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            onSecondInstance(self->host_, args, cwd ? cwd : "");
+            auto* handover = new Handover{self, std::move(args), cwd ? cwd : ""};
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                [](gpointer data) -> gboolean {
+                    auto* h = static_cast<Handover*>(data);
+                    onSecondInstance(h->self->host_, h->args, h->cwd);
+                    return G_SOURCE_REMOVE;
+                },
+                handover, [](gpointer data) { delete static_cast<Handover*>(data); });
         }
         return 0;
     }
+
+    struct Handover {
+        Desktop* self;
+        std::vector<std::string> args;
+        std::string cwd;
+    };
 
     void startUp(const std::vector<std::string>& args) {
         buildContextOnLargeStack([this] {
