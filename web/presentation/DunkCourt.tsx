@@ -458,7 +458,11 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   }, []);
 
   useLayoutEffect(() => {
-    if (canvasRef.current && !fieldRef.current) fieldRef.current = new ParticleField(canvasRef.current);
+    if (canvasRef.current && !fieldRef.current) {
+      fieldRef.current = new ParticleField(canvasRef.current);
+      // Benchmarks load the page with a probe that receives the particle field; pages never define it.
+      (window as Window & { __hoopsweepProbe?: (f: ParticleField) => void }).__hoopsweepProbe?.(fieldRef.current);
+    }
     fieldRef.current?.resize(g.w, g.h, pixelRatio());
     if (shot.phase === 'idle' || shot.phase === 'return') {
       shot.ball = { ...g.rest };
