@@ -1,18 +1,9 @@
 // Timing gauge, shot classification and points.
 import { MIN_SHOT_POWER } from './geometry';
 
-export type ShotKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
+import type { ShotKind, ShotOutcome } from '../session/types';
 
-export interface ShotOutcome {
-  kind: ShotKind;
-  made: boolean;
-  delta: number;
-  gauge: number;
-  target: number;
-  power: number;
-  points: number;
-  weak: boolean;
-}
+export type { ShotKind, ShotOutcome };
 
 export const shotPoints: Record<ShotKind, number> = { swish: 100, bank: 60, lucky: 40, rimout: 0, airball: 0 };
 

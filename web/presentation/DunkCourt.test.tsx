@@ -1,10 +1,21 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { useMemo, useState } from 'react';
+import { useMemo, useState, type Context } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
+import type { DunkContextValue } from '../session/DunkProvider';
+import type { FileItem, SessionSummary, ShotResult } from '../session/types';
 import { DunkCourt } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
-import { StubDunkContext, type DunkContextValue, type FileItem, type ShotResult } from './sessionStub';
+
+// A recording session in place of the real one, so the order of the court's calls shows.
+const fake = vi.hoisted(() => ({ ctx: null as unknown as Context<unknown> }));
+vi.mock('../session/DunkProvider', async () => {
+  const { createContext: create, useContext } = await import('react');
+  fake.ctx = create<unknown>(null);
+  return { useDunk: () => useContext(fake.ctx) };
+});
+vi.mock('../session/SummaryCard', () => ({ SummaryCard: () => <div data-testid="summary-card" /> }));
+const StubDunkContext = fake.ctx as unknown as Context<DunkContextValue | null>;
 
 // jsdom measures 0 × 0, so the court lays itself out at its minimum size.
 const g = courtGeometry(320, 300);
@@ -14,6 +25,8 @@ const files: FileItem[] = [
   { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
 ];
 
+const aSummary: SessionSummary = { dunks: 1, skipped: 0, score: 100, streak: 1, swishes: 1, durationSeconds: 9, isFreeMode: false };
+
 let log: string[];
 let frames: FrameRequestCallback[];
 let now: number;
@@ -21,14 +34,14 @@ let cues: string[];
 
 interface Handle {
   session: DunkContextValue;
-  setSummary(v: unknown): void;
+  setSummary(v: SessionSummary | null): void;
   setQueue(q: FileItem[]): void;
 }
 
 function FakeSession({ initial, handle, children }: { initial: FileItem[]; handle: Partial<Handle>; children: React.ReactNode }) {
   const [queue, setQueue] = useState(initial);
   const [trashed, setTrashed] = useState<FileItem[]>([]);
-  const [summary, setSummary] = useState<unknown>(null);
+  const [summary, setSummary] = useState<SessionSummary | null>(null);
   const [streak, setStreak] = useState(0);
   const value = useMemo<DunkContextValue>(
     () => ({
@@ -244,7 +257,8 @@ describe('DunkCourt shot cycle', () => {
 
   it('ignores presses while a summary is shown', () => {
     const { area, handle } = mount();
-    act(() => handle.setSummary({ dunks: 1 }));
+    act(() => handle.setSummary(aSummary));
+    expect(screen.getByTestId('summary-card')).toBeTruthy();
     press(area);
     expect(phase()).toBe('idle');
   });
@@ -291,7 +305,7 @@ describe('Escape', () => {
 
   it('in a browser closes a shown summary and nothing else', () => {
     const { handle } = mount();
-    act(() => handle.setSummary({ dunks: 1 }));
+    act(() => handle.setSummary(aSummary));
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(log).toEqual(['dismissSummary']);
     expect(cues).toEqual(['ui']);

@@ -2,7 +2,11 @@
 // Markup state changes only at phase changes, shot results and session changes; every per-frame
 // value is written straight into elements held by reference.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { invoke, isInsideHost } from '../shell/bridge';
+import { isInsideHost } from '../shell/bridge';
+import { closeOverlay } from '../session/closeOverlay';
+import { useDunk } from '../session/DunkProvider';
+import { SummaryCard } from '../session/SummaryCard';
+import type { FileItem } from '../session/types';
 import { nextBall, followQueue } from '../court/ballQueue';
 import { buildFlight, type SegmentAction } from '../court/flight';
 import {
@@ -57,7 +61,6 @@ import type { ColorMode } from './graphics/colorMode';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { ParticleField } from './particles/ParticleField';
 import { soundEngine } from './sound/SoundEngine';
-import { useDunk, type FileItem } from './sessionStub';
 
 export interface DunkCourtProps {
   /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
@@ -414,7 +417,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       soundEngine.play('ui');
       s.dismissSummary();
       startLevel(0);
-      invoke('close_overlay').catch(() => {});
+      closeOverlay();
       return;
     }
     if (s.summary != null) {
@@ -630,7 +633,8 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
             {/* freeze overlay, mode badge and the browser court's empty panel stack here */}
           </div>
         </div>
-        {/* training-camp panels and the session summary stack here */}
+        {/* training-camp panels stack here */}
+        {summary && <SummaryCard />}
         <div
           data-testid="bottom-bar"
           className={

@@ -1,5 +1,6 @@
 // The files waiting for a shot, as chips under the court.
-import { fileBadge, type FileItem } from '../sessionStub';
+import { fileBadge } from '../../session/fileBadges';
+import type { FileItem } from '../../session/types';
 
 const SHOWN = 8;
 

@@ -1,6 +1,7 @@
 // The ball: the element the frame loop moves, turns and scales. Label and name chip turn with it.
 import type { Ref } from 'react';
-import { fileBadge, formatSize, type FileItem } from '../sessionStub';
+import { fileBadge, formatSize } from '../../session/fileBadges';
+import type { FileItem } from '../../session/types';
 import type { ColorMode } from './colorMode';
 
 export interface BallGraphicProps {

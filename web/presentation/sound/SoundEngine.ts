@@ -1,4 +1,5 @@
 // Every sound of the page is synthesized here; the page carries no sound files.
+import { connectSound } from '../../session/soundSeam';
 
 export type CueName =
   | 'grab'
@@ -245,3 +246,4 @@ const cues = new Map<CueName, Cue>([
 
 /** The page's one engine: the session switches it, every view plays through it. */
 export const soundEngine = new SoundEngine();
+connectSound(soundEngine);
