@@ -29,6 +29,7 @@ export class ParticleField {
   parts: Particle[] = [];
   w = 0;
   h = 0;
+  private ratio = 1;
 
   constructor(canvas: HTMLCanvasElement) {
     this.canvas = canvas;
@@ -46,6 +47,7 @@ export class ParticleField {
     this.canvas.height = Math.max(1, Math.floor(h * ratio));
     this.canvas.style.width = `${w}px`;
     this.canvas.style.height = `${h}px`;
+    this.ratio = ratio;
     this.ctx?.setTransform(ratio, 0, 0, ratio, 0, 0);
   }
 
@@ -151,7 +153,12 @@ export class ParticleField {
   step(dt: number): void {
     const ctx = this.ctx;
     const parts = this.parts;
+    const r = this.ratio;
     ctx?.clearRect(0, 0, this.w, this.h);
+    // Colour strings are parsed on every assignment: set them only when they change.
+    let fill = '';
+    let stroke = '';
+    let turned = false;
     for (let i = parts.length - 1; i >= 0; i--) {
       const p = parts[i];
       p.life += dt;
@@ -170,35 +177,36 @@ export class ParticleField {
       if (!ctx) continue;
       const k = 1 - p.life / p.max;
       ctx.globalAlpha = Math.max(0, Math.min(1, k));
-      switch (p.shape) {
-        case 'rect':
-          ctx.save();
-          ctx.translate(p.x, p.y);
-          ctx.rotate(p.rot);
-          ctx.fillStyle = p.color;
-          ctx.fillRect(-p.size / 2, -p.size / 4, p.size, p.size * 0.55);
-          ctx.restore();
-          break;
-        case 'dot':
-          ctx.fillStyle = p.color;
-          ctx.beginPath();
-          ctx.arc(p.x, p.y, p.size * (0.4 + 0.6 * k), 0, TAU);
-          ctx.fill();
-          break;
-        case 'ring':
-          ctx.strokeStyle = p.color;
-          ctx.lineWidth = 2.5 * k + 0.4;
-          ctx.beginPath();
-          ctx.arc(p.x, p.y, p.size * (1 + 3.4 * (1 - k)), 0, TAU);
-          ctx.stroke();
-          break;
-        default:
-          ctx.fillStyle = p.color;
-          ctx.beginPath();
-          ctx.arc(p.x, p.y, p.size * k, 0, TAU);
-          ctx.fill();
+      if (p.shape === 'rect') {
+        if (fill !== p.color) ctx.fillStyle = fill = p.color;
+        // Translate and rotate in one transform; the scale by ratio keeps drawing in CSS pixels.
+        const c = Math.cos(p.rot) * r;
+        const s = Math.sin(p.rot) * r;
+        ctx.setTransform(c, s, -s, c, p.x * r, p.y * r);
+        ctx.fillRect(-p.size / 2, -p.size / 4, p.size, p.size * 0.55);
+        turned = true;
+        continue;
+      }
+      if (turned) {
+        ctx.setTransform(r, 0, 0, r, 0, 0);
+        turned = false;
+      }
+      ctx.beginPath();
+      if (p.shape === 'ring') {
+        if (stroke !== p.color) ctx.strokeStyle = stroke = p.color;
+        ctx.lineWidth = 2.5 * k + 0.4;
+        ctx.arc(p.x, p.y, p.size * (1 + 3.4 * (1 - k)), 0, TAU);
+        ctx.stroke();
+      } else {
+        if (fill !== p.color) ctx.fillStyle = fill = p.color;
+        // Dots shrink to 0.4 of their size; embers (any other shape) to nothing.
+        ctx.arc(p.x, p.y, p.shape === 'dot' ? p.size * (0.4 + 0.6 * k) : p.size * k, 0, TAU);
+        ctx.fill();
       }
     }
-    if (ctx) ctx.globalAlpha = 1;
+    if (ctx) {
+      if (turned) ctx.setTransform(r, 0, 0, r, 0, 0);
+      ctx.globalAlpha = 1;
+    }
   }
 }
