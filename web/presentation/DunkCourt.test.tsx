@@ -275,6 +275,29 @@ describe('DunkCourt shot cycle', () => {
     expect(phase()).toBe('return');
   });
 
+  it('reports nothing when a new list gives the flying ball\'s id to another file', () => {
+    const { area, handle, onFileDunked } = mount();
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(300);
+    // Same stem, other file: the overlay root could not tell it from the one shot at by name alone.
+    act(() => handle.setQueue([{ id: 'target_0', name: 'rapport', ext: 'xlsx', sizeKb: 40 }]));
+    run(900);
+    expect(onFileDunked).not.toHaveBeenCalled();
+    expect(log).toEqual([]);
+    expect(screen.queryByTestId('shot-banner')).toBeNull();
+  });
+
+  it('still reports the flown file when the same list is fetched again during the flight', () => {
+    const { area, handle, onFileDunked } = mount();
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(300);
+    act(() => handle.setQueue(files.map((f) => ({ ...f }))));
+    run(900);
+    expect(onFileDunked).toHaveBeenCalledExactlyOnceWith('rapport', 'target_0');
+  });
+
   it('leaves the ball empty after the last file is made', () => {
     const { area } = mount([files[0]]);
     aimFull(area, 188.9);
