@@ -8,6 +8,7 @@ export interface PlayOptions {
 }
 
 const FRAME_MS = 16;
+const SETTLE_STEP_MS = 96;
 
 async function number(page: Page, testId: string): Promise<number> {
   return Number((await page.getByTestId(testId).first().textContent())?.replace(/\D/g, ''));
@@ -29,9 +30,10 @@ async function untilIdle(page: Page, opts: PlayOptions, timeoutMs = 5000): Promi
     );
     return;
   }
-  for (let t = 0; t <= timeoutMs; t += FRAME_MS) {
+  // Nothing to aim at while the ball flies or comes back: a few frames per step will do.
+  for (let t = 0; t <= timeoutMs; t += SETTLE_STEP_MS) {
     if ((await phase(page)) === 'idle') return;
-    await frame(page, opts);
+    await page.clock.runFor(SETTLE_STEP_MS);
   }
   throw new Error('the ball did not come back to rest');
 }
