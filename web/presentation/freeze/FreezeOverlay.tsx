@@ -44,9 +44,13 @@ export function FreezeOverlay({ triggerId, onShatter, playCue = noCue }: FreezeO
   }, [triggerId]);
 
   if (stage === 'idle') return null;
+  return <FreezeLayers key={triggerId} stage={stage} />;
+}
+
+/** What one stage of the sequence shows; remounted per trigger so every animation starts over. */
+export function FreezeLayers({ stage }: { stage: Exclude<FreezeStage, 'idle'> }) {
   return (
     <div
-      key={triggerId}
       data-stage={stage}
       className="pointer-events-none absolute inset-0 overflow-hidden select-none"
       style={{ zIndex: 15 }}
