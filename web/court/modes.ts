@@ -71,20 +71,20 @@ export function multiplierFires(made: boolean, multiplierBefore: number, started
 // ---- what each mode drives -------------------------------------------------
 
 export interface TrailDot {
-  colour: string;
+  color: string;
   size: number;
 }
 
-const sunsetTrailColours = ['#ff2438aa', '#ff4db8aa', '#ff8a1faa'];
+const sunsetTrailColors = ['#ff2438aa', '#ff4db8aa', '#ff8a1faa'];
 
 /** The particle the flying ball leaves behind. */
 export function flightTrail(mode: ColorMode, random: () => number = Math.random): TrailDot {
-  if (mode === 'ice') return { colour: 'rgba(130,224,255,.78)', size: 6 };
+  if (mode === 'ice') return { color: 'rgba(130,224,255,.78)', size: 6 };
   if (mode === 'sunset') {
-    const i = Math.min(sunsetTrailColours.length - 1, Math.floor(random() * sunsetTrailColours.length));
-    return { colour: sunsetTrailColours[i], size: 6 };
+    const i = Math.min(sunsetTrailColors.length - 1, Math.floor(random() * sunsetTrailColors.length));
+    return { color: sunsetTrailColors[i], size: 6 };
   }
-  return { colour: 'rgba(255,176,126,.55)', size: 4 };
+  return { color: 'rgba(255,176,126,.55)', size: 4 };
 }
 
 export interface AimTrailDot extends TrailDot {
@@ -102,8 +102,8 @@ export function aimTrail(
   if (mode !== 'ice' || random() >= 0.55) return null;
   const x = ball.x + (random() - 0.5) * ballR;
   const y = ball.y + 0.35 * ballR;
-  const colour = random() < 0.5 ? '#d9f7ff' : '#5ec8ff';
-  return { x, y, colour, size: 4 + 4 * random() };
+  const color = random() < 0.5 ? '#d9f7ff' : '#5ec8ff';
+  return { x, y, color, size: 4 + 4 * random() };
 }
 
 const madePalettes: Record<ColorMode, readonly string[]> = {
@@ -117,11 +117,11 @@ export function madeConfettiPalette(mode: ColorMode): readonly string[] {
   return madePalettes[mode];
 }
 
-export function swishRingColour(mode: ColorMode): string {
+export function swishRingColor(mode: ColorMode): string {
   return mode === 'ice' ? 'rgba(111,211,255,.95)' : 'rgba(67,227,155,.9)';
 }
 
-/** Accent of the header's "Streak" tile; undefined keeps the default colour. */
+/** Accent of the header's "Streak" tile; undefined keeps the default color. */
 export function streakAccent(mode: ColorMode): string | undefined {
   if (mode === 'ice') return '#6fd3ff';
   if (mode === 'sunset') return '#ff4db8';
@@ -140,8 +140,8 @@ export const sunsetEntryConfetti = {
 export interface ShatterBurst {
   shake: number;
   confetti: { x: number; y: number; count: number; palette: readonly string[]; power: number };
-  ring: { x: number; y: number; colour: string; size: number };
-  sparks: { x: number; y: number; count: number; colour: string; speed: number };
+  ring: { x: number; y: number; color: string; size: number };
+  sparks: { x: number; y: number; count: number; color: string; speed: number };
 }
 
 /** The court's burst when the ice shatters: centre of the court, sparks at the rim. */
@@ -151,7 +151,7 @@ export function shatterBurst(court: { w: number; h: number; rim: { x: number; y:
   return {
     shake: 10,
     confetti: { x: cx, y: cy, count: 110, palette: ['#ffffff', '#d9f7ff', '#6fd3ff', '#32b4ff', '#a6ebff'], power: 1.5 },
-    ring: { x: cx, y: cy, colour: 'rgba(182,238,255,.95)', size: 32 },
-    sparks: { x: court.rim.x, y: court.rim.y, count: 28, colour: '#8fe2ff', speed: 240 },
+    ring: { x: cx, y: cy, color: 'rgba(182,238,255,.95)', size: 32 },
+    sparks: { x: court.rim.x, y: court.rim.y, count: 28, color: '#8fe2ff', speed: 240 },
   };
 }

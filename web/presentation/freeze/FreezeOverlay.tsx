@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
+import { soundEngine } from '../sound/SoundEngine';
 import { coldSticker } from './coldSticker';
 import { crackPaths, freezeTimeline, frostFeathers, iceShards } from './iceArt';
 
@@ -12,10 +13,10 @@ export interface FreezeOverlayProps {
   playCue?: (cue: FreezeCue) => void;
 }
 
-const noCue = () => {};
+const playShared = (cue: FreezeCue) => soundEngine.play(cue);
 
 /** Frost, cracks, then shards with "COLD" and the sticker; never blocks input. */
-export function FreezeOverlay({ triggerId, onShatter, playCue = noCue }: FreezeOverlayProps) {
+export function FreezeOverlay({ triggerId, onShatter, playCue = playShared }: FreezeOverlayProps) {
   const [stage, setStage] = useState<FreezeStage>('idle');
   // The shatter moment must reach the court's current burst, not the one of the trigger's render.
   const onShatterRef = useRef(onShatter);

@@ -1,6 +1,5 @@
 import type { ReactNode } from 'react';
 import { CourtButton } from './CourtButton';
-import { DifficultySelector, type DifficultySelectorProps } from './DifficultySelector';
 import { SwishRate } from './SwishRate';
 
 export interface BottomBarProps {
@@ -11,7 +10,8 @@ export interface BottomBarProps {
   onEndTraining: () => void;
   /** opaque court only */
   controls?: {
-    difficulty: DifficultySelectorProps;
+    /** the needle-speed selector */
+    difficulty: ReactNode;
     swishes: number;
     shots: number;
     airballs: number;
@@ -27,12 +27,12 @@ export function BottomBar({ transparent, isFreeMode, queueRail, onEndTraining, c
     ? 'mt-3 rounded-xl border border-arena-700/60 bg-arena-950/85 backdrop-blur-sm'
     : 'border-t border-arena-700/70 bg-arena-950/70';
   return (
-    <div className={`flex flex-col gap-3 p-3 lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}>
+    <div data-testid="bottom-bar" className={`flex flex-col gap-3 p-3 lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}>
       <div className="min-w-0 flex-1">{queueRail}</div>
       {isFreeMode && <EndTrainingButton onClick={onEndTraining} />}
       {!transparent && controls && (
         <div className="flex flex-wrap items-center gap-2">
-          <DifficultySelector {...controls.difficulty} />
+          {controls.difficulty}
           <SwishRate swishes={controls.swishes} shots={controls.shots} airballs={controls.airballs} />
           <CourtButton onClick={controls.onSkip} disabled={controls.queueEmpty}>
             Passer

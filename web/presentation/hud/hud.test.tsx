@@ -77,7 +77,7 @@ describe('header bar', () => {
 
 describe('bottom bar', () => {
   const controls = {
-    difficulty: { presets: [{ key: 'standard', label: 'Standard', note: '' }], selected: 'standard', onSelect() {} },
+    difficulty: <span>Jauge</span>,
     swishes: 0,
     shots: 0,
     airballs: 0,
