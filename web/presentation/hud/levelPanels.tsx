@@ -29,7 +29,10 @@ export interface LevelHudProps {
   onQuit?: () => void;
 }
 
-/** The running challenge: its name, progress, the stopwatch and a way out. */
+/**
+ * The running challenge: its name, progress, the stopwatch and a way out. It sits under the
+ * mode badge, clear of the result banner in the middle and of the target sign on the right.
+ */
 export function LevelHud(p: LevelHudProps) {
   const level = trainingLevels[p.levelIndex];
   if (!level) return null;
@@ -43,13 +46,13 @@ export function LevelHud(p: LevelHudProps) {
   const low = p.timeLeft <= LOW_TIME_SECONDS;
   return (
     <div
-      className="absolute top-3 left-1/2 z-20 w-[min(360px,calc(100%-24px))] -translate-x-1/2 rounded-xl border border-dunk-500/40 bg-arena-950/85 px-4 py-3 text-chalk shadow-lg backdrop-blur-sm"
+      className="pointer-events-none absolute top-16 left-4 z-20 w-[min(300px,calc(100%-32px))] rounded-xl border border-dunk-500/40 bg-arena-950/85 px-4 py-3 text-chalk shadow-lg backdrop-blur-sm"
       data-testid="level-hud"
     >
       <div className="flex items-start justify-between gap-3">
         <div className="min-w-0">
           <div className="text-[10px] font-semibold tracking-[0.2em] text-dunk-400 uppercase">{level.subtitle}</div>
-          <div className="display truncate text-[20px] leading-none tracking-[0.02em]">{level.title}</div>
+          <div className="display text-[18px] leading-none tracking-[0.02em]">{level.title}</div>
         </div>
         <div
           className={`display tnum shrink-0 text-[24px] leading-none ${low ? 'animate-pulse text-red-400' : 'text-chalk'}`}
@@ -68,7 +71,8 @@ export function LevelHud(p: LevelHudProps) {
       <div className="mt-1.5 h-1.5 overflow-hidden rounded-full bg-arena-800">
         <div className="h-full rounded-full bg-swish transition-[width] duration-300" style={{ width: `${percent}%` }} />
       </div>
-      <div className="mt-2.5 flex justify-end">
+      {/* Only the button takes presses: the court stays playable under the panel. */}
+      <div className="pointer-events-auto mt-2.5 flex justify-end">
         <QuitButton onQuit={p.onQuit ?? raiseEscape} />
       </div>
     </div>
