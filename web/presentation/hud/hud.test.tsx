@@ -1,5 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { streakMultiplier } from '../../court/scoring';
 import { BottomBar } from './BottomBar';
 import { HeaderBar } from './HeaderBar';
 import {
@@ -9,6 +10,7 @@ import {
   glowDots,
   queueOverflow,
   showEmptyCourt,
+  streakSuffix,
   swishRate,
 } from './hudValues';
 import { LevelCompletePanel, LevelFailedPanel, LevelHud } from './levelPanels';
@@ -16,6 +18,12 @@ import { ModeBadge } from './ModeBadge';
 
 describe('HUD values', () => {
   it('derives the texts the court shows', () => {
+    expect([2, 3, 9, 10].map((streak) => streakSuffix(streakMultiplier(streak)))).toEqual([
+      undefined,
+      '×2',
+      '×4',
+      '×5',
+    ]);
     expect(swishRate(0, 0)).toBe(0);
     expect(swishRate(1, 3)).toBe(33);
     expect([airballLine(0), airballLine(1), airballLine(2)]).toEqual([
