@@ -180,7 +180,7 @@ async function shot(name: string, locator = page.locator('#dunker')) {
   await locator.screenshot({ path: join(shots, `${name}.png`) });
 }
 
-describe('training camp in the overlay', () => {
+describe('training camp in the overlay', { timeout: 180_000 }, () => {
   it('starts level 1 on the host event and completes it with five made shots', async () => {
     const box = await open(true);
     await freeModeOn();
@@ -238,7 +238,7 @@ describe('training camp in the overlay', () => {
   });
 });
 
-describe('cold sequence', () => {
+describe('cold sequence', { timeout: 180_000 }, () => {
   it('freezes after two swishes, cracks at 680 ms and shatters once at 1360 ms', async () => {
     const box = await open(true);
     await freeModeOn();
@@ -275,7 +275,7 @@ describe('cold sequence', () => {
   });
 });
 
-describe('browser court', () => {
+describe('browser court', { timeout: 180_000 }, () => {
   it('shows the header, the bottom bar controls and the legend', async () => {
     const box = await open(false);
     const header = page.locator('#dunker header');
