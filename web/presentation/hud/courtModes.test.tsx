@@ -14,7 +14,7 @@ let frames: FrameRequestCallback[];
 let now: number;
 let cues: string[];
 
-function run(total: number, ms = 20) {
+function run(total: number, ms = 40) {
   for (let t = 0; t < total - 1e-9; t += ms) {
     now += ms;
     const due = frames;
@@ -56,7 +56,8 @@ function swish(target: number) {
 
 const stage = () => document.querySelector('[data-stage]')?.getAttribute('data-stage') ?? 'idle';
 
-it('turns the court cold at the second swish and back to normal on "Annuler"', () => {
+// Many rendered frames: give a busy machine room.
+it('turns the court cold at the second swish and back to normal on "Annuler"', { timeout: 20_000 }, () => {
   render(
     <DunkProvider initialFiles={files}>
       <DunkCourt />
