@@ -8,7 +8,6 @@ import {
   careerLine,
   formatScore,
   glowDots,
-  queueOverflow,
   showEmptyCourt,
   streakSuffix,
   swishRate,
@@ -38,7 +37,6 @@ describe('HUD values', () => {
       'Carrière : 1 dunk · record streak 0 · 2 sessions',
     );
     expect(formatScore(12340)).toMatch(/^12\s340$/u);
-    expect([queueOverflow(8), queueOverflow(11)]).toEqual([undefined, '+3']);
     expect(glowDots(1)).toEqual([true, true, true, false]);
   });
 

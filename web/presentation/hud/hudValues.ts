@@ -34,13 +34,6 @@ export function careerLine({ totalDunks, bestStreak, sessions }: CareerStats): s
   return `Carrière : ${totalDunks} ${plural(totalDunks, 'dunk')} · record streak ${bestStreak} · ${sessions} ${plural(sessions, 'session')}`;
 }
 
-/** The queue rail shows eight chips and counts the rest. */
-export const QUEUE_CHIPS = 8;
-
-export function queueOverflow(length: number): string | undefined {
-  return length > QUEUE_CHIPS ? `+${length - QUEUE_CHIPS}` : undefined;
-}
-
 /** The GLOW badge counts the session streak, or 3 right after a miss. */
 export function glowCount(streak: number): number {
   return streak === 0 ? 3 : streak;
