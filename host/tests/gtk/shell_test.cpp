@@ -399,6 +399,7 @@ TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     char pattern[] = "/tmp/hoopsweep-gtk-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     home = pattern;
@@ -420,7 +421,8 @@ int main(int argc, char** argv) {
             GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
             std::thread mainLoop([loop] { g_main_loop_run(loop); });
             status = RUN_ALL_TESTS();
-            g_main_loop_quit(loop);
+            // Queued, so it also ends a loop that has not started running yet.
+            g_idle_add([](gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); return G_SOURCE_REMOVE; }, loop);
             mainLoop.join();
             g_main_loop_unref(loop);
         }
