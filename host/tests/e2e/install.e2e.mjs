@@ -144,6 +144,75 @@ test('the tray actions: toggle-free twice, then show', async () => {
   }
 });
 
+test('the tray icon as a tray host sees it: title, menu, check mark, choices and the middle click', async () => {
+  const user = await freshUser();
+  const s = await Session.start({ env: user.env });
+  // The host appears after the program started, as it does when a panel restarts.
+  const host = spawn(join(dirname(binary), 'host/tests/gtk/fake_watcher'), [], { env: s.env, stdio: ['pipe', 'pipe', 'ignore'] });
+  const lines = collect(host);
+  const next = async (key) => {
+    const found = await waitFor(() => lines.map((l) => JSON.parse(l)).find((j) => key in j), key);
+    lines.splice(lines.findIndex((l) => key in JSON.parse(l)), 1);
+    return found[key];
+  };
+  const send = (command) => host.stdin.write(`${command}\n`);
+  try {
+    const item = await next('registered');
+    assert.equal(item.Id, 'main-tray');
+    assert.equal(item.Title, 'Hoopsweep 🏀 - En veille silencieuse');
+    assert.equal(item.Status, 'Active');
+    assert.equal(readFileSync(join(item.IconThemePath, `${item.IconName}.svg`), 'utf8'), readFileSync(join(repo, 'web/public/favicon.svg'), 'utf8'));
+
+    const menu = async () => {
+      send('layout');
+      const root = await next('layout');
+      return root.children.map(({ id, label, children, ...rest }) => ({
+        id,
+        label,
+        toggle: rest['toggle-type'] ? [rest['toggle-type'], rest['toggle-state']] : undefined,
+        children: children?.map((c) => ({ id: c.id, label: c.label, toggle: [c['toggle-type'], c['toggle-state']] })),
+      }));
+    };
+    const first = await menu();
+    assert.deepEqual(first.map((e) => e.label), ['Paramètres ⚙️', 'Quitter Hoopsweep']);
+    assert.equal(first[0].children.length, 1);
+    assert.equal(first[0].children[0].label, "Mini-Jeu : Camp d'entraînement 🏆");
+    assert.deepEqual(first[0].children[0].toggle, ['checkmark', 0]);
+    const check = first[0].children[0].id;
+
+    await s.record('hoopsweep:free_mode_changed');
+    await s.invoke('close_overlay');
+    await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden');
+    send(`click ${check}`);
+    await waitFor(async () => (await s.seen('hoopsweep:free_mode_changed')).length === 1, 'free mode turned on');
+    await waitFor(async () => {
+      const w = await s.window();
+      return w?.mapped && w.fullscreen;
+    }, 'the training camp in fullscreen');
+    assert.deepEqual((await menu())[0].children[0].toggle, ['checkmark', 1]);
+
+    // Closing the overlay ends free mode but leaves the mark; the next choice turns it on again.
+    await s.invoke('close_overlay');
+    await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden again');
+    assert.deepEqual((await menu())[0].children[0].toggle, ['checkmark', 1]);
+    send('secondary');
+    await next('done');
+    await waitFor(async () => (await s.window())?.mapped, 'the overlay shown by the middle click');
+    assert.deepEqual(await s.invoke('get_free_mode'), { ok: true, value: false });
+    send(`click ${check}`);
+    await waitFor(async () => (await s.seen('hoopsweep:free_mode_changed')).length === 2, 'free mode on again');
+    assert.deepEqual(await s.seen('hoopsweep:free_mode_changed'), [true, true]);
+    assert.deepEqual((await menu())[0].children[0].toggle, ['checkmark', 1]);
+
+    send(`click ${first[1].id}`);
+    await waitFor(async () => !(await actionsListed(s.env)), 'the program gone after "Quitter Hoopsweep"');
+  } finally {
+    host.kill();
+    await s.close();
+    await cleanup(user.home);
+  }
+});
+
 /** A private session bus for a program started without the WebDriver. */
 async function privateBus(env) {
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
