@@ -378,7 +378,9 @@ TEST(Notifier, PostsTitleAndBodyExactlyAndSurvivesAMissingServer) {
     const std::string body =
         "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> 'Dunk it 🏀' !";
     EXPECT_TRUE(notifier.notify(kTitle, body));
-    const auto seen = nextNotification(server);
+    auto seen = nextNotification(server);
+    // The first one goes out on its own thread: it may still reach the server that just came.
+    if (seen && (*seen)["body"] == "personne") seen = nextNotification(server);
     ASSERT_TRUE(seen);
     EXPECT_EQ((*seen)["summary"], kTitle);
     EXPECT_EQ((*seen)["body"], body);
