@@ -207,7 +207,7 @@ struct Recorder {
 };
 
 // Launches an Exec value the way GLib's desktop-entry launcher does (GNOME's autostart and
-// application menus use it); Dolphin follows the same specification.
+// application menus use it); Dolphin reads Exec by the same desktop-entry rules.
 void launchExec(const std::string& rawExecValue, const std::vector<std::string>& files) {
     GKeyFile* kf = g_key_file_new();
     g_key_file_set_string(kf, "Desktop Entry", "Type", "Application");
