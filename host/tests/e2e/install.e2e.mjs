@@ -98,7 +98,9 @@ test('first run: install from the installation screen, then the file manager han
       [join(user.documents, 'Dunk_Me_1.tmp'), join(user.documents, 'Dunk_Me_2.tmp')],
     );
     await waitFor(
-      () => s.execute('return document.querySelectorAll("#dunker [aria-label^=Dunk_Me_]").length === 2'),
+      () => s.execute(
+        'return [...document.querySelectorAll("[data-testid=queue-chip]")].filter((c) => c.textContent.startsWith("Dunk_Me_")).length === 2',
+      ),
       'two balls on the court',
     );
     const win = await s.window();
