@@ -8,7 +8,7 @@ namespace hoopsweep {
 
 std::vector<std::string> HostState::targetsSnapshot() {
     std::lock_guard lock(targetsMutex_);
-    return targets_;
+    return targets_.paths();
 }
 
 void HostState::clearTargets() {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/seam.h"
@@ -13,6 +14,29 @@ namespace hoopsweep {
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";
+
+// The ordered, duplicate-free list of paths to play; the index keeps duplicate tests cheap
+// when a whole folder's worth of items arrives.
+class TargetList {
+public:
+    bool contains(const std::string& path) const { return index_.contains(path); }
+    // Appends unless an equal entry exists; returns whether it was added.
+    bool add(std::string path) {
+        if (!index_.insert(path).second) return false;
+        paths_.push_back(std::move(path));
+        return true;
+    }
+    void clear() {
+        paths_.clear();
+        index_.clear();
+    }
+    bool empty() const { return paths_.empty(); }
+    const std::vector<std::string>& paths() const { return paths_; }
+
+private:
+    std::vector<std::string> paths_;
+    std::unordered_set<std::string> index_;
+};
 
 // Two members, each behind its own lock; no code path holds both locks at once.
 class HostState {
@@ -33,7 +57,7 @@ public:
 
 private:
     std::mutex targetsMutex_;
-    std::vector<std::string> targets_;
+    TargetList targets_;
     std::mutex freeModeMutex_;
     bool freeMode_ = false;
 };

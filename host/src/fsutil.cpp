@@ -103,7 +103,26 @@ bool isPlainFolder(const std::filesystem::path& path) {
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
            !(attrs & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+ItemFacts inspectItem(const std::string& utf8Path) {
+    const auto path = pathFromUtf8(utf8Path);
+    return ItemFacts{isPlainFolder(path), itemSize(path)};
+}
+
+bool pathExists(const std::string& utf8Path) { return itemExists(pathFromUtf8(utf8Path)); }
 #else
+ItemFacts inspectItem(const std::string& utf8Path) {
+    struct stat st{};
+    if (::lstat(utf8Path.c_str(), &st) != 0) return {};
+    if (!S_ISLNK(st.st_mode)) return ItemFacts{S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size)};
+    if (::stat(utf8Path.c_str(), &st) != 0) return {};
+    return ItemFacts{false, static_cast<unsigned long long>(st.st_size)};
+}
+
+bool pathExists(const std::string& utf8Path) {
+    struct stat st{};
+    return ::stat(utf8Path.c_str(), &st) == 0;
+}
+
 std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesystem::path(text); }
 
 std::string utf8FromPath(const std::filesystem::path& path) { return path.native(); }

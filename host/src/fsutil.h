@@ -32,4 +32,15 @@ bool itemExists(const std::filesystem::path& path);
 // A folder: readable metadata saying directory, and not a symbolic link.
 bool isPlainFolder(const std::filesystem::path& path);
 
+struct ItemFacts {
+    bool plainFolder = false;
+    std::optional<unsigned long long> size;  // links followed; empty when unreadable
+};
+
+// What describing an item needs, in as few system calls as the platform allows.
+ItemFacts inspectItem(const std::string& utf8Path);
+
+// True when the item's metadata can be read (links followed), for a UTF-8 path.
+bool pathExists(const std::string& utf8Path);
+
 }  // namespace hoopsweep

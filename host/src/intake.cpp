@@ -45,10 +45,9 @@ std::string_view lastComponent(std::string_view path) {
 }
 
 // Adds `path` when its metadata can be read and no equal entry exists.
-void acceptPath(std::vector<std::string>& targets, const std::string& raw) {
-    if (!itemExists(pathFromUtf8(raw))) return;
-    std::string text = sanitizeUtf8(raw);
-    if (std::find(targets.begin(), targets.end(), text) == targets.end()) targets.push_back(std::move(text));
+void acceptPath(TargetList& targets, const std::string& raw) {
+    if (!pathExists(raw)) return;
+    targets.add(sanitizeUtf8(raw));
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ std::optional<std::string> candidatePath(std::string_view raw) {
 void intakeArguments(Host& host, const std::vector<std::string>& args) {
     // The list stays locked for the whole intake, so concurrent intakes and clears interleave
     // only between whole runs and nothing is lost or listed twice.
-    host.state.withTargets([&](std::vector<std::string>& targets) {
+    host.state.withTargets([&](TargetList& targets) {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (auto path = candidatePath(args[i])) acceptPath(targets, *path);
         }
@@ -112,9 +111,9 @@ void onSecondInstance(Host& host, const std::vector<std::string>& args, const st
 FileInfo describeFile(const std::string& path) {
     FileInfo info;
     info.path = path;
-    const std::filesystem::path native = pathFromUtf8(path);
+    const ItemFacts facts = inspectItem(path);
     const std::string last = sanitizeUtf8(lastComponent(path));
-    if (isPlainFolder(native)) {
+    if (facts.plainFolder) {
         info.name = last;
         info.ext = "dir";
     } else {
@@ -126,8 +125,7 @@ FileInfo describeFile(const std::string& path) {
             info.ext = last.substr(dot + 1);
         }
     }
-    const std::optional<unsigned long long> size = itemSize(native);
-    info.size_kb = size ? *size / 1024 : 1;
+    info.size_kb = facts.size ? *facts.size / 1024 : 1;
     return info;
 }
 
@@ -140,9 +138,7 @@ std::vector<FileInfo> describeTargets(Host& host) {
 }
 
 MaybeError sendToRecycleBin(Host& host, const std::string& path) {
-    const bool listed = host.state.withTargets([&](std::vector<std::string>& targets) {
-        return std::find(targets.begin(), targets.end(), path) != targets.end();
-    });
+    const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
     if (!listed) return "Ce fichier ne fait pas partie de la sélection en cours : " + path;
     return host.platform.recycleBin.moveToBin(path);
 }

@@ -97,6 +97,7 @@ private:
     GApplication* app_;
     bool automation_;
     bool started_ = false;
+    bool answeredOnce_ = false;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -123,11 +124,27 @@ private:
             self->started_ = true;
             self->startUp(args);
         } else {
+            // Answer the later process at once so it can exit; the intake follows on the
+            // main loop, in arrival order.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            onSecondInstance(self->host_, args, cwd ? cwd : "");
+            auto* handover = new Handover{self, std::move(args), cwd ? cwd : ""};
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                [](gpointer data) -> gboolean {
+                    auto* h = static_cast<Handover*>(data);
+                    onSecondInstance(h->self->host_, h->args, h->cwd);
+                    return G_SOURCE_REMOVE;
+                },
+                handover, [](gpointer data) { delete static_cast<Handover*>(data); });
         }
         return 0;
     }
+
+    struct Handover {
+        Desktop* self;
+        std::vector<std::string> args;
+        std::string cwd;
+    };
 
     void startUp(const std::vector<std::string>& args) {
         buildContextOnLargeStack([this] {
@@ -176,6 +193,10 @@ private:
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+        // Without a GPU render node, accelerated compositing would run on software GL, which
+        // costs about 90 MB in the web process and buys nothing over plain software painting.
+        if (!hasGpuRenderNode())
+            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                              content, "settings", settings, "is-controlled-by-automation",
@@ -218,6 +239,15 @@ private:
         const std::string uri = std::string(kAssetOrigin) + "/" + std::string(config.content);
         webkit_web_view_load_uri(view_, uri.c_str());
         if (config.visible) gtk_widget_show(window_);
+    }
+
+    static bool hasGpuRenderNode() {
+        GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+        if (!dir) return false;
+        bool found = false;
+        while (const gchar* name = g_dir_read_name(dir)) found = found || g_str_has_prefix(name, "renderD");
+        g_dir_close(dir);
+        return found;
     }
 
     void setWindowIcon(GtkWindow* window) {
@@ -299,7 +329,16 @@ private:
         postToMainThread([self, script = std::move(script)] {
             webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr);
+            self->noteFirstAnswer();
         });
+    }
+
+    // Benchmarks read the monotonic time of the first answered command from standard error.
+    void noteFirstAnswer() {
+        if (answeredOnce_) return;
+        answeredOnce_ = true;
+        if (g_getenv("HOOPSWEEP_BENCH"))
+            std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
     }
 
     static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {

@@ -8,12 +8,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* kIdentifier = "com.hoopsweep.installer";
+constexpr const char* kObjectPath = "/com/hoopsweep/installer";
+constexpr const char* kCommandLinePath = "/com/hoopsweep/installer/CommandLine";
 constexpr const char* kModuleName = "libhoopsweep-desktop.so";
 
 std::string ownDirectory() {
@@ -22,6 +25,47 @@ std::string ownDirectory() {
     if (n <= 0) return ".";
     std::string path(buffer, static_cast<std::size_t>(n));
     return path.substr(0, path.find_last_of('/'));
+}
+
+// Fast path for a later process: when the instance's bus name is already owned, hand the
+// argument list and working directory straight to it (the application's CommandLine
+// method) without the full application set-up. Empty when this process must go the
+// ordinary way (no bus, no running instance, or the instance is not answering yet).
+std::optional<int> forwardToRunningInstance(int argc, char** argv) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return std::nullopt;
+    std::optional<int> status;
+    GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner",
+                                                  g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean hasOwner = FALSE;
+    if (owned) {
+        g_variant_get(owned, "(b)", &hasOwner);
+        g_variant_unref(owned);
+    }
+    if (hasOwner) {
+        GVariantBuilder arguments;
+        g_variant_builder_init(&arguments, G_VARIANT_TYPE("aay"));
+        for (int i = 0; i < argc; ++i) g_variant_builder_add_value(&arguments, g_variant_new_bytestring(argv[i]));
+        GVariantBuilder platform;
+        g_variant_builder_init(&platform, G_VARIANT_TYPE("a{sv}"));
+        gchar* cwd = g_get_current_dir();
+        g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd));
+        g_free(cwd);
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
+            g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform), G_VARIANT_TYPE("(i)"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (reply) {
+            gint code = 0;
+            g_variant_get(reply, "(i)", &code);
+            g_variant_unref(reply);
+            status = code;
+        }
+    }
+    g_object_unref(bus);
+    return status;
 }
 
 }  // namespace
@@ -36,6 +80,8 @@ int main(int argc, char** argv) {
     }
     args.push_back(nullptr);
     const int count = static_cast<int>(args.size()) - 1;
+
+    if (auto status = forwardToRunningInstance(count, args.data())) return *status;
 
     GApplication* app = g_application_new(kIdentifier, G_APPLICATION_HANDLES_COMMAND_LINE);
     GError* error = nullptr;
