@@ -54,6 +54,17 @@ TEST(Tray, BuildsTheIconMenuAndBalloon) {
     SendMessageW(tray.window(), WM_COMMAND, GetMenuItemID(menu, 1), 0);
     EXPECT_EQ(chosen, (std::vector<std::string>{"toggle_free", "quit"}));
 
+    // A left click, once released, shows the overlay and opens the menu; other events do nothing.
+    SendMessageW(tray.window(), WM_APP + 1, 0, MAKELPARAM(WM_MOUSEMOVE, 1));
+    SendMessageW(tray.window(), WM_APP + 1, 0, MAKELPARAM(WM_LBUTTONDOWN, 1));
+    EXPECT_TRUE(clicks.empty());
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        EndMenu();
+        KillTimer(nullptr, id);
+    });
+    SendMessageW(tray.window(), WM_APP + 1, 0, MAKELPARAM(WM_LBUTTONUP, 1));
+    EXPECT_EQ(clicks, (std::vector<TrayClick>{TrayClick::LeftReleased}));
+
     Win32Notifier notifier(tray);
     EXPECT_TRUE(notifier.notify("🏀 Hoopsweep : Échauffement requis !",
                                 "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis "
