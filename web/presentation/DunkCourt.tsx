@@ -122,6 +122,8 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   const onDunkedRef = useRef(onFileDunked);
   onDunkedRef.current = onFileDunked;
   const levelPlayingRef = useRef(true);
+  // The file on the ball when it was released: the one a made shot sends to the bin.
+  const shotFileRef = useRef<FileItem | null>(null);
 
   const playRef = useRef<HTMLDivElement>(null);
   const shakeRef = useRef<HTMLDivElement>(null);
@@ -219,6 +221,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
 
   function resolveShot() {
     if (!activeRef.current) return;
+    shotFileRef.current = activeRef.current;
     const outcome = resolveOutcome(shot.gauge, targetRef.current, shot.power, sessionRef.current.streak);
     startFlight(shot, buildFlight(outcome.kind, shot.ball, geoRef.current, outcome.weak), outcome);
     setRenderPhase('flight');
@@ -228,12 +231,22 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     field?.ring(shot.ball.x, shot.ball.y, 'rgba(255,176,126,.8)', 12);
   }
 
+  /**
+   * The released file if it is still queued as the same file. A list that arrived during the
+   * flight may reuse its id for another file; that one was never shot at.
+   */
+  function flownFile(queue: readonly FileItem[]): FileItem | null {
+    const shotAt = shotFileRef.current;
+    const queued = shotAt && queue.find((f) => f.id === shotAt.id);
+    return queued && queued.name === shotAt.name && queued.ext === shotAt.ext ? shotAt : null;
+  }
+
   function finishShot() {
     const outcome = shot.outcome;
-    const file = activeRef.current;
     const s = sessionRef.current;
+    const file = flownFile(s.queue);
     if (!outcome || !file) {
-      // The queue was emptied during the flight: no points, report or banner.
+      // The file left the queue during the flight: no points, report or banner.
       startReturn(shot, 0.4);
       shot.flight = null;
       setRenderPhase('return');
