@@ -85,7 +85,8 @@ public:
         view_ = std::make_unique<WebView>(
             assets_, WebView::Callbacks{
                          [this](BridgeCall call) { dispatch(std::move(call)); },
-                         [](const std::string& detail) {
+                         [this](const std::string& detail) {
+                             tray_.remove();
                              showWebViewMissing(detail);
                              ExitProcess(kNoWebViewExitCode);
                          },

@@ -330,7 +330,9 @@ void WebView::serve(void* rawArgs) {
     LPWSTR rawUri = nullptr;
     request->get_Uri(&rawUri);
     request->Release();
-    std::string path = narrow(takeString(rawUri)).substr(narrow(kPageOrigin).size());
+    const std::string uri = narrow(takeString(rawUri));
+    const std::string origin = narrow(kPageOrigin);
+    std::string path = uri.starts_with(origin) ? uri.substr(origin.size()) : std::string();
     path = path.substr(0, path.find_first_of("?#"));
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     if (path.empty()) path = "index.html";
