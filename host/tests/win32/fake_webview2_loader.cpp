@@ -212,6 +212,13 @@ void pageLoaded() {
     message(std::wstring(kOrigin) + L"index.html", R"({"id":3,"cmd":"Get_free_mode","args":{}})");
     message(L"https://example.com/", R"({"id":4,"cmd":"get_free_mode","args":{}})");
     message(std::wstring(kOrigin) + L"index.html", R"({"id":5,"cmd":"get_free_mode","args":{}})");
+    // Further calls a test asks for: a JSON array of call objects.
+    wchar_t extra[8192];
+    const DWORD n = GetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", extra, 8192);
+    if (n == 0 || n >= 8192) return;
+    const Json calls = Json::parse(narrow(extra), nullptr, false);
+    if (!calls.is_array()) return;
+    for (const auto& call : calls) message(std::wstring(kOrigin) + L"index.html", call.dump());
 }
 
 HRESULT STDMETHODCALLTYPE navigate(Object*, const wchar_t* uri) {
