@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace hoopsweep::testing {
 
@@ -104,5 +107,29 @@ inline long finish(HANDLE process, DWORD timeoutMs = 60000) {
     CloseHandle(process);
     return done ? static_cast<long>(code) : -1;
 }
+
+// The stand-in WebView2 loader's log: one JSON per line.
+inline std::vector<nlohmann::json> readLog(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(readBytes(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// Waits until some line of the log satisfies `pred`.
+template <class Pred>
+inline bool waitFor(const std::filesystem::path& file, Pred pred, int seconds = 60) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        for (const auto& line : readLog(file))
+            if (pred(line)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+inline bool executed(const nlohmann::json& line, const std::string& part) {
+    return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
+}
+
 
 }  // namespace hoopsweep::testing

@@ -55,31 +55,6 @@ TEST(Program, WithoutWebViewRuntimeExplainsAndFails) {
     EXPECT_EQ(finish(process), 2);
 }
 
-namespace {
-
-std::vector<nlohmann::json> readLog(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(readBytes(file));
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
-// Waits until some line of the log satisfies `pred`.
-template <class Pred>
-bool waitFor(const std::filesystem::path& file, Pred pred, int seconds = 60) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        for (const auto& line : readLog(file))
-            if (pred(line)) return true;
-        Sleep(100);
-    }
-    return false;
-}
-
-bool executed(const nlohmann::json& line, const std::string& part) {
-    return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
-}
-
-}  // namespace
 
 // The program end to end with a stand-in runtime: the page served from memory, the bridge
 // injected before it, its calls answered by the core, foreign pages and sources refused,

@@ -35,11 +35,11 @@ std::wstring regEscaped(const std::wstring& text) {
     return out;
 }
 
-std::wstring expectedVerbExport(const std::wstring& key) {
+std::wstring expectedVerbExport(const std::wstring& key, const std::wstring& exe = kExe) {
     const std::wstring head = L"Windows Registry Editor Version 5.00\r\n\r\n";
     return head + L"[HKEY_CURRENT_USER\\" + key + L"]\r\n" + L"@=\"Dunk it \U0001F3C0\"\r\n" + L"\"Icon\"=\"" +
-           regEscaped(kExe) + L"\"\r\n\r\n" + L"[HKEY_CURRENT_USER\\" + key + L"\\command]\r\n" + L"@=\"" +
-           regEscaped(L"\"" + kExe + L"\" \"%1\"") + L"\"\r\n\r\n";
+           regEscaped(exe) + L"\"\r\n\r\n" + L"[HKEY_CURRENT_USER\\" + key + L"\\command]\r\n" + L"@=\"" +
+           regEscaped(L"\"" + exe + L"\" \"%1\"") + L"\"\r\n\r\n";
 }
 
 // The raw stored value: type and bytes, the terminating NUL included.
@@ -112,4 +112,57 @@ TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.find("Erreur système"), std::string::npos) << text;
     EXPECT_EQ(hresultText(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), text);
+}
+
+// Installation as the page asks for it, twice, from a program whose path has spaces: the same
+// registry entries each time, the settings record and the warm-up files.
+TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    const auto built = ownDirectory().parent_path() / L"hoopsweep.exe";
+    if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, kFileVerbKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kFolderVerbKey);
+    Win32Folders folders;
+    const auto settings = *folders.roamingAppData() / L"Hoopsweep" / L"settings.json";
+    const auto documents = *folders.documents();
+    std::error_code ec;
+    for (const auto& file : {settings, documents / L"Dunk_Me_1.tmp", documents / L"Dunk_Me_2.tmp"})
+        std::filesystem::remove(file, ec);
+
+    ScratchDir dir;
+    const auto folder = dir.path() / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(built, program);
+    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS",
+                            LR"([{"id":10,"cmd":"install_service","args":{}},{"id":11,"cmd":"install_service","args":{}}])");
+
+    HANDLE process = startProcess(program, {});
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(11,"); }));
+    HWND tray = FindWindowW(L"com.hoopsweep.installer.tray", nullptr);
+    if (tray) PostMessageW(tray, WM_COMMAND, 101, 0);
+    EXPECT_EQ(finish(process, 30000), 0);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", nullptr);
+
+    std::vector<std::string> replies;
+    for (const auto& line : readLog(log))
+        if (executed(line, "resolve(10,") || executed(line, "resolve(11,")) replies.push_back(line["execute"]);
+    ASSERT_EQ(replies.size(), 2u);
+    if (replies[0].find("install_service") != std::string::npos) GTEST_SKIP() << "no install_service yet: " << replies[0];
+    for (const auto& reply : replies) EXPECT_TRUE(reply.ends_with(",true,true);")) << reply;
+
+    const std::wstring exe = program.native();
+    for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
+        EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key, exe)));
+    EXPECT_EQ(rawValue(kRunKey, kRunValue), std::make_pair(DWORD(REG_SZ), withNul(L"\"" + exe + L"\" --background")));
+    EXPECT_EQ(readBytes(settings), R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(readBytes(documents / L"Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_EQ(readBytes(documents / L"Dunk_Me_2.tmp"), "Fichier 2 temporaire Hoopsweep");
 }

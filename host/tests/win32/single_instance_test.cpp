@@ -39,7 +39,7 @@ struct Received {
     std::string cwd;
 };
 
-std::vector<Received> readLog(const std::filesystem::path& log) {
+std::vector<Received> readReceived(const std::filesystem::path& log) {
     std::vector<Received> out;
     std::istringstream lines(readBytes(log));
     for (std::string line; std::getline(lines, line);) {
@@ -96,7 +96,7 @@ TEST(SingleInstance, LaterProcessesHandTheirArgumentsToTheFirst) {
     EXPECT_EQ(finish(first), 0);
     CloseHandle(ready);
 
-    const std::vector<Received> received = readLog(log);
+    const std::vector<Received> received = readReceived(log);
     ASSERT_EQ(received.size(), sequence.size() + (withProgram ? 1 : 0) + burst.size() + 1);
     std::size_t at = 0;
     for (std::size_t i = 0; i < sequence.size(); ++i, ++at) {
