@@ -29,8 +29,15 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
     std::filesystem::create_directories(folder);
     writeBytes(inner, "jpeg bytes");
 
+    // A relative path, as a first process's own arguments may hold one.
+    const std::filesystem::path relative = L"relatif.txt";
+    writeBytes(dir.path() / relative, "relative bytes");
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(dir.path().c_str());
+
     Win32RecycleBin bin;
-    for (const auto& item : {file, folder}) {
+    for (const auto& item : {file, folder, relative}) {
         const MaybeError result = bin.moveToBin(narrow(item.native()));
         if (runningUnderWine()) {
             ASSERT_TRUE(result.has_value()) << narrow(item.native());
@@ -48,6 +55,10 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
     if (std::filesystem::exists(folder)) {
         EXPECT_EQ(readBytes(inner), "jpeg bytes");
     }
+    if (std::filesystem::exists(relative)) {
+        EXPECT_EQ(readBytes(relative), "relative bytes");
+    }
+    SetCurrentDirectoryW(previous);
 }
 
 TEST(RecycleBin, MissingItemIsAnErrorText) {

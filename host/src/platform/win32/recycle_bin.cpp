@@ -105,7 +105,16 @@ private:
 
 MaybeError Win32RecycleBin::moveToBin(const std::string& path) {
     ComApartment apartment;
-    const std::wstring target = wide(path);
+    // The shell wants a full path; a relative one names the item the intake found from here.
+    const std::wstring given = wide(path);
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(target.size()), target.data(), nullptr);
+    if (n >= target.size()) {
+        target.resize(n);
+        n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(target.size()), target.data(), nullptr);
+    }
+    if (n == 0 || n >= target.size()) return systemErrorText(n == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    target.resize(n);
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return systemErrorText(GetLastError());
 
     ComPtr<IFileOperation> operation;
