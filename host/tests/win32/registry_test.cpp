@@ -155,7 +155,6 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
     for (const auto& line : readLog(log))
         if (executed(line, "resolve(10,") || executed(line, "resolve(11,")) replies.push_back(line["execute"]);
     ASSERT_EQ(replies.size(), 2u);
-    if (replies[0].find("install_service") != std::string::npos) GTEST_SKIP() << "no install_service yet: " << replies[0];
     for (const auto& reply : replies) EXPECT_TRUE(reply.ends_with(",true,true);")) << reply;
 
     const std::wstring exe = program.native();
