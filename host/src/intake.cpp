@@ -108,13 +108,18 @@ void presentOverlay(Window& window, bool unminimize) {
 }
 
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory) {
+    onSecondInstances(host, {LaterProcess{args, workingDirectory}});
+}
+
+void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch) {
+    if (batch.empty()) return;
     bool fresh = true;
     if (Window* window = host.mainWindow()) {
         const std::optional<bool> visible = window->isVisible();
         fresh = visible.has_value() && !*visible;
     }
     if (fresh) host.state.clearTargets();
-    intakeArguments(host, args, workingDirectory);
+    for (const LaterProcess& later : batch) intakeArguments(host, later.args, later.workingDirectory);
     host.platform.events.emit(kFilesUpdated, nullptr);
     if (Window* window = host.mainWindow()) presentOverlay(*window, true);
 }

@@ -44,6 +44,16 @@ void intakeArguments(Host& host, const std::vector<std::string>& args, const std
 // files its user meant.
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory);
 
+struct LaterProcess {
+    std::vector<std::string> args;
+    std::string workingDirectory;
+};
+
+// Later processes that arrived together (the file manager starts one per selected item):
+// the same outcome as taking them one by one — the first decides whether the session is
+// fresh, the others join it — with the page told once and the overlay brought up once.
+void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch);
+
 FileInfo describeFile(const std::string& path);
 std::vector<FileInfo> describeTargets(Host& host);
 

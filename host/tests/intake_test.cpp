@@ -130,6 +130,19 @@ TEST(SecondInstance, RelativePathsNameTheLaterProcesssOwnFiles) {
     EXPECT_EQ(targets(t), (std::vector<std::string>{theirs}));
 }
 
+TEST(SecondInstance, ABatchActsLikeOneByOneWithOneEventAndOneBringUp) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto old = t.scratch.file("old").string(), a = t.scratch.file("a").string(), b = t.scratch.file("b").string();
+    intakeArguments(t.host, {"exe", old});
+    t.windows.main.visible = false;
+    onSecondInstances(t.host, {{{"exe", a}, "/"}, {{"exe", b, a}, "/"}, {{"exe", "--background"}, "/"}});
+    // Only the first of the batch starts the fresh session; the others join it.
+    EXPECT_EQ(targets(t), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(t.events.emitted.size(), 1u);
+    EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
+}
+
 TEST(SecondInstance, MissingWindowCountsAsFresh) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

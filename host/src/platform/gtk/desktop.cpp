@@ -99,6 +99,9 @@ private:
     bool automation_;
     bool started_ = false;
     bool answeredOnce_ = false;
+    // Later processes waiting for the main loop (touched on the main thread only).
+    std::vector<LaterProcess> pendingLater_;
+    bool laterScheduled_ = false;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -125,27 +128,26 @@ private:
             self->started_ = true;
             self->startUp(args);
         } else {
-            // Answer the later process at once so it can exit; the intake follows on the
-            // main loop, in arrival order.
+            // Answer the later process at once so it can exit; its files are taken on the
+            // main loop, together with any other later process that arrived meanwhile.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            auto* handover = new Handover{self, std::move(args), cwd ? cwd : ""};
-            g_idle_add_full(
-                G_PRIORITY_DEFAULT,
-                [](gpointer data) -> gboolean {
-                    auto* h = static_cast<Handover*>(data);
-                    onSecondInstance(h->self->host_, h->args, h->cwd);
-                    return G_SOURCE_REMOVE;
-                },
-                handover, [](gpointer data) { delete static_cast<Handover*>(data); });
+            self->pendingLater_.push_back(LaterProcess{std::move(args), cwd ? cwd : ""});
+            if (!self->laterScheduled_) {
+                self->laterScheduled_ = true;
+                g_idle_add(takeLaterProcesses, self);
+            }
         }
         return 0;
     }
 
-    struct Handover {
-        Desktop* self;
-        std::vector<std::string> args;
-        std::string cwd;
-    };
+    static gboolean takeLaterProcesses(gpointer data) {
+        auto* self = static_cast<Desktop*>(data);
+        std::vector<LaterProcess> batch;
+        batch.swap(self->pendingLater_);
+        self->laterScheduled_ = false;
+        onSecondInstances(self->host_, batch);
+        return G_SOURCE_REMOVE;
+    }
 
     void startUp(const std::vector<std::string>& args) {
         buildContextOnLargeStack([this] {
