@@ -31,9 +31,16 @@ const selectedRows = () =>
   page.$$eval('[data-row][aria-selected="true"]', (rows) => rows.map((r) => (r as HTMLElement).dataset.row));
 const row = (name: string) => page.locator(`[data-row="${name}"]`);
 // Puts the mock near the top of the view, so that a menu opened on it can be clicked without
-// scrolling (a scroll closes the menu).
-const explorerToTop = () =>
-  page.getByTestId('mock-explorer').evaluate((el) => window.scrollBy({ top: el.getBoundingClientRect().top - 80, behavior: 'instant' }));
+// scrolling (a scroll closes the menu). Waits for a smooth scroll in progress to end first.
+const explorerToTop = async () => {
+  await page.getByTestId('mock-explorer').evaluate(async (el) => {
+    const pause = () => new Promise((r) => setTimeout(r, 150));
+    for (let y = -1; y !== window.scrollY; await pause()) y = window.scrollY;
+    window.scrollBy({ top: el.getBoundingClientRect().top - 80, behavior: 'instant' });
+    // Let the block's entrance transition finish so the menu does not move under the pointer.
+    await new Promise((r) => setTimeout(r, 800));
+  });
+};
 
 describe('product page', () => {
   beforeAll(() => open());
@@ -143,6 +150,8 @@ describe('product page', () => {
     it('a right-click inside the selection acts on all of it; on another row it drops the others', async () => {
       await row('scan_contrat_signé').click({ button: 'right' });
       await expect(page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible()).resolves.toBe(true);
+      // Placement keeps 300 px of room for a menu on several rows: it must fit in it.
+      expect((await page.getByTestId('context-menu').boundingBox())!.height).toBeLessThanOrEqual(300);
       await page.keyboard.press('Escape');
       expect(await page.getByTestId('context-menu').count()).toBe(0);
 
@@ -166,6 +175,7 @@ describe('product page', () => {
     });
 
     it('keeps the menu inside the box near its right and bottom edges, and closes it on an outside press or a scroll', async () => {
+      await explorerToTop();
       const explorer = page.getByTestId('mock-explorer');
       const box = (await explorer.boundingBox())!;
       const last = (await row('MOT_DE_PASSE_copie_locale').boundingBox())!;

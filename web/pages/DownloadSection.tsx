@@ -6,13 +6,13 @@ export function DownloadSection() {
   const { pushToast } = useDunk();
   return (
     <section id="telecharger" className="relative z-10 scroll-mt-20 py-20 sm:py-28">
-      <div className="mx-auto grid max-w-[1240px] gap-10 px-4 sm:px-6 lg:grid-cols-[1.2fr_1fr]">
+      <div className="mx-auto grid max-w-[1240px] grid-cols-1 gap-10 px-4 sm:px-6 lg:grid-cols-[1.2fr_1fr]">
         <RevealOnScroll>
           <div className="flex flex-wrap gap-2">
             <span className="rounded-full border border-arena-700 bg-arena-900/70 px-3 py-1 text-[11px] font-semibold text-chalk-dim">v1.0 · build 2026.02</span>
             <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">gratuit · open source</span>
           </div>
-          <h2 className="display mt-6 text-[clamp(48px,8vw,104px)] text-chalk">
+          <h2 className="display mt-6 text-[clamp(44px,6.4vw,88px)] text-chalk">
             <span className="block">Installez-le.</span>
             <span className="block text-dunk-500">Puis supprimez</span>
             <span className="stroke-text block">absolument tout.</span>

@@ -83,7 +83,7 @@ export function GaugeSimulator() {
   };
 
   return (
-    <div className="grid gap-6 lg:grid-cols-[1.35fr_1fr]">
+    <div className="grid grid-cols-1 gap-6 lg:grid-cols-[1.35fr_1fr]">
       <div className="rounded-2xl border border-arena-700/80 bg-arena-900/80 p-5 sm:p-7">
         <div className="flex flex-wrap items-end justify-between gap-4">
           <div>
@@ -162,14 +162,14 @@ export function GaugeSimulator() {
           data-testid="sim-result"
           aria-live="polite"
         >
-          <div className="flex flex-wrap items-baseline justify-between gap-3">
+          <div className="flex flex-col gap-2 sm:flex-row sm:items-end sm:justify-between">
             <div>
               <div className="text-[10px] font-semibold tracking-[0.25em] text-chalk-dim/70 uppercase">Écart avec la cible</div>
               <div className="display tnum mt-1 text-[44px] text-chalk" data-testid="sim-gap">
                 {gap}%
               </div>
             </div>
-            <div className="text-right">
+            <div className="sm:text-right">
               <div className="display text-[26px]" style={{ color: tier.color }} data-testid="sim-tier">
                 {tier.label}
               </div>

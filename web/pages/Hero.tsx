@@ -17,7 +17,7 @@ export function Hero() {
           <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">Démo jouable ici</span>
         </div>
 
-        <div className="mt-8 grid items-end gap-10 lg:grid-cols-[1.5fr_1fr]">
+        <div className="mt-8 grid grid-cols-1 items-end gap-10 lg:grid-cols-[1.5fr_1fr]">
           <div>
             <h1 className="display text-[clamp(56px,10.5vw,148px)] text-chalk">
               <span className="block">Supprimer</span>

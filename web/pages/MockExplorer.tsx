@@ -51,7 +51,7 @@ function MenuItem({ children, hint, onClick, dim }: { children: ReactNode; hint?
       type="button"
       role="menuitem"
       onClick={onClick}
-      className={`flex w-full items-center justify-between rounded px-3 py-1 text-left text-[12.5px] hover:bg-white/8 ${dim ? 'text-chalk/45' : 'text-chalk/90'}`}
+      className={`flex w-full items-center justify-between rounded px-3 py-[3px] text-left text-[12.5px] hover:bg-white/8 ${dim ? 'text-chalk/45' : 'text-chalk/90'}`}
     >
       <span>{children}</span>
       {hint && <span className="text-[11px] text-chalk/40">{hint}</span>}
@@ -59,7 +59,7 @@ function MenuItem({ children, hint, onClick, dim }: { children: ReactNode; hint?
   );
 }
 
-const Separator = () => <div className="my-1 h-px bg-white/10" />;
+const Separator = () => <div className="my-0.5 h-px bg-white/10" />;
 
 export function MockExplorer() {
   const { queue, trashed, addFiles, pushToast } = useDunk();
@@ -162,8 +162,7 @@ export function MockExplorer() {
         <div className="flex items-center gap-2 rounded-t-lg bg-[#26303d] px-3 py-2 text-[12px] text-chalk">
           <span style={{ color: '#f6c453' }}>{icon('M3 5h18v11H3zM8 20h8M12 16v4')}</span>
           Bureau
-          <span className="ml-3 text-chalk/40">✕</span>
-          <span className="ml-2 text-chalk/60">+</span>
+          <span className="ml-3 text-chalk/60">+</span>
         </div>
         <div className="flex h-full items-stretch text-chalk/70" aria-hidden="true">
           <span className="flex w-11 items-center justify-center">—</span>
@@ -292,12 +291,12 @@ export function MockExplorer() {
         >
           <div className="flex justify-between border-b border-white/10 px-2 pb-1">
             {menuIcons.map(([label, d]) => (
-              <button key={label} type="button" aria-label={label} onClick={ui} className="rounded p-1.5 text-chalk/80 hover:bg-white/8">
+              <button key={label} type="button" aria-label={label} onClick={ui} className="rounded p-1 text-chalk/80 hover:bg-white/8">
                 {icon(d)}
               </button>
             ))}
           </div>
-          <div className="pt-1">
+          <div className="pt-0.5">
             <MenuItem hint="Entrée" onClick={ui}>
               Ouvrir
             </MenuItem>
@@ -310,7 +309,7 @@ export function MockExplorer() {
               type="button"
               role="menuitem"
               onClick={dunkFromMenu}
-              className="flex w-full items-center justify-between rounded border-l-[3px] border-dunk-500 bg-dunk-600/22 px-2.5 py-1.5 text-left text-[12.5px] font-semibold text-chalk hover:bg-dunk-600/35"
+              className="flex w-full items-center justify-between rounded border-l-[3px] border-dunk-500 bg-dunk-600/22 px-2.5 py-1 text-left text-[12.5px] font-semibold text-chalk hover:bg-dunk-600/35"
             >
               <span className="flex items-center gap-2">
                 <span className="h-3 w-3 rounded-full bg-[radial-gradient(circle_at_35%_30%,#ffa869,#ef6528_55%,#a52f0d)]" aria-hidden="true" />

@@ -11,7 +11,7 @@ export function RoadmapSection() {
         <RevealOnScroll>
           <SectionHeading index="04" eyebrow="Trois saisons" accent="#eec491" title={['La feuille', 'de match.']} />
         </RevealOnScroll>
-        <div className="grid gap-5 lg:grid-cols-3">
+        <div className="grid grid-cols-1 gap-5 lg:grid-cols-3">
           {seasons.map((s, i) => (
             <RevealOnScroll key={s.code} delay={i * 110} className={offsets[i]}>
               <article className="relative h-full overflow-hidden rounded-2xl border border-arena-700/80 bg-arena-900/75 p-6">

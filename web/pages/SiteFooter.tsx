@@ -30,7 +30,7 @@ export function SiteFooter() {
   return (
     <footer className="relative z-10 border-t border-arena-700/70 bg-arena-950/80">
       <div className="mx-auto max-w-[1240px] px-4 py-14 sm:px-6">
-        <div className="grid gap-10 md:grid-cols-[1.6fr_1fr_1fr_1.2fr]">
+        <div className="grid grid-cols-1 gap-10 sm:grid-cols-2 md:grid-cols-[1.6fr_1fr_1fr_1.2fr]">
           <div>
             <div className="flex items-center gap-2.5">
               <BrandMark size={30} />

@@ -53,7 +53,7 @@ export function SiteHeader() {
       }`}
     >
       <div className="mx-auto flex h-16 max-w-[1240px] items-center justify-between gap-4 px-4 sm:px-6">
-        <button type="button" onClick={() => scrollToId('top')} className="group flex items-center gap-2.5" aria-label="Hoopsweep, haut de page">
+        <button type="button" onClick={() => scrollToId('top')} className="group flex shrink-0 items-center gap-2 sm:gap-2.5" aria-label="Hoopsweep, haut de page">
           <span className="transition-transform duration-500 group-hover:rotate-[18deg]">
             <BrandMark />
           </span>
@@ -74,7 +74,7 @@ export function SiteHeader() {
           ))}
         </nav>
 
-        <div className="flex items-center gap-2">
+        <div className="flex items-center gap-1.5 sm:gap-2">
           {queue.length > 0 && (
             <button
               type="button"
@@ -100,7 +100,7 @@ export function SiteHeader() {
           <button
             type="button"
             onClick={() => scrollToId('telecharger')}
-            className="display rounded-lg bg-dunk-500 px-4 py-2.5 text-[15px] text-white shadow-lg shadow-dunk-500/20 hover:bg-dunk-400"
+            className="display rounded-lg bg-dunk-500 px-3 py-2.5 text-[15px] sm:px-4 text-white shadow-lg shadow-dunk-500/20 hover:bg-dunk-400"
           >
             Télécharger
           </button>
@@ -108,10 +108,11 @@ export function SiteHeader() {
             type="button"
             onClick={() => setMenuOpen((o) => !o)}
             aria-expanded={menuOpen}
-            className="flex h-9 items-center gap-1.5 rounded-lg border border-arena-700 bg-arena-850/80 px-2.5 text-xs font-semibold text-chalk lg:hidden"
+            aria-label="Menu"
+            className="flex h-9 min-w-9 items-center justify-center gap-1.5 rounded-lg border border-arena-700 bg-arena-850/80 px-2.5 text-xs font-semibold text-chalk lg:hidden"
           >
             <BurgerIcon open={menuOpen} />
-            Menu
+            <span className="hidden sm:inline">Menu</span>
           </button>
         </div>
       </div>

@@ -36,7 +36,7 @@ export function TriggerSection() {
             }
           />
         </RevealOnScroll>
-        <div className="grid gap-8 lg:grid-cols-[1fr_1.35fr]">
+        <div className="grid grid-cols-1 gap-8 lg:grid-cols-[1fr_1.35fr]">
           <div className="flex flex-col gap-3">
             {triggerCards.map((c, i) => (
               <RevealOnScroll key={c.title} delay={i * 80}>

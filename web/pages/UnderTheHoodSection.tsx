@@ -20,7 +20,7 @@ export function UnderTheHoodSection() {
             side="Un exécutable C++20 héberge la vue web du système et lui sert une seule page React, embarquée. Aucun navigateur à part, aucun runtime à installer."
           />
         </RevealOnScroll>
-        <div className="grid gap-6 lg:grid-cols-[1.4fr_1fr]">
+        <div className="grid grid-cols-1 gap-6 lg:grid-cols-[1.4fr_1fr]">
           <RevealOnScroll className="min-w-0">
             <div className="overflow-hidden rounded-2xl border border-arena-700/80 bg-arena-950/90">
               <div className="flex items-center justify-between gap-3 border-b border-arena-700/70 bg-arena-900/80 pr-4">

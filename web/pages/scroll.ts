@@ -4,5 +4,5 @@ export function prefersReducedMotion(): boolean {
 
 /** Smoothly brings the element with that id into view; does nothing when it is not on the page. */
 export function scrollToId(id: string, block: ScrollLogicalPosition = 'start'): void {
-  document.getElementById(id)?.scrollIntoView({ behavior: prefersReducedMotion() ? 'auto' : 'smooth', block });
+  document.getElementById(id)?.scrollIntoView({ behavior: prefersReducedMotion() ? 'instant' : 'smooth', block });
 }
