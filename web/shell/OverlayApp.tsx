@@ -1,3 +1,212 @@
-export function OverlayApp() {
+// The overlay root inside the desktop program: status, free mode and targets
+// from the host, the installation screen, the warm-up banners, and each
+// dunked file sent to the Recycle Bin.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { invoke } from './bridge';
+import type { UnlistenFn } from './events';
+import { InstallScreen } from './InstallScreen';
+import { CourtSlot as DunkCourt } from './CourtSlot';
+import { closeOverlay, onOverlayClose } from '../session/closeOverlay';
+import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
+import { ToastStack } from '../session/ToastStack';
+import type { FileItem } from '../session/types';
+
+/** The host's settings record. */
+export interface AppConfig {
+  is_installed: boolean;
+  is_onboarded: boolean;
+}
+
+/** The host's description of one target. */
+export interface FileInfo {
+  path: string;
+  name: string;
+  ext: string;
+  size_kb: number;
+}
+
+export interface Targets {
+  files: FileInfo[];
+  balls: FileItem[];
+}
+
+export const WARM_UP_CLOSE_MS = 2500;
+
+/**
+ * One ball per target not already moved to the bin during this showing; each
+ * ball keeps its index in the host's whole list.
+ */
+export function targetsFrom(files: FileInfo[], binned: ReadonlySet<string>): Targets {
+  const balls: FileItem[] = [];
+  files.forEach((f, i) => {
+    if (!binned.has(f.path)) balls.push({ id: `target_${i}`, name: f.name, ext: f.ext, sizeKb: f.size_kb });
+  });
+  return { files: files.slice(), balls };
+}
+
+/** The target a dunked ball stands for: its index, confirmed by its name. */
+export function findTarget(files: readonly FileInfo[], name: string, id: string): FileInfo | undefined {
+  const match = /^target_(\d+)$/.exec(id);
+  if (!match) return undefined;
+  const file = files[Number(match[1])];
+  if (!file) return undefined;
+  return file.name === name || `${file.name}.${file.ext}` === name ? file : undefined;
+}
+
+function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return JSON.stringify(error) ?? String(error);
+}
+
+/** Hands the session to the root, which holds no context of its own. */
+function SessionHandle({ into }: { into: { current: DunkContextValue | null } }) {
+  into.current = useDunk();
   return null;
+}
+
+export function OverlayApp() {
+  const [appStatus, setAppStatus] = useState<AppConfig | null>(null);
+  const [targets, setTargets] = useState<Targets>({ files: [], balls: [] });
+  const [freeMode, setFreeMode] = useState(false);
+  const [showInstall, setShowInstall] = useState(false);
+  const [warmUpDone, setWarmUpDone] = useState(false);
+
+  const targetsRef = useRef(targets);
+  targetsRef.current = targets;
+  const freeRef = useRef(freeMode);
+  freeRef.current = freeMode;
+  // Onboarding is completed at most once per page life.
+  const onboarded = useRef(true);
+  // Paths moved to the bin since the overlay was last closed; the host still
+  // lists them until then, and they must not come back as balls.
+  const binned = useRef(new Set<string>());
+  const session = useRef<DunkContextValue | null>(null);
+  const failureNotices = useRef(new Set<string>());
+
+  const refreshTargets = useCallback(() => {
+    void invoke<FileInfo[]>('get_target_files_info').then((files) => {
+      setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
+    });
+  }, []);
+
+  useEffect(() => {
+    let alive = true;
+    void invoke<AppConfig>('get_app_status').then((status) => {
+      if (!alive) return;
+      onboarded.current = status.is_onboarded;
+      setAppStatus(status);
+      if (!status.is_installed) setShowInstall(true);
+    });
+    void invoke<boolean>('get_free_mode').then((free) => alive && setFreeMode(free === true));
+    refreshTargets();
+
+    const unlisteners: UnlistenFn[] = [];
+    const keep = (unlisten: UnlistenFn) => (alive ? unlisteners.push(unlisten) : void unlisten());
+    void import('./events').then(({ listen, HostEvents }) => {
+      if (!alive) return;
+      void listen(HostEvents.FILES_UPDATED, () => {
+        setFreeMode(false);
+        refreshTargets();
+      }).then(keep);
+      void listen<boolean>(HostEvents.FREE_MODE_CHANGED, (event) => {
+        setFreeMode(event.payload === true);
+        if (event.payload === true) refreshTargets();
+      }).then(keep);
+    });
+
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape') return;
+      setFreeMode(false);
+      closeOverlay();
+    };
+    const noMenu = (e: Event) => e.preventDefault();
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('contextmenu', noMenu);
+    const forget = onOverlayClose(() => binned.current.clear());
+    return () => {
+      alive = false;
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('contextmenu', noMenu);
+      forget();
+      for (const unlisten of unlisteners) void unlisten();
+    };
+  }, [refreshTargets]);
+
+  const handleFileDunked = useCallback((name: string, id: string) => {
+    if (freeRef.current) return;
+    const file = findTarget(targetsRef.current.files, name, id);
+    if (file) {
+      invoke('send_to_recycle_bin', { path: file.path }).then(
+        () => binned.current.add(file.path),
+        (error: unknown) => {
+          const noticeId = session.current?.pushToast({
+            app: 'Hoopsweep',
+            tone: 'warn',
+            title: 'Fichier non déplacé',
+            body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
+          });
+          if (noticeId) failureNotices.current.add(noticeId);
+        },
+      );
+    }
+    if (!onboarded.current) {
+      onboarded.current = true;
+      setWarmUpDone(true);
+      void invoke('complete_onboarding');
+      setTimeout(closeOverlay, WARM_UP_CLOSE_MS);
+    }
+  }, []);
+
+  const onInstalled = useCallback(() => {
+    setShowInstall(false);
+    refreshTargets();
+  }, [refreshTargets]);
+
+  if (!appStatus) return null;
+  if (showInstall) return <InstallScreen onInstalled={onInstalled} />;
+
+  const initialFiles = !freeMode && targets.balls.length > 0 ? targets.balls : undefined;
+  return (
+    <DunkProvider initialFiles={initialFiles} isFreeMode={freeMode}>
+      <SessionHandle into={session} />
+      <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
+        {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}
+        {warmUpDone && <WarmUpDoneBanner />}
+        <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
+          <div className="w-full max-w-[1100px]">
+            <DunkCourt onFileDunked={handleFileDunked} transparent />
+          </div>
+        </div>
+        {/* Inside the host only a failed move to the bin is worth a notice. */}
+        <ToastStack show={(toast) => failureNotices.current.has(toast.id)} />
+      </div>
+    </DunkProvider>
+  );
+}
+
+function WarmUpBanner() {
+  return (
+    <div className="pointer-events-auto absolute top-6 left-1/2 flex -translate-x-1/2 items-center gap-3 rounded-full border border-dunk-500/80 bg-arena-950/95 px-6 py-2.5 shadow-2xl backdrop-blur-md">
+      <span className="text-lg">🏀</span>
+      <span className="text-xs font-semibold text-chalk">
+        Échauffement : Dunker les fichiers temporaires pour finaliser l'installation !
+      </span>
+      <span className="rounded border border-arena-700 bg-arena-850 px-1.5 py-0.5 text-[10px] text-chalk-dim">
+        [Échap pour quitter]
+      </span>
+    </div>
+  );
+}
+
+function WarmUpDoneBanner() {
+  return (
+    <div className="absolute top-10 left-1/2 flex -translate-x-1/2 flex-col items-center rounded-2xl border border-swish/60 bg-arena-950/95 px-8 py-5 shadow-2xl backdrop-blur-md">
+      <div className="display text-[30px] text-swish">SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆</div>
+      <p className="mt-1 text-center text-xs text-chalk-dim">
+        Hoopsweep est maintenant actif en veille en arrière-plan. Faites clic droit sur n'importe quel fichier à
+        l'avenir !
+      </p>
+    </div>
+  );
 }

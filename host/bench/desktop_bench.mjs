@@ -1,0 +1,139 @@
+// Figures of the real program in a virtual desktop (run inside scripts/virtual-desktop).
+// Prints one figure per line: `name: value unit`.
+import { spawn, execFileSync } from 'node:child_process';
+import { writeFileSync, readFileSync, readdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { Session, freshUser, waitFor, binary } from '../tests/e2e/desktop.mjs';
+
+const buildDir = resolve(process.argv[2] ?? 'build');
+
+function figure(name, value, unit) {
+  console.log(`${name}: ${value} ${unit}`);
+}
+
+function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const ppid = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch {}
+  }
+  const all = [pid];
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
+  return all;
+}
+
+function pssKb(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      const m = /Pss:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+      total += Number(m?.[1] ?? 0);
+    } catch {}
+  }
+  return total;
+}
+
+async function busFor(env) {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((res) => {
+    let text = '';
+    bus.stdout.on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) res(text.trim());
+    });
+  });
+  return { bus, env: { ...env, DBUS_SESSION_BUS_ADDRESS: address } };
+}
+
+async function coldStartAndMemory() {
+  const user = await freshUser();
+  const { bus, env } = await busFor(user.env);
+  const started = process.hrtime.bigint();
+  const host = spawn(binary, [], { env: { ...env, HOOPSWEEP_BENCH: '1' }, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  host.stderr.on('data', (d) => (stderr += d));
+  try {
+    const us = await waitFor(() => /first-answer-monotonic-us (\d+)/.exec(stderr)?.[1], 'a first answered command', 20000);
+    figure('cold_start_to_first_answer', ((Number(us) * 1000 - Number(started)) / 1e6).toFixed(0), 'ms');
+    // Let the page settle before reading memory.
+    await new Promise((r) => setTimeout(r, 1500));
+    const pss = pssKb(descendants(host.pid));
+    figure('memory_pss_host_and_webkit', (pss / 1024).toFixed(1), 'MiB');
+    return pss;
+  } catch (e) {
+    figure('cold_start_to_first_answer', 'n/a', `(${e.message})`);
+    return null;
+  } finally {
+    host.kill();
+    bus.kill();
+    rmSync(user.home, { recursive: true, force: true });
+  }
+}
+
+async function chromiumMemory() {
+  const page = readFileSync(resolve('web/dist/index.html'));
+  const server = createServer((req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end(page));
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const profile = mkdtempSync(join(tmpdir(), 'hoopsweep-bench-chromium-'));
+  const chromium = spawn('/usr/bin/chromium', [
+    `--app=http://127.0.0.1:${server.address().port}/`, `--user-data-dir=${profile}`, '--no-sandbox', '--disable-gpu',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--window-size=640,520',
+  ], { stdio: 'ignore' });
+  try {
+    await new Promise((r) => setTimeout(r, 5000));
+    const pss = pssKb(descendants(chromium.pid));
+    figure('memory_pss_chromium_app_same_page', (pss / 1024).toFixed(1), 'MiB');
+    return pss;
+  } finally {
+    chromium.kill();
+    server.close();
+    await new Promise((r) => setTimeout(r, 300));
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function handoffAndBurst() {
+  const user = await freshUser();
+  const session = await Session.start({ env: user.env });
+  try {
+    const file = join(user.home, 'handoff.txt');
+    writeFileSync(file, 'x');
+    const out = execFileSync(join(buildDir, 'host/bench/handoff_bench'), [binary, '20', file], { env: session.env, encoding: 'utf8' });
+    process.stdout.write(out);
+
+    await session.invoke('close_overlay');
+    const files = Array.from({ length: 200 }, (_, i) => {
+      const f = join(user.home, `burst ${i}.bin`);
+      writeFileSync(f, '');
+      return f;
+    });
+    const started = process.hrtime.bigint();
+    await Promise.all(files.map((f) => session.laterProcess(f)));
+    const listed = await waitFor(async () => {
+      const { value } = await session.invoke('get_target_files_info');
+      return value.length >= 200 && value;
+    }, '200 listed files', 30000);
+    const ms = Number(process.hrtime.bigint() - started) / 1e6;
+    const paths = listed.map((f) => f.path);
+    const exact = new Set(paths).size === 200 && files.every((f) => paths.includes(f));
+    figure('burst_200_later_processes_all_listed', ms.toFixed(0), 'ms');
+    figure('burst_200_listed_exactly_once', exact ? 1 : 0, 'bool');
+  } finally {
+    await session.close();
+    rmSync(user.home, { recursive: true, force: true });
+  }
+}
+
+const ours = await coldStartAndMemory();
+const theirs = await chromiumMemory();
+if (ours && theirs) figure('memory_ratio_vs_chromium_app', (ours / theirs).toFixed(2), 'x');
+await handoffAndBurst();
+const size = statSync(join(buildDir, 'hoopsweep')).size;
+figure('executable_launcher_bytes', size, 'B');

@@ -1,0 +1,52 @@
+#include "embedded_assets.h"
+
+#include <brotli/decode.h>
+
+namespace hoopsweep {
+namespace {
+
+std::string_view mimeTypeFor(std::string_view name) {
+    if (name.ends_with(".html")) return "text/html";
+    if (name.ends_with(".svg")) return "image/svg+xml";
+    return "application/octet-stream";
+}
+
+std::optional<std::string> decompress(const unsigned char* data, std::size_t size) {
+    BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+    if (!state) return std::nullopt;
+    std::string out;
+    std::size_t availableIn = size;
+    const std::uint8_t* nextIn = data;
+    BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+    while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+        std::size_t availableOut = 0;
+        result = BrotliDecoderDecompressStream(state, &availableIn, &nextIn, &availableOut, nullptr, nullptr);
+        std::size_t chunk = 0;
+        const std::uint8_t* produced = BrotliDecoderTakeOutput(state, &chunk);
+        out.append(reinterpret_cast<const char*>(produced), chunk);
+        while (BrotliDecoderHasMoreOutput(state)) {
+            produced = BrotliDecoderTakeOutput(state, &chunk);
+            out.append(reinterpret_cast<const char*>(produced), chunk);
+        }
+    }
+    BrotliDecoderDestroyInstance(state);
+    if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<Asset> loadAsset(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) path = "index.html";
+    for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
+        const EmbeddedAsset& asset = kEmbeddedAssets[i];
+        if (path != asset.name) continue;
+        auto bytes = decompress(asset.data, asset.size);
+        if (!bytes) return std::nullopt;
+        return Asset{std::move(*bytes), mimeTypeFor(path)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace hoopsweep

@@ -1,0 +1,46 @@
+// Small file-system helpers the core needs beyond std::filesystem.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hoopsweep {
+
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk and renames it
+// over `target`. On failure the old file is left as it was. Returns success.
+bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Writes `bytes` as the whole content of `target`, creating or truncating it.
+bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace hoopsweep
+
+namespace hoopsweep {
+
+// Paths travel through the core as UTF-8 text; these convert at the file-system boundary.
+std::filesystem::path pathFromUtf8(const std::string& text);
+std::string utf8FromPath(const std::filesystem::path& path);
+
+// Size in bytes as the file system reports it (links followed); empty when unreadable.
+std::optional<unsigned long long> itemSize(const std::filesystem::path& path);
+
+// True when the item's metadata can be read (links followed).
+bool itemExists(const std::filesystem::path& path);
+
+// A folder: readable metadata saying directory, and not a symbolic link.
+bool isPlainFolder(const std::filesystem::path& path);
+
+struct ItemFacts {
+    bool plainFolder = false;
+    std::optional<unsigned long long> size;  // links followed; empty when unreadable
+};
+
+// What describing an item needs, in as few system calls as the platform allows.
+ItemFacts inspectItem(const std::string& utf8Path);
+
+// True when the item's metadata can be read (links followed), for a UTF-8 path.
+bool pathExists(const std::string& utf8Path);
+
+}  // namespace hoopsweep

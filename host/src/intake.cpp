@@ -1,0 +1,148 @@
+#include "intake.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "fsutil.h"
+#include "settings.h"
+#include "utf8.h"
+
+namespace hoopsweep {
+namespace {
+
+std::string_view trimChar(std::string_view s, char c) {
+    while (!s.empty() && s.front() == c) s.remove_prefix(1);
+    while (!s.empty() && s.back() == c) s.remove_suffix(1);
+    return s;
+}
+
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+// The last normal component of a path ("" for a root, "..", or no component at all).
+std::string_view lastComponent(std::string_view path) {
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+#endif
+    std::string_view last;
+    bool first = true;
+    while (!path.empty()) {
+        std::size_t end = 0;
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        std::string_view part = path.substr(0, end);
+        // "." only counts as a component at the very start, where it still names no file.
+        if (!part.empty() && (part != "." || first)) last = part;
+        if (!part.empty()) first = false;
+        path.remove_prefix(std::min(end + 1, path.size()));
+    }
+    if (last == "." || last == "..") return {};
+    return last;
+}
+
+// Adds `path` when its metadata can be read and no equal entry exists.
+void acceptPath(TargetList& targets, const std::string& raw) {
+    if (!pathExists(raw)) return;
+    targets.add(sanitizeUtf8(raw));
+}
+
+}  // namespace
+
+Json toJson(const FileInfo& info) {
+    Json j = Json::object();
+    j["path"] = info.path;
+    j["name"] = info.name;
+    j["ext"] = info.ext;
+    j["size_kb"] = info.size_kb;
+    return j;
+}
+
+std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders) {
+    if (auto documents = folders.documents()) return documents;
+    return folders.desktop();
+}
+
+std::optional<std::string> candidatePath(std::string_view raw) {
+    std::string_view s = trimUnicodeSpace(raw);
+    s = trimChar(s, '"');
+    s = trimChar(s, '\'');
+    if (s.size() >= 2 && s.substr(0, 2) == "--") return std::nullopt;
+    return std::string(s);
+}
+
+void intakeArguments(Host& host, const std::vector<std::string>& args) {
+    // The list stays locked for the whole intake, so concurrent intakes and clears interleave
+    // only between whole runs and nothing is lost or listed twice.
+    host.state.withTargets([&](TargetList& targets) {
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (auto path = candidatePath(args[i])) acceptPath(targets, *path);
+        }
+        if (!targets.empty()) return;
+        if (loadSettings(host.platform.folders).is_onboarded) return;
+        if (auto folder = warmUpFolder(host.platform.folders)) {
+            for (std::string_view name : kWarmUpFileNames) acceptPath(targets, utf8FromPath(*folder / name));
+        }
+    });
+}
+
+void presentOverlay(Window& window, bool unminimize) {
+    if (unminimize) window.unminimize();
+    window.setFullscreen();
+    window.show();
+    window.focus();
+}
+
+void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& /*workingDirectory*/) {
+    bool fresh = true;
+    if (Window* window = host.mainWindow()) {
+        const std::optional<bool> visible = window->isVisible();
+        fresh = visible.has_value() && !*visible;
+    }
+    if (fresh) host.state.clearTargets();
+    intakeArguments(host, args);
+    host.platform.events.emit(kFilesUpdated, nullptr);
+    if (Window* window = host.mainWindow()) presentOverlay(*window, true);
+}
+
+FileInfo describeFile(const std::string& path) {
+    FileInfo info;
+    info.path = path;
+    const ItemFacts facts = inspectItem(path);
+    const std::string last = sanitizeUtf8(lastComponent(path));
+    if (facts.plainFolder) {
+        info.name = last;
+        info.ext = "dir";
+    } else {
+        const std::size_t dot = last.rfind('.');
+        if (dot == std::string::npos || dot == 0) {
+            info.name = last;
+        } else {
+            info.name = last.substr(0, dot);
+            info.ext = last.substr(dot + 1);
+        }
+    }
+    info.size_kb = facts.size ? *facts.size / 1024 : 1;
+    return info;
+}
+
+std::vector<FileInfo> describeTargets(Host& host) {
+    const std::vector<std::string> paths = host.state.targetsSnapshot();
+    std::vector<FileInfo> infos;
+    infos.reserve(paths.size());
+    for (const std::string& path : paths) infos.push_back(describeFile(path));
+    return infos;
+}
+
+MaybeError sendToRecycleBin(Host& host, const std::string& path) {
+    const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
+    if (!listed) return "Ce fichier ne fait pas partie de la sélection en cours : " + path;
+    return host.platform.recycleBin.moveToBin(path);
+}
+
+void openRecycleBin(Host& host) { host.platform.recycleBin.open(); }
+
+}  // namespace hoopsweep

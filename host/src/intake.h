@@ -1,0 +1,53 @@
+// Files reach the game as command-line arguments: this module turns argument
+// lists into target entries, describes each entry to the page, and sends
+// entries to the recycle bin.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/seam.h"
+
+namespace hoopsweep {
+
+class Host;
+
+struct FileInfo {
+    std::string path;
+    std::string name;
+    std::string ext;
+    std::uint64_t size_kb = 0;
+    bool operator==(const FileInfo&) const = default;
+};
+
+Json toJson(const FileInfo& info);
+
+inline constexpr std::string_view kWarmUpFileNames[] = {"Dunk_Me_1.tmp", "Dunk_Me_2.tmp"};
+
+// Documents, else Desktop; empty when neither resolves.
+std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
+
+// Trims one raw argument (white space, then double quotes, then apostrophes); empty for
+// options such as "--background".
+std::optional<std::string> candidatePath(std::string_view raw);
+
+// Takes the paths among `args` (the first element is the executable) into the target list.
+void intakeArguments(Host& host, const std::vector<std::string>& args);
+
+// A later process handed over its arguments: fresh session when the overlay is hidden.
+void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory);
+
+FileInfo describeFile(const std::string& path);
+std::vector<FileInfo> describeTargets(Host& host);
+
+// Only a path currently in the target list is sent; the bin is the only way out.
+MaybeError sendToRecycleBin(Host& host, const std::string& path);
+void openRecycleBin(Host& host);
+
+// Brings the overlay up for play; each step's failure is dropped.
+void presentOverlay(Window& window, bool unminimize);
+
+}  // namespace hoopsweep

@@ -1,0 +1,355 @@
+#include "platform/gtk/desktop.h"
+
+#include <cstdio>
+
+#include "bridge.h"
+#include "embedded_assets.h"
+#include "intake.h"
+#include "lib/app.h"
+#include "platform/gtk/main_thread.h"
+#include "window_config.h"
+
+namespace hoopsweep::gtk {
+
+// ---- window -------------------------------------------------------------------------
+
+bool GtkOverlayWindow::show() {
+    return runOnMainThread([this] {
+        gtk_widget_show(GTK_WIDGET(window_));
+        return true;
+    });
+}
+
+bool GtkOverlayWindow::hide() {
+    return runOnMainThread([this] {
+        gtk_widget_hide(GTK_WIDGET(window_));
+        return true;
+    });
+}
+
+bool GtkOverlayWindow::setFullscreen() {
+    return runOnMainThread([this] {
+        // Window managers refuse to fullscreen a fixed-size window.
+        gtk_window_set_resizable(window_, TRUE);
+        gtk_window_fullscreen(window_);
+        return true;
+    });
+}
+
+bool GtkOverlayWindow::unminimize() {
+    return runOnMainThread([this] {
+        gtk_window_deiconify(window_);
+        return true;
+    });
+}
+
+bool GtkOverlayWindow::focus() {
+    return runOnMainThread([this] {
+        if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return false;
+        gtk_window_present_with_time(window_, GDK_CURRENT_TIME);
+        return true;
+    });
+}
+
+std::optional<bool> GtkOverlayWindow::isVisible() {
+    return runOnMainThread([this] { return std::optional<bool>(gtk_widget_get_visible(GTK_WIDGET(window_))); });
+}
+
+Window* GtkWindows::find(std::string_view label) {
+    return label == kMainWindowLabel && main ? main.get() : nullptr;
+}
+
+// ---- events -------------------------------------------------------------------------
+
+void GtkEvents::emit(std::string_view event, const Json& payload) {
+    std::string script = emitScript(event, payload);
+    postToMainThread([this, script = std::move(script)] {
+        if (view) webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+void GtkApplicationExit::exit(int exitCode) {
+    code = exitCode;
+    postToMainThread([this] { g_application_quit(app); });
+}
+
+namespace {
+
+// ---- the desktop program --------------------------------------------------------------
+
+struct CommandJob {
+    BridgeCall call;
+};
+
+class Desktop {
+public:
+    Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) { exit_.app = app; }
+
+    int run(int argc, char** argv) {
+        g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
+        // The program lives on between play sessions, with or without a window shown.
+        g_application_hold(app_);
+        const int status = g_application_run(app_, argc, argv);
+        return exit_.code != 0 ? exit_.code : status;
+    }
+
+private:
+    GApplication* app_;
+    bool automation_;
+    bool started_ = false;
+    bool answeredOnce_ = false;
+
+    GtkWindows windows_;
+    GtkEvents events_;
+    GtkRecycleBin bin_;
+    GtkFolders folders_;
+    GtkNotifier notifier_;
+    GtkShellIntegration shell_;
+    GtkTray tray_;
+    GtkApplicationExit exit_;
+    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
+    Host host_{platform_};
+
+    std::map<std::string, Asset, std::less<>> assets_;
+    GThreadPool* pool_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GtkWidget* window_ = nullptr;
+
+    static int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, Desktop* self) {
+        gint argc = 0;
+        gchar** argv = g_application_command_line_get_arguments(commandLine, &argc);
+        std::vector<std::string> args(argv, argv + argc);
+        g_strfreev(argv);
+        if (!self->started_) {
+            self->started_ = true;
+            self->startUp(args);
+        } else {
+            // Answer the later process at once so it can exit; the intake follows on the
+            // main loop, in arrival order.
+            const gchar* cwd = g_application_command_line_get_cwd(commandLine);
+            auto* handover = new Handover{self, std::move(args), cwd ? cwd : ""};
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                [](gpointer data) -> gboolean {
+                    auto* h = static_cast<Handover*>(data);
+                    onSecondInstance(h->self->host_, h->args, h->cwd);
+                    return G_SOURCE_REMOVE;
+                },
+                handover, [](gpointer data) { delete static_cast<Handover*>(data); });
+        }
+        return 0;
+    }
+
+    struct Handover {
+        Desktop* self;
+        std::vector<std::string> args;
+        std::string cwd;
+    };
+
+    void startUp(const std::vector<std::string>& args) {
+        buildContextOnLargeStack([this] {
+            for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
+                const std::string name = kEmbeddedAssets[i].name;
+                auto asset = loadAsset(name);
+                if (!asset) throw std::runtime_error("embedded asset " + name + " is damaged");
+                assets_.emplace(name, std::move(*asset));
+            }
+        });
+        pool_ = g_thread_pool_new(runCommand, this, 4, FALSE, nullptr);
+        createWindow();
+        if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
+    }
+
+    WebKitWebContext* createContext() {
+        const std::string data = std::string(g_get_user_data_dir()) + "/hoopsweep/webview";
+        const std::string cache = std::string(g_get_user_cache_dir()) + "/hoopsweep/webview";
+        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+        g_object_unref(manager);
+        // One page, loaded once and kept: no need for page caches.
+        webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        webkit_web_context_register_uri_scheme(context, std::string(kAssetScheme).c_str(), serveAsset, this, nullptr);
+        WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+        webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kAssetScheme).c_str());
+        if (automation_) {
+            webkit_web_context_set_automation_allowed(context, TRUE);
+            g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), this);
+        }
+        return context;
+    }
+
+    void createWindow() {
+        WebKitWebContext* context = createContext();
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        WebKitUserScript* script = webkit_user_script_new(
+            std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+        g_signal_connect(content, "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
+        webkit_user_content_manager_register_script_message_handler(content, "hoopsweep");
+
+        WebKitSettings* settings = webkit_settings_new();
+        webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
+        webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                             content, "settings", settings, "is-controlled-by-automation",
+                                             automation_ ? TRUE : FALSE, nullptr));
+        g_object_unref(content);
+        g_object_unref(settings);
+        g_object_unref(context);
+        events_.view = view_;
+
+        const GdkRGBA clear{0, 0, 0, 0};
+        webkit_web_view_set_background_color(view_, &clear);
+        g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessGone), this);
+        // Files dropped on the overlay are not taken: the page never asked for them.
+        gtk_drag_dest_unset(GTK_WIDGET(view_));
+
+        const WindowConfig& config = kMainWindow;
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GtkWindow* window = GTK_WINDOW(window_);
+        gtk_window_set_title(window, std::string(config.title).c_str());
+        gtk_window_set_default_size(window, config.width, config.height);
+        gtk_window_set_position(window, config.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+        gtk_window_set_resizable(window, config.resizable);
+        gtk_window_set_decorated(window, config.decorations);
+        gtk_window_set_keep_above(window, config.alwaysOnTop);
+        gtk_window_set_skip_taskbar_hint(window, config.skipTaskbar);
+        gtk_window_set_accept_focus(window, config.focus);
+        setWindowIcon(window);
+        if (config.transparent) {
+            if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_)))
+                gtk_widget_set_visual(window_, visual);
+            gtk_widget_set_app_paintable(window_, TRUE);
+        }
+        // Closing from the window manager only hides the overlay: the page keeps its state.
+        g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        gtk_widget_show(GTK_WIDGET(view_));
+        windows_.main = std::make_unique<GtkOverlayWindow>(window);
+
+        const std::string uri = std::string(kAssetOrigin) + "/" + std::string(config.content);
+        webkit_web_view_load_uri(view_, uri.c_str());
+        if (config.visible) gtk_widget_show(window_);
+    }
+
+    void setWindowIcon(GtkWindow* window) {
+        auto it = assets_.find("favicon.svg");
+        if (it == assets_.end()) return;
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_mime_type("image/svg+xml", nullptr);
+        if (!loader) return;
+        gdk_pixbuf_loader_set_size(loader, 128, 128);
+        const auto& bytes = it->second.bytes;
+        if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
+            gdk_pixbuf_loader_close(loader, nullptr)) {
+            if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+        } else {
+            gdk_pixbuf_loader_close(loader, nullptr);
+        }
+        g_object_unref(loader);
+    }
+
+    static void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
+        auto* self = static_cast<Desktop*>(data);
+        std::string path = webkit_uri_scheme_request_get_path(request);
+        while (!path.empty() && path.front() == '/') path.erase(0, 1);
+        if (path.empty()) path = "index.html";
+        auto it = self->assets_.find(path);
+        if (it == self->assets_.end()) {
+            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", path.c_str());
+            webkit_uri_scheme_request_finish_error(request, error);
+            g_error_free(error);
+            return;
+        }
+        const Asset& asset = it->second;
+        GInputStream* stream = g_memory_input_stream_new_from_data(asset.bytes.data(), asset.bytes.size(), nullptr);
+        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(asset.bytes.size()),
+                                         std::string(asset.mimeType).c_str());
+        g_object_unref(stream);
+    }
+
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   Desktop*) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        // The overlay only ever shows its own page; a dropped file or a stray link must
+        // not replace it.
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string_view target = uri ? uri : "";
+        if (target.starts_with(std::string(kAssetOrigin) + "/") || target == "about:blank") return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    static void onWebProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason, Desktop*) {
+        webkit_web_view_reload(view);
+    }
+
+    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, Desktop* self) {
+        // Only our own page may call the host.
+        const gchar* pageUri = webkit_web_view_get_uri(self->view_);
+        if (!pageUri || !std::string_view(pageUri).starts_with(std::string(kAssetOrigin) + "/")) return;
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        if (!jsc_value_is_string(value)) return;
+        gchar* text = jsc_value_to_string(value);
+        std::optional<BridgeCall> call = parseBridgeMessage(text ? text : "");
+        g_free(text);
+        if (!call) return;
+        g_thread_pool_push(self->pool_, new CommandJob{std::move(*call)}, nullptr);
+    }
+
+    // Runs on a worker thread: commands may touch the disk; the answer goes back on the main loop.
+    static void runCommand(gpointer data, gpointer user) {
+        std::unique_ptr<CommandJob> job(static_cast<CommandJob*>(data));
+        auto* self = static_cast<Desktop*>(user);
+        const CommandResult result = self->host_.dispatch(job->call.cmd, job->call.args);
+        std::string script = replyScript(job->call.id, result);
+        postToMainThread([self, script = std::move(script)] {
+            webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr);
+            self->noteFirstAnswer();
+        });
+    }
+
+    // Benchmarks read the monotonic time of the first answered command from standard error.
+    void noteFirstAnswer() {
+        if (answeredOnce_) return;
+        answeredOnce_ = true;
+        if (g_getenv("HOOPSWEEP_BENCH"))
+            std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
+    }
+
+    static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, std::string(kApplication.productName).c_str());
+        webkit_application_info_set_version(info, 1, 0, 0);
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), self);
+    }
+
+    static WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, Desktop* self) { return self->view_; }
+};
+
+}  // namespace
+}  // namespace hoopsweep::gtk
+
+extern "C" int hoopsweep_desktop_main(GApplication* app, int argc, char** argv, int automation) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr,
+                     "hoopsweep: no graphical display is available (DISPLAY/WAYLAND_DISPLAY unset or unreachable).\n"
+                     "Start Hoopsweep from a desktop session, or play the page in a browser with `make demo`.\n");
+        return 1;
+    }
+    hoopsweep::gtk::Desktop desktop(app, automation != 0);
+    return desktop.run(argc, argv);
+}

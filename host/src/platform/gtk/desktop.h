@@ -1,0 +1,95 @@
+// The Linux desktop shell: GTK window, WebKitGTK view, freedesktop trash, and the
+// pieces of the seam that talk to the desktop.
+#pragma once
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "platform/seam.h"
+
+namespace hoopsweep::gtk {
+
+class GtkOverlayWindow : public Window {
+public:
+    explicit GtkOverlayWindow(GtkWindow* window) : window_(window) {}
+    bool show() override;
+    bool hide() override;
+    bool setFullscreen() override;
+    bool unminimize() override;
+    bool focus() override;
+    std::optional<bool> isVisible() override;
+
+private:
+    GtkWindow* window_;
+};
+
+class GtkWindows : public WindowRegistry {
+public:
+    std::unique_ptr<GtkOverlayWindow> main;
+    Window* find(std::string_view label) override;
+};
+
+class GtkEvents : public EventSink {
+public:
+    WebKitWebView* view = nullptr;
+    void emit(std::string_view event, const Json& payload) override;
+};
+
+class GtkRecycleBin : public RecycleBin {
+public:
+    MaybeError moveToBin(const std::string& path) override;
+    void open() override;
+};
+
+class GtkFolders : public KnownFolders {
+public:
+    std::optional<std::filesystem::path> roamingAppData() override;
+    std::optional<std::filesystem::path> documents() override;
+    std::optional<std::filesystem::path> desktop() override;
+};
+
+class GtkNotifier : public Notifier {
+public:
+    bool notify(const std::string& title, const std::string& body) override;
+};
+
+class GtkShellIntegration : public ShellIntegration {
+public:
+    std::optional<std::string> executablePath(std::string& error) override;
+    MaybeError registerFileVerb(const std::string& exe) override;
+    MaybeError registerFolderVerb(const std::string& exe) override;
+    MaybeError openLoginEntryLocation() override;
+    void writeLoginEntry(const std::string& exe) override;
+};
+
+class GtkTray : public TrayIcon {
+public:
+    MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+                     std::function<void(TrayClick)> onClick) override;
+    bool setChecked(std::string_view id, bool checked) override;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+class GtkApplicationExit : public Application {
+public:
+    GApplication* app = nullptr;
+    int code = 0;
+    void exit(int exitCode) override;
+};
+
+}  // namespace hoopsweep::gtk
+
+extern "C" {
+// Entry of the desktop module; the launcher calls it in the first process only, with the
+// application already registered as the single instance.
+HOOPSWEEP_EXPORT int hoopsweep_desktop_main(GApplication* app, int argc, char** argv, int automation);
+}

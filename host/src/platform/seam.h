@@ -1,0 +1,134 @@
+// The seam between the portable core and a desktop shell. The core talks to the
+// operating system only through these interfaces; each shell (GTK, Win32)
+// implements them, and the unit tests implement them with in-memory fakes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hoopsweep {
+
+// Members keep their insertion order on the wire.
+using Json = nlohmann::ordered_json;
+
+// An operation that may fail with a readable text. Empty means success.
+using MaybeError = std::optional<std::string>;
+
+// The overlay window. Every operation may fail; callers drop the failure.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual bool show() = 0;
+    virtual bool hide() = 0;
+    virtual bool setFullscreen() = 0;
+    virtual bool unminimize() = 0;
+    virtual bool focus() = 0;
+    // Empty when the query itself failed.
+    virtual std::optional<bool> isVisible() = 0;
+};
+
+class WindowRegistry {
+public:
+    virtual ~WindowRegistry() = default;
+    // nullptr when no window carries that label.
+    virtual Window* find(std::string_view label) = 0;
+};
+
+// Host events, delivered to every web view.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void emit(std::string_view event, const Json& payload) = 0;
+};
+
+class RecycleBin {
+public:
+    virtual ~RecycleBin() = default;
+    // Moves one file or folder to the user's bin, or explains why not. Never deletes.
+    virtual MaybeError moveToBin(const std::string& path) = 0;
+    // Opens the bin in the file manager without waiting; failures are dropped.
+    virtual void open() = 0;
+};
+
+class KnownFolders {
+public:
+    virtual ~KnownFolders() = default;
+    virtual std::optional<std::filesystem::path> roamingAppData() = 0;
+    virtual std::optional<std::filesystem::path> documents() = 0;
+    virtual std::optional<std::filesystem::path> desktop() = 0;
+};
+
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+    // Shows a desktop notification; false when it could not be shown.
+    virtual bool notify(const std::string& title, const std::string& body) = 0;
+};
+
+// File-manager verbs and the login entry (the registry on Windows, desktop files on Linux).
+class ShellIntegration {
+public:
+    virtual ~ShellIntegration() = default;
+    // Full path of the running executable, or the system's error text.
+    virtual std::optional<std::string> executablePath(std::string& error) = 0;
+    // Writes the "Dunk it" verb for files, then for folders. First failure's text.
+    virtual MaybeError registerFileVerb(const std::string& exe) = 0;
+    virtual MaybeError registerFolderVerb(const std::string& exe) = 0;
+    // Opening the login-entry location may fail loudly; writing the entry itself fails quietly.
+    virtual MaybeError openLoginEntryLocation() = 0;
+    virtual void writeLoginEntry(const std::string& exe) = 0;
+};
+
+// One entry of the notification-area menu.
+struct TrayMenuItem {
+    enum class Kind { Submenu, Check, Plain };
+    Kind kind = Kind::Plain;
+    std::string id;    // empty for a submenu
+    std::string text;
+    bool checked = false;
+    std::vector<TrayMenuItem> children;
+};
+
+struct TrayIconSpec {
+    std::string id;
+    std::string tooltip;
+    std::vector<TrayMenuItem> menu;
+};
+
+enum class TrayClick { LeftReleased, Other };
+
+class TrayIcon {
+public:
+    virtual ~TrayIcon() = default;
+    // Builds the icon and its menu once. The error text when any piece fails to build.
+    virtual MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+                             std::function<void(TrayClick)> onClick) = 0;
+    virtual bool setChecked(std::string_view id, bool checked) = 0;
+};
+
+// The running application.
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual void exit(int code) = 0;
+};
+
+// Everything a shell hands to the core.
+struct Platform {
+    WindowRegistry& windows;
+    EventSink& events;
+    RecycleBin& recycleBin;
+    KnownFolders& folders;
+    Notifier& notifier;
+    ShellIntegration& shell;
+    TrayIcon& tray;
+    Application& application;
+};
+
+}  // namespace hoopsweep

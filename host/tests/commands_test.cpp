@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fakes.h"
+#include "intake.h"
+#include "settings.h"
+
+using namespace hoopsweep;
+using namespace hoopsweep::testing;
+
+TEST(Router, AnswersStatusFromTheFileEveryTime) {
+    TestHost t;
+    EXPECT_EQ(t.call("get_app_status"), (Json{{"is_installed", false}, {"is_onboarded", false}}));
+    EXPECT_EQ(t.call("get_app_status").dump(), R"({"is_installed":false,"is_onboarded":false})");
+    t.writeSettings(R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(t.call("get_app_status"), (Json{{"is_installed", true}, {"is_onboarded", false}}));
+}
+
+TEST(Router, UnknownAndWronglyCasedNamesChangeNothing) {
+    TestHost t;
+    for (const char* name : {"Get_Free_Mode", "SET_FREE_MODE", "close_Overlay", "", "install_services", "delete"}) {
+        const CommandResult r = t.host.dispatch(name, Json{{"enabled", true}});
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_NE(r.error.find("commande inconnue"), std::string::npos) << name;
+    }
+    EXPECT_EQ(t.call("get_free_mode"), Json(false));
+    EXPECT_TRUE(t.events.emitted.empty());
+    EXPECT_TRUE(t.windows.main.ops.empty());
+}
+
+TEST(Router, MistypedArgumentsAreRefusedBeforeAnythingRuns) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto file = t.scratch.file("a.txt").string();
+    intakeArguments(t.host, {"exe", file});
+    const std::vector<std::pair<const char*, Json>> bad = {
+        {"set_free_mode", Json::object()},
+        {"set_free_mode", {{"enabled", 1}}},
+        {"set_free_mode", {{"enabled", "true"}}},
+        {"set_free_mode", nullptr},
+        {"send_to_recycle_bin", Json::object()},
+        {"send_to_recycle_bin", {{"path", 3}}},
+        {"send_to_recycle_bin", {{"path", Json::array({file})}}},
+        {"send_to_recycle_bin", Json::array({file})},
+    };
+    for (const auto& [name, args] : bad) {
+        const CommandResult r = t.host.dispatch(name, args);
+        EXPECT_FALSE(r.ok) << name << " " << args.dump();
+        EXPECT_NE(r.error.find("argument invalide"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(t.call("get_free_mode"), Json(false));
+    EXPECT_TRUE(t.events.emitted.empty());
+    EXPECT_TRUE(t.bin.moved.empty());
+}
+
+TEST(Router, SetFreeModeEmitsTheStoredValueEveryTime) {
+    TestHost t;
+    EXPECT_EQ(t.call("set_free_mode", {{"enabled", true}}), Json(nullptr));
+    EXPECT_EQ(t.call("set_free_mode", {{"enabled", true}}), Json(nullptr));
+    EXPECT_EQ(t.call("get_free_mode"), Json(true));
+    const std::vector<std::pair<std::string, Json>> expected = {{"hoopsweep:free_mode_changed", true},
+                                                                {"hoopsweep:free_mode_changed", true}};
+    EXPECT_EQ(t.events.emitted, expected);
+    EXPECT_TRUE(t.windows.main.ops.empty());
+}
+
+TEST(Router, CloseOverlayHidesClearsAndEndsFreeModeSilently) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    intakeArguments(t.host, {"exe", t.scratch.file("a").string()});
+    t.host.state.setFreeMode(true);
+    EXPECT_EQ(t.call("close_overlay"), Json(nullptr));
+    EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"hide"}));
+    EXPECT_EQ(t.call("get_free_mode"), Json(false));
+    EXPECT_EQ(t.call("get_target_files_info"), Json::array());
+    EXPECT_TRUE(t.events.emitted.empty());
+
+    t.windows.present = false;  // a missing window is skipped
+    EXPECT_EQ(t.call("close_overlay"), Json(nullptr));
+}
+
+TEST(Router, TargetInfoKeepsListOrderAndSurvivesVanishedFiles) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("rapport.final.pdf", 4096).string();
+    const auto b = t.scratch.file("notes", 10).string();
+    intakeArguments(t.host, {"exe", a, b});
+    std::filesystem::remove(a);
+    const Json expected = Json::array({
+        Json{{"path", a}, {"name", "rapport.final"}, {"ext", "pdf"}, {"size_kb", 1}},
+        Json{{"path", b}, {"name", "notes"}, {"ext", ""}, {"size_kb", 0}},
+    });
+    const Json got = t.call("get_target_files_info");
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got[0].dump().substr(0, 9), R"({"path":")");  // members keep their order on the wire
+}
+
+TEST(Router, SendingTwiceFailsTheSecondTime) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a.txt");
+    intakeArguments(t.host, {"exe", a.string()});
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a.string()}}), Json(true));
+    std::filesystem::remove(a);  // the fake bin does not move the file itself
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a.string()}}), (Json{{"error", "Fichier introuvable"}}));
+}
+
+TEST(Router, CompleteOnboardingKeepsInstalledAsRead) {
+    TestHost t;
+    EXPECT_EQ(t.call("complete_onboarding"), Json(true));
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":false,"is_onboarded":true})");
+    t.writeSettings(R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(t.call("complete_onboarding"), Json(true));
+    EXPECT_EQ(t.call("complete_onboarding"), Json(true));
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":true})");
+}
+
+TEST(Router, OpenRecycleBinAsksTheShell) {
+    TestHost t;
+    EXPECT_EQ(t.call("open_recycle_bin"), Json(nullptr));
+    EXPECT_EQ(t.bin.opened, 1);
+}
+
+TEST(Router, EventSubscriptionsGetDistinctIdsAndUnsubscribe) {
+    TestHost t;
+    const Json a = t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
+    const Json b = t.call("event_listen", {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
+    ASSERT_TRUE(a.is_number_unsigned());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(t.host.subscriptionCount(), 2u);
+    EXPECT_EQ(t.call("event_unlisten", {{"event", "hoopsweep:files_updated"}, {"eventId", a}}), Json(nullptr));
+    EXPECT_EQ(t.host.subscriptionCount(), 1u);
+    EXPECT_TRUE(t.call("event_listen", {{"event", 1}, {"handler", 3}}).contains("error"));
+}
+
+TEST(HostState, ConcurrentFlipsAreNeverLost) {
+    HostState state;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 1001; ++k) state.toggleFreeMode();
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_FALSE(state.freeMode());  // 8 × 1001 flips: an even number
+}

@@ -1,0 +1,188 @@
+// In-memory stand-ins for the desktop shell, and a scratch folder per test.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "platform/seam.h"
+
+namespace hoopsweep::testing {
+
+class FakeWindow : public Window {
+public:
+    std::vector<std::string> ops;
+    bool visible = true;
+    bool visibilityQueryFails = false;
+    bool everythingFails = false;
+    std::mutex mutex;
+
+    bool record(const char* op) {
+        std::lock_guard lock(mutex);
+        ops.emplace_back(op);
+        return !everythingFails;
+    }
+    bool show() override { visible = visible || !everythingFails; return record("show"); }
+    bool hide() override { if (!everythingFails) visible = false; return record("hide"); }
+    bool setFullscreen() override { return record("fullscreen"); }
+    bool unminimize() override { return record("unminimize"); }
+    bool focus() override { return record("focus"); }
+    std::optional<bool> isVisible() override {
+        record("is_visible");
+        if (visibilityQueryFails) return std::nullopt;
+        return visible;
+    }
+};
+
+class FakeWindows : public WindowRegistry {
+public:
+    FakeWindow main;
+    bool present = true;
+    Window* find(std::string_view label) override { return present && label == "main" ? &main : nullptr; }
+};
+
+class FakeEvents : public EventSink {
+public:
+    std::vector<std::pair<std::string, Json>> emitted;
+    std::mutex mutex;
+    void emit(std::string_view event, const Json& payload) override {
+        std::lock_guard lock(mutex);
+        emitted.emplace_back(std::string(event), payload);
+    }
+};
+
+class FakeBin : public RecycleBin {
+public:
+    std::vector<std::string> moved;
+    int opened = 0;
+    MaybeError moveToBin(const std::string& path) override {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return "Fichier introuvable";
+        moved.push_back(path);
+        return std::nullopt;
+    }
+    void open() override { ++opened; }
+};
+
+class FakeFolders : public KnownFolders {
+public:
+    std::optional<std::filesystem::path> roaming, docs, desk;
+    std::optional<std::filesystem::path> roamingAppData() override { return roaming; }
+    std::optional<std::filesystem::path> documents() override { return docs; }
+    std::optional<std::filesystem::path> desktop() override { return desk; }
+};
+
+class FakeNotifier : public Notifier {
+public:
+    std::vector<std::pair<std::string, std::string>> shown;
+    bool notify(const std::string& title, const std::string& body) override {
+        shown.emplace_back(title, body);
+        return true;
+    }
+};
+
+class FakeShell : public ShellIntegration {
+public:
+    std::optional<std::string> executablePath(std::string&) override { return "/opt/hoopsweep/hoopsweep"; }
+    MaybeError registerFileVerb(const std::string&) override { return std::nullopt; }
+    MaybeError registerFolderVerb(const std::string&) override { return std::nullopt; }
+    MaybeError openLoginEntryLocation() override { return std::nullopt; }
+    void writeLoginEntry(const std::string&) override {}
+};
+
+class FakeTray : public TrayIcon {
+public:
+    std::optional<TrayIconSpec> spec;
+    std::function<void(std::string_view)> onMenu;
+    std::function<void(TrayClick)> onClick;
+    MaybeError failure;
+    std::map<std::string, bool> checks;
+    MaybeError build(const TrayIconSpec& s, std::function<void(std::string_view)> menu,
+                     std::function<void(TrayClick)> click) override {
+        if (failure) return failure;
+        spec = s;
+        onMenu = std::move(menu);
+        onClick = std::move(click);
+        return std::nullopt;
+    }
+    bool setChecked(std::string_view id, bool checked) override {
+        checks[std::string(id)] = checked;
+        return true;
+    }
+};
+
+class FakeApplication : public Application {
+public:
+    std::optional<int> exitCode;
+    void exit(int code) override { exitCode = code; }
+};
+
+// A fresh folder under the system's temporary directory, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("hoopsweep-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path file(const std::string& name, std::size_t bytes = 0) const {
+        auto p = path_ / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << std::string(bytes, 'x');
+        return p;
+    }
+    std::filesystem::path dir(const std::string& name) const {
+        auto p = path_ / name;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A core wired to fakes, with its settings under a scratch folder.
+struct TestHost {
+    ScratchDir scratch;
+    FakeWindows windows;
+    FakeEvents events;
+    FakeBin bin;
+    FakeFolders folders;
+    FakeNotifier notifier;
+    FakeShell shell;
+    FakeTray tray;
+    FakeApplication application;
+    Platform platform{windows, events, bin, folders, notifier, shell, tray, application};
+    Host host{platform};
+
+    TestHost() { folders.roaming = scratch.dir("roaming"); }
+
+    std::filesystem::path settingsFile() const { return *folders.roaming / "Hoopsweep" / "settings.json"; }
+    void writeSettings(const std::string& text) const {
+        std::filesystem::create_directories(settingsFile().parent_path());
+        std::ofstream(settingsFile(), std::ios::binary) << text;
+    }
+    std::string readSettings() const {
+        std::ifstream in(settingsFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Json call(std::string_view name, const Json& args = Json::object()) {
+        CommandResult r = host.dispatch(name, args);
+        return r.ok ? r.value : Json{{"error", r.error}};
+    }
+};
+
+}  // namespace hoopsweep::testing

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "fakes.h"
+#include "intake.h"
+#include "settings.h"
+
+using namespace hoopsweep;
+using namespace hoopsweep::testing;
+
+namespace {
+
+std::vector<std::string> targets(TestHost& t) { return t.host.state.targetsSnapshot(); }
+
+}  // namespace
+
+TEST(CandidatePath, TrimsSpaceThenQuotesThenApostrophes) {
+    struct Case {
+        std::string raw;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"  \"/tmp/a b.txt\"  ", "/tmp/a b.txt"},
+        {"\xE2\x80\x83\"'/x'\"\xC2\xA0", "/x"},   // em space and no-break space are white space
+        {"\"' /x '\"", " /x "},                   // white space is trimmed only once, first
+        {"'\"/x\"'", "\"/x\""},                   // quotes before apostrophes
+        {"--background", std::nullopt},
+        {"--", std::nullopt},
+        {"\"--background\"", std::nullopt},
+        {"-", "-"},
+        {"a", "a"},
+        {"", ""},
+        {"--Background", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(candidatePath(c.raw), c.expected) << c.raw;
+}
+
+TEST(Intake, KeepsExistingPathsOnceInOrder) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a.txt").string();
+    const auto b = t.scratch.file("B.txt").string();
+    const auto bUpper = t.scratch.file("b.txt").string();
+    intakeArguments(t.host, {"exe", "  \"" + a + "\"  ", b, a, "/no/such/file", "--background", bUpper, "", "x"});
+    intakeArguments(t.host, {"exe", b, a});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{a, b, bUpper}));
+}
+
+TEST(Intake, BackgroundIsNeverAPathEvenWhenSuchAFileExists) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(t.scratch.path());
+    t.scratch.file("--background");
+    intakeArguments(t.host, {"exe", "--background"});
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(targets(t).empty());
+}
+
+TEST(Intake, AddsExistingWarmUpFilesOnlyWhileNotOnboarded) {
+    TestHost t;
+    t.folders.docs = t.scratch.dir("Documents");
+    t.scratch.file("Documents/Dunk_Me_1.tmp", 30);
+    intakeArguments(t.host, {"exe", "/missing"});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{(*t.folders.docs / "Dunk_Me_1.tmp").string()}));
+
+    t.host.state.clearTargets();
+    saveSettings(t.folders, AppConfig{false, true});
+    intakeArguments(t.host, {"exe"});
+    EXPECT_TRUE(targets(t).empty());
+}
+
+TEST(Intake, WarmUpFallsBackToTheDesktop) {
+    TestHost t;
+    t.folders.desk = t.scratch.dir("Desktop");
+    t.scratch.file("Desktop/Dunk_Me_1.tmp");
+    t.scratch.file("Desktop/Dunk_Me_2.tmp");
+    intakeArguments(t.host, {"exe"});
+    EXPECT_EQ(targets(t).size(), 2u);
+}
+
+TEST(SecondInstance, HiddenOverlayStartsAFreshListVisibleOneAppends) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a").string(), b = t.scratch.file("b").string(), c = t.scratch.file("c").string();
+    intakeArguments(t.host, {"exe", a});
+
+    t.windows.main.visible = true;
+    onSecondInstance(t.host, {"exe", b}, "/");
+    EXPECT_EQ(targets(t), (std::vector<std::string>{a, b}));
+
+    t.windows.main.visible = false;
+    t.windows.main.ops.clear();
+    onSecondInstance(t.host, {"exe", c}, "/");
+    EXPECT_EQ(targets(t), (std::vector<std::string>{c}));
+    EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
+    ASSERT_EQ(t.events.emitted.size(), 2u);
+    EXPECT_EQ(t.events.emitted[1], (std::pair<std::string, Json>{"hoopsweep:files_updated", nullptr}));
+}
+
+TEST(SecondInstance, FailedVisibilityQueryAppendsAndEventComesEvenWithNothingNew) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a").string();
+    intakeArguments(t.host, {"exe", a});
+    t.windows.main.visibilityQueryFails = true;
+    t.windows.main.everythingFails = true;
+    onSecondInstance(t.host, {"exe", "/missing"}, "/");
+    EXPECT_EQ(targets(t), (std::vector<std::string>{a}));
+    EXPECT_EQ(t.events.emitted.size(), 1u);
+    EXPECT_EQ(t.windows.main.ops.size(), 5u);  // every step still attempted
+}
+
+TEST(SecondInstance, MissingWindowCountsAsFresh) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    intakeArguments(t.host, {"exe", t.scratch.file("a").string()});
+    t.windows.present = false;
+    onSecondInstance(t.host, {"exe"}, "/");
+    EXPECT_TRUE(targets(t).empty());
+    EXPECT_EQ(t.events.emitted.size(), 1u);
+}
+
+TEST(Intake, ConcurrentIntakesAndClearsLoseAndDoubleNothing) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    std::vector<std::string> files;
+    for (int i = 0; i < 64; ++i) files.push_back(t.scratch.file("f" + std::to_string(i)).string());
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 64; ++i) {
+        threads.emplace_back([&, i] {
+            // Everyone brings its own file and one shared file.
+            intakeArguments(t.host, {"exe", files[i], files[0]});
+        });
+    }
+    for (auto& th : threads) th.join();
+    auto listed = targets(t);
+    std::sort(listed.begin(), listed.end());
+    auto expected = files;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+
+    // Clears racing with intakes: whatever survives is a duplicate-free subset.
+    threads.clear();
+    for (int i = 0; i < 32; ++i) {
+        threads.emplace_back([&, i] {
+            if (i % 4 == 0) t.host.state.clearTargets();
+            else intakeArguments(t.host, {"exe", files[i], files[i + 1]});
+        });
+    }
+    for (auto& th : threads) th.join();
+    listed = targets(t);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+}
+
+struct FileInfoCase {
+    const char* label;
+    std::function<std::string(ScratchDir&)> make;
+    std::string name;
+    std::string ext;
+    std::optional<std::uint64_t> sizeKb;  // empty: as the file system reports the folder entry
+};
+
+TEST(DescribeFile, NamesExtensionsAndSizes) {
+    const std::vector<FileInfoCase> cases = {
+        {"folder", [](ScratchDir& s) { return s.dir("Photos").string(); }, "Photos", "dir", std::nullopt},
+        {"folder with a dot", [](ScratchDir& s) { return s.dir("v1.2").string(); }, "v1.2", "dir", std::nullopt},
+        {"double extension", [](ScratchDir& s) { return s.file("archive.tar.gz", 3000).string(); }, "archive.tar", "gz", 2},
+        {"dot file", [](ScratchDir& s) { return s.file(".gitignore", 10).string(); }, ".gitignore", "", 0},
+        {"1023 bytes", [](ScratchDir& s) { return s.file("a.bin", 1023).string(); }, "a", "bin", 0},
+        {"2048 bytes", [](ScratchDir& s) { return s.file("b.BIN", 2048).string(); }, "b", "BIN", 2},
+        {"no extension", [](ScratchDir& s) { return s.file("README", 5).string(); }, "README", "", 0},
+        {"trailing dot", [](ScratchDir& s) { return s.file("x.", 5).string(); }, "x", "", 0},
+        {"vanished", [](ScratchDir& s) { return (s.path() / "gone.pdf").string(); }, "gone", "pdf", 1},
+        {"symlink to a folder", [](ScratchDir& s) {
+             auto link = s.path() / "link.d";
+             std::filesystem::create_directory_symlink(s.dir("target"), link);
+             return link.string();
+         }, "link", "d", std::nullopt},
+        {"invalid UTF-8", [](ScratchDir& s) { return s.file("caf\xE9.txt", 1).string(); }, "caf\xEF\xBF\xBD", "txt", 0},
+        {"root", [](ScratchDir&) { return std::string("/"); }, "", "dir", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ScratchDir scratch;
+        const std::string path = c.make(scratch);
+        const FileInfo info = describeFile(path);
+        EXPECT_EQ(info.path, path) << c.label;
+        EXPECT_EQ(info.name, c.name) << c.label;
+        EXPECT_EQ(info.ext, c.ext) << c.label;
+        if (c.sizeKb) EXPECT_EQ(info.size_kb, *c.sizeKb) << c.label;
+        else {
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.label;
+            EXPECT_EQ(info.size_kb, static_cast<std::uint64_t>(st.st_size) / 1024) << c.label;
+        }
+    }
+}
+
+TEST(RecycleBin, RefusesPathsOutsideTheTargetListAndTouchesNothing) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto listed = t.scratch.file("listed.txt").string();
+    const auto other = t.scratch.file("other.txt").string();
+    intakeArguments(t.host, {"exe", listed});
+
+    EXPECT_TRUE(t.call("send_to_recycle_bin", {{"path", other}}).contains("error"));
+    EXPECT_TRUE(t.bin.moved.empty());
+
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", listed}}), Json(true));
+    EXPECT_EQ(t.bin.moved, (std::vector<std::string>{listed}));
+    // Still listed afterwards.
+    EXPECT_EQ(targets(t), (std::vector<std::string>{listed}));
+}

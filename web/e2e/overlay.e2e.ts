@@ -1,0 +1,326 @@
+// The overlay inside a browser, with a fake host injected before the page's scripts.
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
+import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
+
+interface FileInfo {
+  path: string;
+  name: string;
+  ext: string;
+  size_kb: number;
+}
+
+interface HostSetup {
+  status: { is_installed: boolean; is_onboarded: boolean };
+  freeMode?: boolean;
+  files?: FileInfo[];
+  /** Error texts by path for `send_to_recycle_bin`. */
+  binErrors?: Record<string, string>;
+  /** How many `install_service` calls fail before one succeeds. */
+  installFailures?: number;
+}
+
+interface HostCall {
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+// Runs in the page before any of its scripts: the host's bridge, its event
+// registry, and a log of every command.
+function fakeHost(setup: HostSetup) {
+  const callbacks = new Map<number, (value: unknown) => void>();
+  const handlers = new Map<string, { eventId: number; handler: number }>();
+  const calls: HostCall[] = [];
+  let next = 1;
+  let installFailures = setup.installFailures ?? 0;
+  const state = { files: setup.files ?? [], freeMode: setup.freeMode ?? false };
+
+  const answer = (cmd: string, args: Record<string, unknown>): unknown => {
+    switch (cmd) {
+      case 'get_app_status':
+        return setup.status;
+      case 'get_free_mode':
+        return state.freeMode;
+      case 'get_target_files_info':
+        return state.files;
+      case 'event_listen': {
+        const eventId = next++;
+        handlers.set(args.event as string, { eventId, handler: args.handler as number });
+        return eventId;
+      }
+      case 'event_unlisten':
+        handlers.delete(args.event as string);
+        return null;
+      case 'send_to_recycle_bin': {
+        const error = setup.binErrors?.[args.path as string];
+        if (error) throw error;
+        return null;
+      }
+      case 'install_service':
+        if (installFailures > 0) {
+          installFailures--;
+          throw 'Écriture du registre refusée';
+        }
+        return null;
+      case 'close_overlay':
+        state.files = [];
+        state.freeMode = false;
+        return null;
+      default:
+        return null;
+    }
+  };
+
+  Object.assign(window, {
+    hostBridge: {
+      invoke(cmd: string, args: Record<string, unknown> = {}) {
+        calls.push({ cmd, args });
+        return new Promise((resolve, reject) => {
+          try {
+            resolve(answer(cmd, args));
+          } catch (error) {
+            reject(error);
+          }
+        });
+      },
+      transformCallback(callback: (value: unknown) => void) {
+        const id = next++;
+        callbacks.set(id, callback);
+        return id;
+      },
+    },
+    hostEventRegistry: {
+      unregisterListener(event: string) {
+        handlers.delete(event);
+      },
+    },
+    fakeHost: {
+      calls,
+      state,
+      subscribed: () => handlers.size,
+      emit(event: string, payload: unknown) {
+        const h = handlers.get(event);
+        if (h) callbacks.get(h.handler)?.({ event, id: h.eventId, payload });
+      },
+    },
+  });
+}
+
+interface FakeHostHandle {
+  calls: HostCall[];
+  state: { files: FileInfo[]; freeMode: boolean };
+  subscribed(): number;
+  emit(event: string, payload: unknown): void;
+}
+declare global {
+  interface Window {
+    fakeHost: FakeHostHandle;
+  }
+}
+
+const info = (path: string, size_kb = 12): FileInfo => {
+  const base = path.split('/').pop()!;
+  const dot = base.lastIndexOf('.');
+  return { path, name: base.slice(0, dot), ext: base.slice(dot + 1), size_kb };
+};
+const installed = { is_installed: true, is_onboarded: true };
+const shotsDir = join(import.meta.dirname, 'screenshots');
+
+let server: StaticServer;
+let browser: Browser;
+let page: Page;
+let pageErrors: string[];
+
+beforeAll(async () => {
+  await mkdir(shotsDir, { recursive: true });
+  server = await serveDist();
+  browser = await openBrowser();
+});
+afterEach(async () => {
+  await page?.close();
+  expect(browser.foreignRequests).toEqual([]);
+});
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(setup: HostSetup, { clock = false } = {}) {
+  page = await browser.context.newPage();
+  pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  if (clock) await page.clock.install();
+  await page.addInitScript(fakeHost, setup);
+  await page.goto(`${server.origin}/index.html`);
+  await page.waitForFunction(() => window.fakeHost.subscribed() === 2);
+  return page;
+}
+
+const calls = (cmd: string) =>
+  page.evaluate((c) => window.fakeHost.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
+const emit = (event: string, payload: unknown) =>
+  page.evaluate(([e, p]) => window.fakeHost.emit(e as string, p), [event, payload] as const);
+const setHostFiles = (files: FileInfo[]) => page.evaluate((f) => (window.fakeHost.state.files = f), files);
+
+// The court stand-in shows each queued ball as a button named "name.ext"; a
+// click is a made shot.
+const ball = (label: string) => page.getByRole('button', { name: label, exact: true });
+const ballLabels = () =>
+  page.locator('#dunker button[aria-label]').evaluateAll((els) => els.map((e) => e.getAttribute('aria-label')));
+const dunk = (label: string) => ball(label).click();
+
+async function screenshot(name: string) {
+  // A checkerboard under the transparent page shows what the desktop would see.
+  await page.addStyleTag({
+    content: 'html{background:repeating-conic-gradient(#9aa0a6 0 25%,#e8eaed 0 50%) 0 0/24px 24px}',
+  });
+  await page.screenshot({ path: join(shotsDir, `${name}.png`), animations: 'disabled' });
+}
+
+it('installs on first run, then fetches the targets again', async () => {
+  await open({ status: { is_installed: false, is_onboarded: false } });
+  const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
+  await expect(install.isDisabled()).resolves.toBe(true);
+  await screenshot('install-screen');
+
+  await page.getByText("J'accepte les conditions et souhaite installer Hoopsweep").click();
+  await screenshot('install-screen-ticked');
+  await setHostFiles([info('/tmp/Dunk_Me_1.tmp')]);
+  await install.click();
+  await page.getByText(/Échauffement : Dunker les fichiers temporaires/).waitFor();
+  expect(await calls('install_service')).toHaveLength(1);
+  expect(await calls('get_target_files_info')).toHaveLength(2);
+  expect(await calls('get_app_status')).toHaveLength(1);
+  expect(await ballLabels()).toEqual(['Dunk_Me_1.tmp']);
+  expect(pageErrors).toEqual([]);
+});
+
+it('logs a failed installation and gives the button back', async () => {
+  await open({ status: { is_installed: false, is_onboarded: false }, installFailures: 1 });
+  const logged: string[] = [];
+  page.on('console', (m) => m.type() === 'error' && logged.push(m.text()));
+  await page.locator('#terms').check();
+  const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
+  await install.click();
+  await expect.poll(() => logged).toEqual(['Écriture du registre refusée']);
+  await expect(install.isEnabled()).resolves.toBe(true);
+  await install.click();
+  await page.getByText(/Échauffement : Dunker/).waitFor();
+});
+
+it('closes on Escape, on the installation screen as on the court', async () => {
+  await open({ status: { is_installed: false, is_onboarded: false } });
+  await page.keyboard.press('Escape');
+  expect(await calls('close_overlay')).toHaveLength(1);
+  await page.getByText('Quitter', { exact: true }).click();
+  expect(await calls('close_overlay')).toHaveLength(2);
+  await page.close();
+
+  await open({ status: installed, freeMode: true });
+  await page.keyboard.press('Escape');
+  expect(await calls('close_overlay')).toHaveLength(1);
+});
+
+it('opens no context menu', async () => {
+  await open({ status: installed, files: [info('/d/a.pdf')] });
+  // Registered last, so it sees what the page's own listeners decided.
+  await page.evaluate(() => {
+    const seen: boolean[] = [];
+    Object.assign(window, { menus: seen });
+    window.addEventListener('contextmenu', (e) => seen.push(!e.defaultPrevented));
+  });
+  await page.mouse.click(20, 780, { button: 'right' });
+  await ball('a.pdf').click({ button: 'right' });
+  expect(await page.evaluate(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([false, false]);
+});
+
+it('leaves free mode and refetches when a selection arrives', async () => {
+  await open({ status: installed, freeMode: true, files: [info('/d/old.pdf')] });
+  expect(await ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+  await setHostFiles([info('/d/new.pdf'), info('/d/new2.docx')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(ballLabels).toEqual(['new.pdf', 'new2.docx']);
+  expect(await calls('get_target_files_info')).toHaveLength(2);
+});
+
+it('sends the second of two same-stem files, and does not bring it back', async () => {
+  await open({ status: installed, files: [info('/d/devis.pdf'), info('/d/devis.docx')] });
+  await dunk('devis.docx');
+  await expect.poll(() => calls('send_to_recycle_bin')).toEqual([{ path: '/d/devis.docx' }]);
+
+  await setHostFiles([info('/d/devis.pdf'), info('/d/devis.docx'), info('/d/photo.jpg')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(ballLabels).toEqual(['devis.pdf', 'photo.jpg']);
+  await dunk('photo.jpg');
+  await expect.poll(async () => (await calls('send_to_recycle_bin')).at(-1)).toEqual({ path: '/d/photo.jpg' });
+});
+
+it('ends the session 3000 ms after the last ball and offers the bin', async () => {
+  await open({ status: installed, files: [info('/d/a.pdf', 2048), info('/d/b.zip')] }, { clock: true });
+  await page.clock.pauseAt(Date.now() + 60_000);
+  await dunk('a.pdf');
+  await page.clock.runFor(65_000);
+  await dunk('b.zip');
+  await page.clock.runFor(2999);
+  expect(await page.getByRole('dialog').count()).toBe(0);
+  await page.clock.runFor(1);
+  const card = page.getByRole('dialog');
+  await card.waitFor();
+  expect(await card.innerText()).toMatch(/2\s+fichiers supprimés/i);
+  expect(await card.innerText()).toMatch(/TEMPS DE JEU\s+1m 8s/i);
+  await screenshot('summary-card');
+  await card.getByRole('button', { name: '🗑️ Ouvrir la corbeille' }).click();
+  expect((await page.evaluate(() => window.fakeHost.calls.map((c) => c.cmd))).slice(-2)).toEqual([
+    'open_recycle_bin',
+    'close_overlay',
+  ]);
+  expect(await page.getByRole('dialog').count()).toBe(0);
+});
+
+it('warns when the bin refuses a file', async () => {
+  await open({
+    status: installed,
+    files: [info('/d/verrou.xlsx'), info('/d/libre.pdf')],
+    binErrors: { '/d/verrou.xlsx': 'Le fichier est utilisé par un autre processus.' },
+  });
+  await dunk('verrou.xlsx');
+  const notice = page.getByRole('status');
+  await notice.waitFor();
+  expect(await notice.innerText()).toContain('Fichier non déplacé');
+  expect(await notice.innerText()).toContain(
+    'verrou.xlsx est resté sur le disque : Le fichier est utilisé par un autre processus.',
+  );
+  await screenshot('bin-refused-notice');
+  expect(pageErrors).toEqual([]);
+});
+
+it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later', async () => {
+  await open(
+    {
+      status: { is_installed: true, is_onboarded: false },
+      files: [info('/home/u/Documents/Dunk_Me_1.tmp', 1), info('/home/u/Documents/Dunk_Me_2.tmp', 1)],
+    },
+    { clock: true },
+  );
+  await page.getByText(/Échauffement : Dunker/).waitFor();
+  await screenshot('warm-up-banner');
+  await page.clock.pauseAt(Date.now() + 60_000);
+
+  await dunk('Dunk_Me_1.tmp');
+  await page.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆').waitFor();
+  expect(await page.getByText(/Échauffement : Dunker/).count()).toBe(0);
+  expect(await calls('complete_onboarding')).toHaveLength(1);
+  await page.clock.runFor(2499);
+  expect(await calls('close_overlay')).toHaveLength(0);
+  await page.clock.runFor(1);
+  expect(await calls('close_overlay')).toHaveLength(1);
+  await screenshot('warm-up-done-banner');
+
+  await dunk('Dunk_Me_2.tmp');
+  await page.clock.runFor(10_000);
+  expect(await calls('complete_onboarding')).toHaveLength(1);
+  expect(await calls('close_overlay')).toHaveLength(1);
+  expect(await calls('send_to_recycle_bin')).toHaveLength(2);
+});

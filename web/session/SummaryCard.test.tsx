@@ -1,0 +1,114 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { DunkProvider, useDunk, type DunkContextValue } from './DunkProvider';
+import { SummaryCard } from './SummaryCard';
+import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { ToastStack } from './ToastStack';
+import type { FileItem } from './types';
+
+describe('summary wording', () => {
+  it.each([
+    [59, '59s'],
+    [60, '1m 0s'],
+    [125, '2m 5s'],
+    [undefined, '—'],
+  ])('duration %s -> %s', (s, text) => {
+    expect(formatDuration(s)).toBe(text);
+  });
+
+  it('groups digits the French way', () => {
+    expect(formatScore(12500)).toBe('12\u202f500');
+    expect(formatScore(940)).toBe('940');
+  });
+
+  it.each([
+    [1, false, 'fichier supprimé', 'Envoyé dans la corbeille Windows native. Récupérable à tout moment.'],
+    [2, false, 'fichiers supprimés', 'Envoyés dans la corbeille Windows native. Récupérables à tout moment.'],
+    [0, true, 'panier réussi', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
+    [3, true, 'paniers réussis', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
+  ])('%i dunks (free %s): %s', (n, free, unit, note) => {
+    expect(summaryWords(n, free)).toMatchObject({ unit, note });
+  });
+});
+
+const ball: FileItem = { id: 'target_0', name: 'a', ext: 'pdf', sizeKb: 1 };
+let ctx: DunkContextValue;
+function Probe() {
+  ctx = useDunk();
+  return null;
+}
+
+function renderEnded(isFreeMode = false) {
+  render(
+    <DunkProvider initialFiles={[ball]} isFreeMode={isFreeMode}>
+      <Probe />
+      <SummaryCard />
+      <ToastStack />
+    </DunkProvider>,
+  );
+  act(() => ctx.registerShot(ctx.queue[0], { made: true, points: 12500, kind: 'swish' }));
+  act(() => (isFreeMode ? ctx.requestEndSession() : vi.advanceTimersByTime(3000)));
+}
+
+describe('SummaryCard', () => {
+  const invoke = vi.fn(async () => null);
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    vi.useRealTimers();
+    delete window.hostBridge;
+    invoke.mockClear();
+  });
+
+  it('offers more demo files in a browser, never the bin', () => {
+    renderEnded();
+    expect(screen.getByText('Session terminée', { selector: 'div' })).toBeTruthy();
+    expect(screen.getByRole('dialog').textContent).toContain('Score total12\u202f500');
+    expect(screen.queryByText(/Ouvrir la corbeille/)).toBeNull();
+    fireEvent.click(screen.getByText('🏀 Charger 5 fichiers'));
+    expect(ctx.summary).toBeNull();
+    expect(ctx.queue).toHaveLength(5);
+  });
+
+  it('opens the bin and closes the overlay inside the host', () => {
+    window.hostBridge = { invoke, transformCallback: () => 1 };
+    renderEnded();
+    fireEvent.click(screen.getByText('🗑️ Ouvrir la corbeille'));
+    expect(invoke.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['open_recycle_bin', 'close_overlay']);
+    expect(ctx.summary).toBeNull();
+  });
+
+  it('shows only the closing button in free mode, which acts as Escape', () => {
+    window.hostBridge = { invoke, transformCallback: () => 1 };
+    renderEnded(true);
+    const keys: string[] = [];
+    window.addEventListener('keydown', (e) => keys.push(e.key), { once: true });
+    expect(within(screen.getByRole('dialog')).getAllByRole('button').map((b) => b.textContent)).toEqual([
+      'Confirmer et fermer [Échap]',
+    ]);
+    fireEvent.click(screen.getByText('Confirmer et fermer [Échap]'));
+    expect(keys).toEqual(['Escape']);
+    expect(ctx.summary).toBeNull();
+  });
+});
+
+describe('ToastStack', () => {
+  it('draws the notices and closes one by its button', () => {
+    render(
+      <DunkProvider initialFiles={[ball]}>
+        <Probe />
+        <ToastStack />
+      </DunkProvider>,
+    );
+    act(() => {
+      ctx.pushToast({ app: 'Hoopsweep', tone: 'warn', title: 'Un', body: 'corps' });
+      ctx.pushToast({ app: 'Hoopsweep', tone: 'info', title: 'Deux', body: '' });
+    });
+    expect(screen.getAllByRole('status').map((n) => n.querySelector('.font-semibold.text-chalk')?.textContent)).toEqual([
+      'Un',
+      'Deux',
+    ]);
+    fireEvent.click(screen.getAllByLabelText('Fermer')[0]);
+    expect(screen.queryByText('Un')).toBeNull();
+    expect(screen.getByText('Deux')).toBeTruthy();
+  });
+});

@@ -1,0 +1,83 @@
+// End-of-session card, drawn by the court over its frame while a summary is set.
+import type { SyntheticEvent } from 'react';
+import { invoke, isInsideHost } from '../shell/bridge';
+import { closeOverlay } from './closeOverlay';
+import { useDunk } from './DunkProvider';
+import { sessionSound } from './soundSeam';
+import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { SummaryTile } from './SummaryTile';
+
+const stop = (e: SyntheticEvent) => e.stopPropagation();
+
+const secondaryButton =
+  'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold text-swish transition hover:bg-swish/30 active:scale-95';
+
+export function SummaryCard() {
+  const { summary, swishes, score, dismissSummary, refill } = useDunk();
+  if (!summary) return null;
+  const free = summary.isFreeMode;
+  const words = summaryWords(summary.dunks, free);
+
+  // Each button first clicks and clears the card, then does its own job.
+  const press = (action: () => void) => () => {
+    sessionSound().play('ui');
+    dismissSummary();
+    action();
+  };
+
+  const openBin = press(() => {
+    void invoke('open_recycle_bin');
+    closeOverlay();
+  });
+  const loadMore = press(() => refill(5));
+  const close = press(() => {
+    // Inside the host this button is the Escape key it names: every Escape
+    // handler (overlay root, court) takes the same road.
+    if (isInsideHost()) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+  });
+
+  const host = isInsideHost();
+  return (
+    <div
+      className="absolute inset-0 z-50 flex items-center justify-center bg-black/75 p-6 backdrop-blur-md"
+      onPointerDown={stop}
+      onPointerUp={stop}
+    >
+      <div
+        role="dialog"
+        aria-label={words.kicker}
+        className="anim-pop w-full max-w-md rounded-2xl border border-arena-600 bg-arena-950 p-6 text-center shadow-2xl"
+      >
+        <div className="display text-[13px] text-dunk-400">{words.kicker}</div>
+        <div className="display mt-2 text-[44px] text-chalk">
+          {summary.dunks} <span className="text-swish">{words.unit}</span>
+        </div>
+        <p className="mt-2 text-xs text-chalk-dim">{words.note}</p>
+        <div className="mt-5 grid grid-cols-3 gap-2 overflow-hidden rounded-lg border border-arena-800 bg-arena-900/80 p-2">
+          <SummaryTile label="Swishs réussis" value={String(summary.swishes ?? swishes)} />
+          <SummaryTile label="Score total" value={formatScore(summary.score ?? score)} />
+          <SummaryTile label="Temps de jeu" value={formatDuration(summary.durationSeconds)} />
+        </div>
+        <div className="mt-6 flex flex-wrap gap-2.5">
+          {host && !free && (
+            <button type="button" className={secondaryButton} onClick={openBin}>
+              🗑️ Ouvrir la corbeille
+            </button>
+          )}
+          {!host && (
+            <button type="button" className={secondaryButton} onClick={loadMore}>
+              🏀 Charger 5 fichiers
+            </button>
+          )}
+          <button
+            type="button"
+            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
+            onClick={close}
+          >
+            {words.close}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,66 @@
+// Records shared by the session, the court and the pages.
+
+/** One ball on the court. */
+export interface FileItem {
+  id: string;
+  name: string;
+  ext: string;
+  sizeKb: number;
+}
+
+/** Made kinds are "swish", "bank" and "lucky"; "rimout" and "airball" miss. */
+export type ShotKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
+
+/** What a release produced; the court builds it, the session reads `made`, `points` and `kind`. */
+export interface ShotOutcome {
+  kind: ShotKind;
+  made: boolean;
+  delta: number;
+  gauge: number;
+  target: number;
+  power: number;
+  points: number;
+  weak: boolean;
+}
+
+/** The part of a shot the session needs. */
+export type ShotResult = Pick<ShotOutcome, 'made' | 'points' | 'kind'>;
+
+export type ToastTone = 'success' | 'warn' | 'info' | 'swish';
+
+export interface Toast {
+  id: string;
+  /** The sender; "Hoopsweep" when missing. */
+  app?: string;
+  tone: ToastTone;
+  title: string;
+  body: string;
+}
+
+export type ToastInput = Omit<Toast, 'id'>;
+
+export interface SessionSummary {
+  dunks: number;
+  skipped: number;
+  score: number;
+  /** The session's best streak. */
+  streak: number;
+  swishes: number;
+  durationSeconds: number;
+  isFreeMode: boolean;
+}
+
+export interface LifetimeStats {
+  totalDunks: number;
+  bestStreak: number;
+  sessions: number;
+}
+
+/** Synchronous record of the running session; the end of a session reads it. */
+export interface SessionTally {
+  dunks: number;
+  skipped: number;
+  swishes: number;
+  score: number;
+  best: number;
+}

@@ -1,0 +1,97 @@
+// First-run screen: four terms, a consent box, and the host installs itself.
+import { useState } from 'react';
+import { invoke } from './bridge';
+import { closeOverlay } from '../session/closeOverlay';
+
+const terms: [string, string][] = [
+  [
+    '1. Protection des données :',
+    " Hoopsweep n'écrase jamais la fonction Supprimer native de Windows. Un tir réussi déplace uniquement le fichier vers la corbeille standard.",
+  ],
+  ['2. Annulation sécurisée :', " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts."],
+  ['3. Confidentialité :', " Aucun fichier n'est téléversé, lu ou analysé. Aucune télémétrie n'est envoyée."],
+  [
+    "4. Service d'arrière-plan :",
+    ' Hoopsweep s\'exécute silencieusement dans la barre des tâches pour répondre instantanément au clic droit « Dunk it 🏀 ».',
+  ],
+];
+
+export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
+  const [accepted, setAccepted] = useState(false);
+  const [installing, setInstalling] = useState(false);
+
+  async function install() {
+    if (!accepted || installing) return;
+    setInstalling(true);
+    try {
+      await invoke('install_service');
+    } catch (error) {
+      console.error(error);
+      setInstalling(false);
+      return;
+    }
+    onInstalled();
+  }
+
+  return (
+    <div className="fixed inset-0 flex items-center justify-center bg-transparent p-6">
+      <div className="w-full max-w-lg overflow-hidden rounded-2xl border border-arena-600 bg-[#0c121e] p-6 text-chalk shadow-[0_25px_60px_rgba(0,0,0,0.95)]">
+        <div className="flex items-center gap-3 border-b border-arena-800 pb-4">
+          <div className="grid h-10 w-10 shrink-0 place-items-center rounded-xl bg-dunk-500 text-xl font-bold">🏀</div>
+          <div>
+            <h1 className="display text-2xl text-chalk">
+              Installation de <span className="text-chalk">Hoop</span>
+              <span className="text-dunk-500">sweep</span>
+            </h1>
+            <p className="mt-0.5 text-xs text-chalk-dim">Utilitaire Windows de suppression sportive</p>
+          </div>
+        </div>
+
+        <div className="mt-4">
+          <div className="mb-1.5 text-xs font-semibold tracking-wider text-chalk-dim uppercase">
+            Conditions d'utilisation &amp; Sécurité
+          </div>
+          <div className="h-44 space-y-2 overflow-y-auto rounded-lg border border-arena-800 bg-arena-900/60 p-3 text-xs leading-relaxed text-chalk-dim">
+            {terms.map(([lead, text]) => (
+              <p key={lead}>
+                <strong className="text-chalk">{lead}</strong>
+                {text}
+              </p>
+            ))}
+          </div>
+        </div>
+
+        <div className="mt-4 flex items-center gap-2.5">
+          <input
+            id="terms"
+            type="checkbox"
+            checked={accepted}
+            onChange={(e) => setAccepted(e.target.checked)}
+            className="hs-check h-4 w-4 shrink-0 cursor-pointer rounded-sm border border-arena-600 bg-arena-850 focus-visible:ring-2 focus-visible:ring-dunk-500 focus-visible:outline-none"
+          />
+          <label htmlFor="terms" className="cursor-pointer text-xs text-chalk select-none">
+            J'accepte les conditions et souhaite installer Hoopsweep
+          </label>
+        </div>
+
+        <div className="mt-6 flex justify-end gap-3">
+          <button
+            type="button"
+            onClick={closeOverlay}
+            className="rounded-lg border border-arena-700 bg-arena-850 px-4 py-2 text-xs font-semibold text-chalk-dim transition hover:text-chalk"
+          >
+            Quitter
+          </button>
+          <button
+            type="button"
+            onClick={install}
+            disabled={!accepted || installing}
+            className="rounded-lg bg-dunk-500 px-6 py-2 text-xs font-bold text-white transition hover:bg-dunk-400 active:scale-95 disabled:pointer-events-none disabled:opacity-40"
+          >
+            {installing ? 'Installation...' : "Installer & Démarrer l'échauffement 🏀"}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,178 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { findTarget, OverlayApp, targetsFrom, type FileInfo } from './OverlayApp';
+
+const info = (path: string, size_kb = 1): FileInfo => {
+  const base = path.split('/').pop()!;
+  const dot = base.lastIndexOf('.');
+  return { path, name: base.slice(0, dot), ext: base.slice(dot + 1), size_kb };
+};
+
+describe('host files as balls', () => {
+  const files = [info('/d/rapport.pdf'), info('/d/rapport.docx'), info('/d/notes.txt')];
+
+  it.each([
+    ['rapport', 'target_1', '/d/rapport.docx'],
+    ['rapport.docx', 'target_1', '/d/rapport.docx'],
+    ['rapport', 'target_0', '/d/rapport.pdf'],
+    ['notes', 'target_1', undefined],
+    ['rapport', 'target_9', undefined],
+    ['rapport', 'f123', undefined],
+    ["Ballon d'entraînement", 'free_ball_active', undefined],
+  ])('%s / %s -> %s', (name, id, path) => {
+    expect(findTarget(files, name, id)?.path).toBe(path);
+  });
+
+  it('leaves binned paths out and keeps each ball at its host index', () => {
+    expect(targetsFrom(files, new Set(['/d/rapport.pdf'])).balls).toEqual([
+      { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 1 },
+      { id: 'target_2', name: 'notes', ext: 'txt', sizeKb: 1 },
+    ]);
+  });
+});
+
+type Answer = (args: Record<string, unknown>) => unknown;
+
+function fakeHost(answers: Record<string, Answer>) {
+  const callbacks = new Map<number, (v: unknown) => void>();
+  const handlers = new Map<string, number>();
+  let next = 1;
+  const invoke = vi.fn(async (cmd: string, args: Record<string, unknown>) => {
+    if (cmd === 'event_listen') {
+      handlers.set(args.event as string, args.handler as number);
+      return next++;
+    }
+    return answers[cmd] ? answers[cmd](args) : null;
+  });
+  window.hostBridge = {
+    invoke,
+    transformCallback: (cb) => {
+      callbacks.set(next, cb);
+      return next++;
+    },
+  };
+  window.hostEventRegistry = { unregisterListener() {} };
+  return {
+    invoke,
+    sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
+    subscribed: () => vi.waitFor(() => expect(handlers.size).toBe(2)),
+    emit: (event: string, payload: unknown) =>
+      act(async () => callbacks.get(handlers.get(event)!)!({ event, id: 1, payload })),
+  };
+}
+
+const installed = { is_installed: true, is_onboarded: true };
+const balls = () => screen.queryAllByRole('button').filter((b) => b.closest('#dunker') && !b.closest('[role=dialog]'));
+const ballLabels = () => balls().map((b) => b.getAttribute('aria-label'));
+const dunk = (label: string) => act(async () => fireEvent.click(screen.getByRole('button', { name: label })));
+
+async function mount(host: ReturnType<typeof fakeHost>) {
+  render(<OverlayApp />);
+  await host.subscribed();
+}
+
+afterEach(() => {
+  cleanup();
+  delete window.hostBridge;
+  delete window.hostEventRegistry;
+  vi.useRealTimers();
+});
+
+describe('OverlayApp', () => {
+  it('draws nothing without a status', async () => {
+    const host = fakeHost({ get_app_status: () => new Promise(() => {}) });
+    render(<OverlayApp />);
+    await host.subscribed();
+    expect(document.body.textContent).toBe('');
+    expect(host.invoke.mock.calls.slice(0, 3).map(([c]) => c)).toEqual([
+      'get_app_status',
+      'get_free_mode',
+      'get_target_files_info',
+    ]);
+  });
+
+  it('sends the right one of two same-stem files, and never brings a binned file back', async () => {
+    let list = [info('/d/a.pdf'), info('/d/a.docx')];
+    const host = fakeHost({ get_app_status: () => installed, get_target_files_info: () => list });
+    await mount(host);
+    expect(ballLabels()).toEqual(['a.pdf', 'a.docx']);
+
+    await dunk('a.docx');
+    expect(host.sent('send_to_recycle_bin')).toEqual([{ path: '/d/a.docx' }]);
+
+    // A further selection: the host appends and still lists the binned file.
+    list = [...list, info('/d/b.png')];
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['a.pdf', 'b.png']);
+    await dunk('b.png');
+    expect(host.sent('send_to_recycle_bin').at(-1)).toEqual({ path: '/d/b.png' });
+
+    // Closing forgets: the host emptied its list, a file put back may come again.
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['a.pdf', 'a.docx', 'b.png']);
+  });
+
+  it('tells which file stayed on disk when the bin refuses it', async () => {
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_target_files_info: () => [info('/d/x.pdf'), info('/d/y.pdf')],
+      send_to_recycle_bin: () => Promise.reject('Accès refusé'),
+    });
+    await mount(host);
+    await dunk('x.pdf');
+    const notice = screen.getByRole('status');
+    expect(notice.textContent).toContain('Fichier non déplacé');
+    expect(notice.textContent).toContain('x.pdf est resté sur le disque : Accès refusé');
+    // A failed move leaves the file listed: it may come back with the next selection.
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['x.pdf', 'y.pdf']);
+  });
+
+  it('plays free mode without touching files, and a new selection ends it', async () => {
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_free_mode: () => true,
+      get_target_files_info: () => [info('/d/a.pdf')],
+    });
+    await mount(host);
+    expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+    await dunk("Ballon d'entraînement.🏀");
+    expect(host.sent('send_to_recycle_bin')).toEqual([]);
+
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['a.pdf']);
+    expect(host.sent('get_target_files_info')).toHaveLength(2);
+
+    await host.emit('hoopsweep:free_mode_changed', true);
+    expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+    expect(host.sent('get_target_files_info')).toHaveLength(3);
+    await host.emit('hoopsweep:free_mode_changed', false);
+    expect(ballLabels()).toEqual(['a.pdf']);
+  });
+
+  it('finishes the warm-up at the first dunk, once', async () => {
+    const host = fakeHost({
+      get_app_status: () => ({ is_installed: true, is_onboarded: false }),
+      get_target_files_info: () => [info('/t/Dunk_Me_1.tmp'), info('/t/Dunk_Me_2.tmp')],
+    });
+    await mount(host);
+    expect(screen.getByText(/Échauffement : Dunker les fichiers temporaires/)).toBeTruthy();
+    vi.useFakeTimers();
+    await dunk('Dunk_Me_1.tmp');
+    expect(screen.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆')).toBeTruthy();
+    expect(screen.queryByText(/Échauffement : Dunker/)).toBeNull();
+    expect(host.sent('complete_onboarding')).toHaveLength(1);
+    act(() => vi.advanceTimersByTime(2499));
+    expect(host.sent('close_overlay')).toHaveLength(0);
+    act(() => vi.advanceTimersByTime(1));
+    expect(host.sent('close_overlay')).toHaveLength(1);
+
+    await dunk('Dunk_Me_2.tmp');
+    act(() => vi.advanceTimersByTime(5000));
+    expect(host.sent('complete_onboarding')).toHaveLength(1);
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    expect(screen.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆')).toBeTruthy();
+  });
+});
