@@ -37,9 +37,19 @@ const explorerToTop = async () => {
     const pause = () => new Promise((r) => setTimeout(r, 150));
     for (let y = -1; y !== window.scrollY; await pause()) y = window.scrollY;
     window.scrollBy({ top: el.getBoundingClientRect().top - 80, behavior: 'instant' });
-    // Let the block's entrance transition finish so the menu does not move under the pointer.
-    await new Promise((r) => setTimeout(r, 800));
   });
+  await settle();
+};
+/** Waits for the entrance transitions and pop-ins on the page to finish (the marquees run forever). */
+const settle = () =>
+  page.evaluate(async () => {
+    await new Promise((r) => requestAnimationFrame(r));
+    const running = document.getAnimations().filter((a) => a.effect?.getTiming().iterations !== Infinity);
+    await Promise.all(running.map((a) => a.finished.catch(() => {})));
+  });
+const rightClick = async (name: string) => {
+  await row(name).click({ button: 'right' });
+  await settle();
 };
 
 describe('product page', () => {
@@ -78,7 +88,10 @@ describe('product page', () => {
   });
 
   describe('gauge simulator', () => {
-    beforeAll(() => page.locator('#geste').scrollIntoViewIfNeeded());
+    beforeAll(async () => {
+      await page.getByRole('slider').scrollIntoViewIfNeeded();
+      await settle();
+    });
 
     it('follows a drag that leaves the slider and stops when released outside', async () => {
       const box = (await page.getByRole('slider').boundingBox())!;
@@ -148,14 +161,14 @@ describe('product page', () => {
     });
 
     it('a right-click inside the selection acts on all of it; on another row it drops the others', async () => {
-      await row('scan_contrat_signé').click({ button: 'right' });
+      await rightClick('scan_contrat_signé');
       await expect(page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible()).resolves.toBe(true);
       // Placement keeps 300 px of room for a menu on several rows: it must fit in it.
       expect((await page.getByTestId('context-menu').boundingBox())!.height).toBeLessThanOrEqual(300);
       await page.keyboard.press('Escape');
       expect(await page.getByTestId('context-menu').count()).toBe(0);
 
-      await row('thumbnail_cache_9f2b').click({ button: 'right' });
+      await rightClick('thumbnail_cache_9f2b');
       expect(await selectedRows()).toEqual(['thumbnail_cache_9f2b']);
       await expect(page.getByRole('menuitem', { name: 'Dunk it Ctrl+Maj+D' }).isVisible()).resolves.toBe(true);
     });
@@ -166,7 +179,7 @@ describe('product page', () => {
       expect(await page.getByTestId('context-menu').count()).toBe(0);
       await expect(page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible()).resolves.toBe(true);
       await explorerToTop();
-      await row('thumbnail_cache_9f2b').click({ button: 'right' });
+      await rightClick('thumbnail_cache_9f2b');
       await page.getByRole('menuitem', { name: /^Dunk it/ }).click();
       await expect.poll(queueCount).toBe(before + 2);
       await explorerToTop();
@@ -180,6 +193,7 @@ describe('product page', () => {
       const box = (await explorer.boundingBox())!;
       const last = (await row('MOT_DE_PASSE_copie_locale').boundingBox())!;
       await page.mouse.click(box.x + box.width - 10, last.y + last.height / 2, { button: 'right' });
+      await settle();
       const menu = (await page.getByTestId('context-menu').boundingBox())!;
       // The menu sits inside the box's 1 px border.
       expect(Math.abs(menu.x - box.x - 1 - (box.width - 250 - 8))).toBeLessThanOrEqual(1);
@@ -188,7 +202,7 @@ describe('product page', () => {
 
       await page.mouse.click(5, 5);
       expect(await page.getByTestId('context-menu').count()).toBe(0);
-      await row('MOT_DE_PASSE_copie_locale').click({ button: 'right' });
+      await rightClick('MOT_DE_PASSE_copie_locale');
       await page.mouse.wheel(0, 200);
       await expect.poll(() => page.getByTestId('context-menu').count()).toBe(0);
     });
