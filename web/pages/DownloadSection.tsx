@@ -34,7 +34,7 @@ export function DownloadSection() {
               <path d="M12 4v12M6 11l6 6 6-6M4 20h16" />
             </svg>
             <span className="flex flex-col">
-              <span className="display text-[26px]">Télécharger pour Windows</span>
+              <span className="display text-[22px] sm:text-[26px]">Télécharger pour Windows</span>
               <span className="mt-1 text-xs text-white/80">8,9 Mo · Exécutable Windows x64 (.exe)</span>
             </span>
           </a>

@@ -227,7 +227,7 @@ export const techRows = [
 
 export const requirements = [
   { term: 'Système', value: 'Windows 10 / 11 · x64' },
-  { term: 'Runtime', value: 'Aucun à installer : vue web du système (WebView2)' },
+  { term: 'Runtime', value: 'Aucun à installer : vue web du système' },
   { term: 'Poids', value: '8,9 Mo · hors ligne' },
   { term: 'Permissions', value: 'Aucune élévation requise' },
   { term: 'Réseau', value: 'Jamais. Zéro télémétrie.' },
