@@ -1,8 +1,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, writeFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync, readdirSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { spawn, execFile } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { promisify } from 'node:util';
 import { join } from 'node:path';
 import { Session, freshUser, cleanup, waitFor } from './desktop.mjs';
+
+const run = promisify(execFile);
 
 async function withProgram(fn, options = {}) {
   const user = await freshUser();
@@ -116,3 +121,33 @@ test('an argument list with a path starts the overlay fullscreen with that file'
       },
     },
   ));
+
+test('the fullscreen overlay lets the desktop show through where the page draws nothing', async () => {
+  // A plain coloured window stands for the desktop under the overlay.
+  const backdrop = spawn('xlogo', ['-bg', '#3a6ea5', '-fg', '#3a6ea5', '-geometry', '1600x900+0+0'], { stdio: 'ignore' });
+  try {
+    await withProgram(
+      async (s) => {
+        await waitFor(async () => (await s.window())?.fullscreen, 'a fullscreen overlay');
+        // Wait until the page has painted its first picture over the desktop.
+        await waitFor(() => s.execute('return document.querySelector("#root").childElementCount > 0'), 'the page');
+        const shot = join(tmpdir(), `hoopsweep-root-${process.pid}.png`);
+        await run('import', ['-window', 'root', shot]);
+        const { stdout } = await run('convert', [shot, '-crop', '1x1+30+450', '-format', '%[hex:p{0,0}]', 'info:-']);
+        rmSync(shot, { force: true });
+        assert.match(stdout.trim(), /^3A6EA5/i);
+      },
+      {
+        prepare: (user) => {
+          mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
+          writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep', 'settings.json'), '{"is_installed":true,"is_onboarded":true}');
+          const file = join(user.home, 'photo.png');
+          writeFileSync(file, 'x');
+          return [file];
+        },
+      },
+    );
+  } finally {
+    backdrop.kill();
+  }
+});

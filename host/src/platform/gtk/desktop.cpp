@@ -193,6 +193,10 @@ private:
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+        // Without a GPU render node, accelerated compositing would run on software GL, which
+        // costs about 90 MB in the web process and buys nothing over plain software painting.
+        if (!hasGpuRenderNode())
+            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                              content, "settings", settings, "is-controlled-by-automation",
@@ -235,6 +239,15 @@ private:
         const std::string uri = std::string(kAssetOrigin) + "/" + std::string(config.content);
         webkit_web_view_load_uri(view_, uri.c_str());
         if (config.visible) gtk_widget_show(window_);
+    }
+
+    static bool hasGpuRenderNode() {
+        GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+        if (!dir) return false;
+        bool found = false;
+        while (const gchar* name = g_dir_read_name(dir)) found = found || g_str_has_prefix(name, "renderD");
+        g_dir_close(dir);
+        return found;
     }
 
     void setWindowIcon(GtkWindow* window) {

@@ -1,0 +1,141 @@
+// Timing gauge, shot classification and points.
+import { MIN_SHOT_POWER } from './geometry';
+
+import type { ShotKind, ShotOutcome } from '../session/types';
+
+export type { ShotKind, ShotOutcome };
+
+export const shotPoints: Record<ShotKind, number> = { swish: 100, bank: 60, lucky: 40, rimout: 0, airball: 0 };
+
+export const shotKindLabels: Record<ShotKind, string> = {
+  swish: 'Swish',
+  bank: 'Panier',
+  lucky: 'Rebond gagnant',
+  rimout: 'Rebond raté',
+  airball: 'Air ball',
+};
+
+export const SWISH_BOUND = 2;
+export const BANK_BOUND = 8;
+export const COIN_BOUND = 15;
+
+export function streakMultiplier(streak: number): number {
+  if (streak >= 10) return 5;
+  if (streak >= 7) return 4;
+  if (streak >= 5) return 3;
+  if (streak >= 3) return 2;
+  return 1;
+}
+
+export function isMade(kind: ShotKind): boolean {
+  return kind === 'swish' || kind === 'bank' || kind === 'lucky';
+}
+
+/** Kind of a shot; `coin` is drawn only for a delta in the coin-toss band. */
+export function classify(delta: number, weak: boolean, coin: () => number): ShotKind {
+  if (weak) return 'airball';
+  if (delta <= SWISH_BOUND) return 'swish';
+  if (delta <= BANK_BOUND) return 'bank';
+  if (delta <= COIN_BOUND) return coin() < 0.5 ? 'lucky' : 'rimout';
+  return 'airball';
+}
+
+/** `streak` is the session's streak before this shot. */
+export function pointsFor(kind: ShotKind, streak: number, power: number): number {
+  if (!isMade(kind)) return 0;
+  // The epsilon keeps exact halves rounding up despite binary fractions such as 0.65.
+  return Math.round(shotPoints[kind] * streakMultiplier(streak) * (1 + 0.65 * power) + 1e-9);
+}
+
+export function resolveOutcome(
+  gauge: number,
+  target: number,
+  power: number,
+  streak: number,
+  coin: () => number = Math.random,
+): ShotOutcome {
+  const delta = Math.abs(gauge - target);
+  const weak = power < MIN_SHOT_POWER;
+  const kind = classify(delta, weak, coin);
+  return { kind, made: isMade(kind), delta, gauge, target, power, points: pointsFor(kind, streak, power), weak };
+}
+
+/** Needle sweeps per second; `nba` also speeds it up for bigger files. */
+export function needleSpeed(power: number, k: number, sizeKb: number | undefined): number {
+  let speed = (0.28 + 0.62 * power) * k;
+  if (k > 1.2) speed *= 1 + Math.min(0.45, Math.log10(Math.max(1, sizeKb || 1)) / 14);
+  return speed;
+}
+
+/** Advances the needle phase (0..2) and gives the needle value (0..100, up then down). */
+export function stepNeedle(gphase: number, speed: number, dt: number): { gphase: number; gauge: number } {
+  const next = (gphase + 2 * speed * dt) % 2;
+  return { gphase: next, gauge: next < 1 ? 100 * next : 100 * (2 - next) };
+}
+
+export function firstTarget(random: () => number = Math.random): number {
+  return 34 + Math.floor(random() * 46);
+}
+
+export function nextTarget(random: () => number = Math.random): number {
+  return 30 + Math.floor(random() * 55);
+}
+
+export interface ShotBanner {
+  kind: ShotKind;
+  delta: number;
+  pts: number;
+  weak: boolean;
+  id: number;
+}
+
+export function bannerHeadline(b: Pick<ShotBanner, 'kind' | 'weak'>): { color: string; text: string } {
+  if (b.weak) return { color: '#ff4f5a', text: 'TROP MOU !' };
+  switch (b.kind) {
+    case 'swish':
+      return { color: '#43e39b', text: 'SWISH !' };
+    case 'bank':
+      return { color: '#f6c453', text: 'PANIER' };
+    case 'lucky':
+      return { color: '#6fd3ff', text: 'REBOND GAGNANT' };
+    case 'rimout':
+      return { color: '#ff4f5a', text: 'REBOND RATÉ' };
+    default:
+      return { color: '#ff4f5a', text: 'AIR BALL' };
+  }
+}
+
+export interface GaugeBand {
+  left: number;
+  width: number;
+  color: string;
+}
+
+/** Widest first, so the narrow green band lies on top. */
+export function gaugeBands(target: number): GaugeBand[] {
+  return (
+    [
+      [COIN_BOUND, 'rgba(234,90,36,.42)'],
+      [BANK_BOUND, 'rgba(246,196,83,.6)'],
+      [SWISH_BOUND, 'rgba(67,227,155,.95)'],
+    ] as const
+  ).map(([r, color]) => {
+    const from = Math.max(0, target - r);
+    return { left: from, width: Math.max(0, Math.min(100, target + r) - from), color };
+  });
+}
+
+export function gaugeGlow(gauge: number, target: number): string {
+  const d = Math.abs(gauge - target);
+  if (d <= SWISH_BOUND) return '0 0 22px rgba(67,227,155,.75)';
+  if (d <= BANK_BOUND) return '0 0 16px rgba(246,196,83,.5)';
+  return '0 0 0 rgba(0,0,0,0)';
+}
+
+export function formatGauge(gauge: number): string {
+  return String(Math.round(gauge)).padStart(2, '0');
+}
+
+export function formatPower(p: number): string {
+  return `${Math.round(p * 100)}%`;
+}

@@ -1,0 +1,374 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { useMemo, useState, type Context } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { courtGeometry } from '../court/geometry';
+import type { DunkContextValue } from '../session/DunkProvider';
+import type { FileItem, SessionSummary, ShotResult } from '../session/types';
+import { DunkCourt } from './DunkCourt';
+import { soundEngine } from './sound/SoundEngine';
+
+// A recording session in place of the real one, so the order of the court's calls shows.
+const fake = vi.hoisted(() => ({ ctx: null as unknown as Context<unknown> }));
+vi.mock('../session/DunkProvider', async () => {
+  const { createContext: create, useContext } = await import('react');
+  fake.ctx = create<unknown>(null);
+  return { useDunk: () => useContext(fake.ctx) };
+});
+vi.mock('../session/SummaryCard', () => ({ SummaryCard: () => <div data-testid="summary-card" /> }));
+const StubDunkContext = fake.ctx as unknown as Context<DunkContextValue | null>;
+
+// jsdom measures 0 × 0, so the court lays itself out at its minimum size.
+const g = courtGeometry(320, 300);
+
+const files: FileItem[] = [
+  { id: 'target_0', name: 'rapport', ext: 'pdf', sizeKb: 842 },
+  { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
+];
+
+const aSummary: SessionSummary = { dunks: 1, skipped: 0, score: 100, streak: 1, swishes: 1, durationSeconds: 9, isFreeMode: false };
+
+let log: string[];
+let frames: FrameRequestCallback[];
+let now: number;
+let cues: string[];
+
+interface Handle {
+  session: DunkContextValue;
+  setSummary(v: SessionSummary | null): void;
+  setQueue(q: FileItem[]): void;
+}
+
+function FakeSession({ initial, handle, children }: { initial: FileItem[]; handle: Partial<Handle>; children: React.ReactNode }) {
+  const [queue, setQueue] = useState(initial);
+  const [trashed, setTrashed] = useState<FileItem[]>([]);
+  const [summary, setSummary] = useState<SessionSummary | null>(null);
+  const [streak, setStreak] = useState(0);
+  const value = useMemo<DunkContextValue>(
+    () => ({
+      queue,
+      trashed,
+      skipped: 0,
+      score: 0,
+      streak,
+      shots: 0,
+      swishes: 0,
+      airballs: 0,
+      persisted: { totalDunks: 0, bestStreak: 0, sessions: 0 },
+      toasts: [],
+      summary,
+      soundOn: true,
+      pulse: 0,
+      isFreeMode: false,
+      addFiles: () => {},
+      registerShot: (file: FileItem, r: ShotResult) => {
+        log.push(`registerShot ${file.id} ${r.kind}`);
+        if (r.made) {
+          setQueue((q) => q.filter((f) => f.id !== file.id));
+          setTrashed((t) => [...t, file]);
+          setStreak((s) => s + 1);
+        } else {
+          setStreak(0);
+          setQueue((q) => (q.length > 1 ? [...q.filter((f) => f.id !== file.id), file] : q));
+        }
+      },
+      skipActive: () => log.push('skipActive'),
+      cancelSession: () => {
+        log.push('cancelSession');
+        setQueue([]);
+      },
+      refill: (n?: number) => log.push(`refill ${n}`),
+      dismissSummary: () => {
+        log.push('dismissSummary');
+        setSummary(null);
+      },
+      pushToast: () => '',
+      dismissToast: () => {},
+      toggleSound: () => {},
+      requestEndSession: () => {},
+    }),
+    [queue, trashed, summary, streak],
+  );
+  Object.assign(handle, { session: value, setSummary, setQueue });
+  return <StubDunkContext.Provider value={value}>{children}</StubDunkContext.Provider>;
+}
+
+function mount(initial: FileItem[] = files, props: { transparent?: boolean } = {}) {
+  const handle: Partial<Handle> = {};
+  const onFileDunked = vi.fn((name: string, id: string) => log.push(`dunked ${name} ${id}`));
+  const r = render(
+    <FakeSession initial={initial} handle={handle}>
+      <DunkCourt onFileDunked={onFileDunked} {...props} />
+    </FakeSession>,
+  );
+  return { ...r, handle: handle as Handle, onFileDunked, area: within(r.container).getByTestId('play-area') };
+}
+
+/** Runs animation frames of `ms` each, for `total` milliseconds. */
+function run(total: number, ms = 20) {
+  for (let t = 0; t < total - 1e-9; t += ms) {
+    now += ms;
+    const due = frames;
+    frames = [];
+    act(() => due.forEach((f) => f(now)));
+  }
+}
+
+function phase() {
+  return screen.getByTestId('play-area').dataset.phase;
+}
+
+function press(area: HTMLElement, x = 100, y = 100, button = 0) {
+  fireEvent.pointerDown(area, { button, clientX: x, clientY: y, pointerId: 1 });
+}
+
+beforeEach(() => {
+  log = [];
+  frames = [];
+  now = 0;
+  cues = [];
+  vi.spyOn(performance, 'now').mockImplementation(() => now);
+  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
+  vi.stubGlobal('cancelAnimationFrame', () => {});
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
+  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
+  // Target 34 + floor(0 × 46) = 34; coin tosses come up "lucky"; the next target is 30.
+  vi.spyOn(Math, 'random').mockReturnValue(0);
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  delete (window as { hostBridge?: unknown }).hostBridge;
+});
+
+/** Aims with a full pull straight down and holds for `aimMs`: the needle reaches 180 × seconds. */
+function aimFull(area: HTMLElement, aimMs: number) {
+  press(area);
+  fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
+  run(aimMs, aimMs / Math.ceil(aimMs / 40));
+}
+
+describe('DunkCourt shot cycle', () => {
+  it('plays a swish: the file is reported only after the whole flight, before the session hears of it', () => {
+    const { area, onFileDunked } = mount();
+    expect(screen.getByTestId('target-sign').textContent).toContain('34');
+    aimFull(area, 188.9); // gauge 34.0 against target 34
+    expect(phase()).toBe('aim');
+    expect(screen.getByTestId('gauge-readout').textContent).toBe('34');
+    expect(screen.getByTestId('power-readout').textContent).toBe('100%');
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    expect(phase()).toBe('flight');
+    expect(cues).toEqual(['grab', 'release']);
+
+    run(1000);
+    expect(onFileDunked).not.toHaveBeenCalled();
+    run(60);
+    expect(log).toEqual(['dunked rapport target_0', 'registerShot target_0 swish']);
+    expect(cues).toEqual(['grab', 'release', 'swish', 'bin']);
+    expect(screen.getByTestId('shot-banner').textContent).toContain('SWISH !');
+    expect(screen.getByTestId('shot-banner').textContent).toContain('+165 pts');
+    expect(phase()).toBe('return');
+    expect(screen.getByTestId('target-sign').textContent).toContain('30');
+    expect(screen.getByTestId('name-chip').textContent).toContain('rapport.docx');
+    expect(screen.getByTestId('bin').textContent).toContain('01');
+    run(600);
+    expect(phase()).toBe('idle');
+  });
+
+  it('keeps the gauge panel where the shot was released while the ball flies', () => {
+    const { area } = mount();
+    aimFull(area, 100);
+    const panel = screen.getByTestId('gauge-panel');
+    const atRelease = panel.style.transform;
+    expect(panel.style.opacity).toBe('1');
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(400);
+    expect(phase()).toBe('flight');
+    expect(panel.style.transform).toBe(atRelease);
+    expect(panel.style.opacity).toBe('1');
+    expect(screen.getByTestId('power-readout').textContent).toBe('100%');
+  });
+
+  it('sends a missed ball to the back without reporting a dunk', () => {
+    const { area, onFileDunked } = mount();
+    aimFull(area, 400); // gauge 72 against 34: an air ball
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1200);
+    expect(onFileDunked).not.toHaveBeenCalled();
+    expect(log).toEqual(['registerShot target_0 airball']);
+    expect(screen.getByTestId('shot-banner').textContent).toContain('AIR BALL');
+    expect(screen.getByTestId('name-chip').textContent).toContain('rapport.docx');
+    expect(cues).toContain('buzzer');
+  });
+
+  it('shoots nothing on a release under 5 % power, and takes a weak shot from 5 %', () => {
+    const { area } = mount();
+    press(area);
+    fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 0.04 * g.maxPull, pointerId: 1 });
+    run(60);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    expect(phase()).toBe('return');
+    run(400);
+    expect(phase()).toBe('idle');
+    expect(cues).toEqual(['grab']);
+
+    press(area);
+    fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 0.1 * g.maxPull, pointerId: 1 });
+    run(60);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    expect(phase()).toBe('flight');
+    run(900);
+    expect(screen.getByTestId('shot-banner').textContent).toContain('TROP MOU !');
+    expect(log).toEqual(['registerShot target_0 airball']);
+  });
+
+  it('cancels an aim on a right click, without a cue, a shot or a new target', () => {
+    const { area } = mount();
+    aimFull(area, 100);
+    const menu = fireEvent.contextMenu(area);
+    expect(menu).toBe(false); // default prevented
+    expect(phase()).toBe('return');
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(400);
+    expect(phase()).toBe('idle');
+    expect(cues).toEqual(['grab']);
+    expect(log).toEqual([]);
+    expect(screen.getByTestId('target-sign').textContent).toContain('34');
+  });
+
+  it('ignores a right-button press, a press during the flight and a press with nothing to shoot', () => {
+    const { area, container } = mount();
+    const view = within(container);
+    const phase = () => view.getByTestId('play-area').dataset.phase;
+    press(area, 100, 100, 2);
+    expect(phase()).toBe('idle');
+    aimFull(area, 100);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    press(area);
+    expect(phase()).toBe('flight');
+    expect(cues.filter((c) => c === 'grab')).toHaveLength(1);
+
+    const empty = mount([]);
+    press(empty.area);
+    expect(empty.area.dataset.phase).toBe('idle');
+  });
+
+  it('ignores presses while a summary is shown', () => {
+    const { area, handle } = mount();
+    act(() => handle.setSummary(aSummary));
+    expect(screen.getByTestId('summary-card')).toBeTruthy();
+    press(area);
+    expect(phase()).toBe('idle');
+  });
+
+  it('ends a flight whose file left the queue without points, report or banner', () => {
+    const { area, handle, onFileDunked } = mount();
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    act(() => handle.setQueue([]));
+    run(1100);
+    expect(onFileDunked).not.toHaveBeenCalled();
+    expect(log).toEqual([]);
+    expect(screen.queryByTestId('shot-banner')).toBeNull();
+    expect(phase()).toBe('return');
+  });
+
+  it('leaves the ball empty after the last file is made', () => {
+    const { area } = mount([files[0]]);
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1100);
+    expect(screen.queryByTestId('name-chip')).toBeNull();
+    press(area);
+    run(700);
+    expect(phase()).toBe('idle');
+  });
+});
+
+describe('Escape', () => {
+  it('inside the host hides the overlay and leaves an aimed ball idle without a shot', () => {
+    const hostInvoke = vi.fn(() => Promise.resolve(null));
+    (window as { hostBridge?: unknown }).hostBridge = { invoke: hostInvoke, transformCallback: () => 0 };
+    const { area } = mount();
+    aimFull(area, 100);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(hostInvoke).toHaveBeenCalledWith('close_overlay', {}, undefined);
+    expect(log).toEqual(['dismissSummary']);
+    expect(cues).toEqual(['grab', 'ui']);
+    expect(phase()).toBe('idle');
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1500);
+    expect(log).toEqual(['dismissSummary']);
+  });
+
+  it('in a browser closes a shown summary and nothing else', () => {
+    const { handle } = mount();
+    act(() => handle.setSummary(aSummary));
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(log).toEqual(['dismissSummary']);
+    expect(cues).toEqual(['ui']);
+  });
+
+  it('in a browser with files queued cancels the session and refills 700 ms later', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const { area } = mount();
+    aimFull(area, 100);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(cues).toEqual(['grab', 'error']);
+    expect(log).toEqual(['cancelSession']);
+    expect(phase()).toBe('idle');
+    expect(screen.queryByTestId('name-chip')).toBeNull();
+    act(() => vi.advanceTimersByTime(699));
+    expect(log).toEqual(['cancelSession']);
+    act(() => vi.advanceTimersByTime(1));
+    expect(log).toEqual(['cancelSession', 'refill 5']);
+  });
+
+  it('does nothing in a browser with an empty queue and no summary', () => {
+    mount([]);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(log).toEqual([]);
+    expect(cues).toEqual([]);
+  });
+});
+
+describe('court view', () => {
+  it('draws the overlay variant without background, vignette or difficulty selector', () => {
+    mount(files, { transparent: true });
+    expect(screen.getByTestId('play-area').style.background).toBe('transparent');
+    expect(screen.queryByTestId('vignette')).toBeNull();
+    expect(screen.queryByRole('group', { name: 'Jauge' })).toBeNull();
+    expect(screen.getByRole('application').getAttribute('aria-label')).toMatch(/^Terrain Hoopsweep : cliquez-glissez/);
+  });
+
+  it('offers the difficulty selector in the browser court and speeds the needle with it', () => {
+    const { area } = mount();
+    fireEvent.click(screen.getByRole('button', { name: 'NBA' }));
+    expect(cues).toEqual(['ui']);
+    expect(screen.getByRole('button', { name: 'NBA' }).getAttribute('aria-pressed')).toBe('true');
+    aimFull(area, 100);
+    // 0.9 sweeps/s × 1.45 × (1 + log10(842)/14) over 0.1 s
+    expect(Number(screen.getByTestId('gauge-readout').textContent)).toBe(Math.round(180 * 1.45 * (1 + Math.log10(842) / 14) * 0.1));
+  });
+
+  it('shows the first-shot hint until the first press, then the corner hint', () => {
+    const { area } = mount();
+    expect(screen.getByTestId('first-hint').textContent).toBe('Tirez vers le baspuis relâchez pour shooter');
+    press(area);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(400);
+    expect(screen.queryByTestId('first-hint')).toBeNull();
+    expect(screen.getByTestId('corner-hint').textContent).toBe('Glissez vers le bas pour charger · relâchez pour tirer');
+  });
+
+  it('lists eight queue chips and the count of the others', () => {
+    const many = Array.from({ length: 11 }, (_, i) => ({ id: `f${i}`, name: `n${i}`, ext: 'txt', sizeKb: 1 }));
+    const full = within(mount(many).container);
+    expect(full.getAllByTestId('queue-chip')).toHaveLength(8);
+    expect(full.getByTestId('queue-rail').textContent).toContain('+3');
+    expect(full.getAllByTestId('queue-chip')[0].className).toContain('border-dunk-500/70');
+    expect(within(mount([]).container).getByText('— aucun fichier —')).toBeTruthy();
+  });
+});

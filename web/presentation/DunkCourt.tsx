@@ -1,0 +1,663 @@
+// The game court: one ball at a time, the hoop on the right and the recycle bin below it.
+// Markup state changes only at phase changes, shot results and session changes; every per-frame
+// value is written straight into elements held by reference.
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { isInsideHost } from '../shell/bridge';
+import { closeOverlay } from '../session/closeOverlay';
+import { useDunk } from '../session/DunkProvider';
+import { SummaryCard } from '../session/SummaryCard';
+import type { FileItem } from '../session/types';
+import { nextBall, followQueue } from '../court/ballQueue';
+import { buildFlight, type SegmentAction } from '../court/flight';
+import {
+  DEFAULT_CONFETTI,
+  INITIAL_COURT_SIZE,
+  clampCourtSize,
+  courtGeometry,
+  presetFactor,
+  type CourtSize,
+  type DifficultyKey,
+  type Point,
+} from '../court/geometry';
+import {
+  firstTarget,
+  formatGauge,
+  formatPower,
+  gaugeGlow,
+  nextTarget,
+  resolveOutcome,
+  streakMultiplier,
+  type ShotBanner,
+  type ShotOutcome,
+} from '../court/scoring';
+import {
+  MIN_RELEASE_POWER,
+  aimGuidePath,
+  applyPull,
+  beginAim,
+  createShotState,
+  decayShake,
+  gaugePanelPos,
+  pressAccepted,
+  pullBandPath,
+  resetToIdle,
+  showsAimGuide,
+  showsPullBand,
+  startFlight,
+  startReturn,
+  stepShot,
+  type ShotPhase,
+} from '../court/shotCycle';
+import { CourtBackdrop } from './court/CourtBackdrop';
+import { DifficultySelector } from './court/DifficultySelector';
+import { GaugePanel } from './court/GaugePanel';
+import { QueueRail } from './court/QueueRail';
+import { ShotBannerView } from './court/ShotBannerView';
+import { ShotHints } from './court/ShotHints';
+import { TargetSign } from './court/TargetSign';
+import { BallGraphic } from './graphics/BallGraphic';
+import { BinGraphic } from './graphics/BinGraphic';
+import type { ColorMode } from './graphics/colorMode';
+import { HoopGraphic } from './graphics/HoopGraphic';
+import { ParticleField } from './particles/ParticleField';
+import { soundEngine } from './sound/SoundEngine';
+
+export interface DunkCourtProps {
+  /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
+  onFileDunked?: (name: string, id: string) => void;
+  /** The overlay's look: no background, frame, header or controls. */
+  transparent?: boolean;
+}
+
+export const PLAY_AREA_LABEL =
+  'Terrain Hoopsweep : cliquez-glissez vers le bas pour charger la jauge, relâchez pour tirer. Échap annule la session.';
+
+const BANNER_MS = 1750;
+const COLD_BANNER_MS = 620;
+const RIM_LIT_MS = 700;
+const PULSE_MS = 900;
+const REFILL_AFTER_CANCEL_MS = 700;
+
+const PLAY_BG = 'linear-gradient(180deg,#0a0e15 0%,#111823 46%,#1a1410 74%,#241a12 100%)';
+const CARD_SHADOW = '0 40px 120px -30px rgba(0,0,0,.9)';
+
+function pixelRatio(): number {
+  return Math.min(2, (typeof window !== 'undefined' && window.devicePixelRatio) || 1);
+}
+
+export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps) {
+  const session = useDunk();
+  const { queue, trashed, summary, isFreeMode, pulse } = session;
+
+  const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
+  const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
+  const [renderPhase, setRenderPhase] = useState<ShotPhase>('idle');
+  const [active, setActive] = useState<FileItem | null>(() => queue[0] ?? null);
+  const [target, setTarget] = useState(() => firstTarget());
+  const [banner, setBanner] = useState<ShotBanner | null>(null);
+  const [firstHint, setFirstHint] = useState(true);
+  const [netKey, setNetKey] = useState(0);
+  const [rimLit, setRimLit] = useState(false);
+  const [binKick, setBinKick] = useState(0);
+  const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
+  const [pulseLit, setPulseLit] = useState(false);
+  // Streak modes recolour the court; the mode step below decides them.
+  const [mode, setMode] = useState<ColorMode>('normal');
+
+  // Current values for the long-lived handlers and the frame loop, refreshed at every render.
+  const shot = useRef(createShotState()).current;
+  const geoRef = useRef(g);
+  geoRef.current = g;
+  const activeRef = useRef(active);
+  activeRef.current = active;
+  const targetRef = useRef(target);
+  targetRef.current = target;
+  const sessionRef = useRef(session);
+  sessionRef.current = session;
+  const modeRef = useRef(mode);
+  modeRef.current = mode;
+  const kRef = useRef(1);
+  // Inside the overlay there is no selector: the needle always runs at the standard speed.
+  kRef.current = transparent ? 1 : presetFactor(difficulty);
+  const onDunkedRef = useRef(onFileDunked);
+  onDunkedRef.current = onFileDunked;
+  const levelPlayingRef = useRef(true);
+
+  const playRef = useRef<HTMLDivElement>(null);
+  const shakeRef = useRef<HTMLDivElement>(null);
+  const ballRef = useRef<HTMLDivElement>(null);
+  const panelRef = useRef<HTMLDivElement>(null);
+  const barRef = useRef<HTMLDivElement>(null);
+  const needleRef = useRef<HTMLDivElement>(null);
+  const readoutRef = useRef<HTMLSpanElement>(null);
+  const powerRef = useRef<HTMLSpanElement>(null);
+  const aimGuideRef = useRef<SVGPathElement>(null);
+  const pullBandRef = useRef<SVGPathElement>(null);
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const fieldRef = useRef<ParticleField | null>(null);
+  const visibleRef = useRef(true);
+  const timers = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
+  const bannerTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  function later(ms: number, fn: () => void) {
+    const t = setTimeout(() => {
+      timers.delete(t);
+      fn();
+    }, ms);
+    timers.add(t);
+  }
+
+  // ---- mode and level hooks -------------------------------------------------------------
+
+  /** Mode step of a finished shot; returns whether it started the cold sequence. */
+  function modeStep(_outcome: ShotOutcome): boolean {
+    return false;
+  }
+
+  function resetModes() {
+    modeRef.current = 'normal';
+    setMode('normal');
+  }
+
+  function levelStep(_outcome: ShotOutcome, _startedCold: boolean) {}
+
+  function startLevel(_index: number) {
+    resetModes();
+    resetToIdle(shot);
+    setRenderPhase('idle');
+  }
+
+  function flightTrail(): { color: string; size: number } {
+    return { color: 'rgba(255,176,126,.55)', size: 4 };
+  }
+
+  function aimTrail() {}
+
+  function madePalette(): readonly string[] {
+    return DEFAULT_CONFETTI;
+  }
+
+  // ---- shot ---------------------------------------------------------------------------
+
+  function showBanner(b: Omit<ShotBanner, 'id'>, ms: number) {
+    if (bannerTimer.current) clearTimeout(bannerTimer.current);
+    setBanner({ ...b, id: Date.now() });
+    bannerTimer.current = setTimeout(() => {
+      bannerTimer.current = null;
+      setBanner(null);
+    }, ms);
+  }
+
+  function runActions(actions: SegmentAction[]) {
+    const field = fieldRef.current;
+    for (const a of actions) {
+      switch (a.type) {
+        case 'netPass':
+          setNetKey((k) => k + 1);
+          setRimLit(true);
+          // Each pass schedules its own end; a later pass does not postpone an earlier one.
+          later(RIM_LIT_MS, () => setRimLit(false));
+          break;
+        case 'binKick':
+          setBinKick((k) => k + 1);
+          break;
+        case 'cue':
+          soundEngine.play(a.cue);
+          break;
+        case 'ring':
+          field?.ring(a.at.x, a.at.y, a.color, a.size);
+          break;
+        case 'sparks':
+          field?.sparks(a.at.x, a.at.y, a.n, a.color, a.speed);
+          break;
+        case 'dust':
+          field?.dust(a.at.x, a.at.y, a.n);
+          break;
+      }
+    }
+  }
+
+  function resolveShot() {
+    if (!activeRef.current) return;
+    const outcome = resolveOutcome(shot.gauge, targetRef.current, shot.power, sessionRef.current.streak);
+    startFlight(shot, buildFlight(outcome.kind, shot.ball, geoRef.current, outcome.weak), outcome);
+    setRenderPhase('flight');
+    soundEngine.play('release');
+    const field = fieldRef.current;
+    field?.sparks(shot.ball.x, shot.ball.y, 16, '#ffb07e', 240);
+    field?.ring(shot.ball.x, shot.ball.y, 'rgba(255,176,126,.8)', 12);
+  }
+
+  function finishShot() {
+    const outcome = shot.outcome;
+    const file = activeRef.current;
+    const s = sessionRef.current;
+    if (!outcome || !file) {
+      // The queue was emptied during the flight: no points, report or banner.
+      startReturn(shot, 0.4);
+      shot.flight = null;
+      setRenderPhase('return');
+      return;
+    }
+    const g = geoRef.current;
+    const field = fieldRef.current;
+    const next = nextBall(s.queue, file, outcome.made);
+    const startedCold = modeStep(outcome);
+
+    if (outcome.made) {
+      const swish = outcome.kind === 'swish';
+      field?.confetti(g.bin.x, g.bin.y - 14, swish ? 65 : 36, madePalette(), swish ? 1.15 : 0.9);
+      if (swish) {
+        const ring = modeRef.current === 'ice' ? 'rgba(111,211,255,.95)' : 'rgba(67,227,155,.9)';
+        field?.ring(g.rim.x, g.rim.y, ring, 22);
+      }
+      if (streakMultiplier(s.streak) >= 2 && !startedCold) soundEngine.play('fire');
+    } else {
+      shot.shake = outcome.kind === 'airball' ? 13 : 8;
+      field?.sparks(shot.ball.x, shot.ball.y, 12, '#ff4f5a', 150);
+    }
+
+    if (outcome.made) onDunkedRef.current?.(file.name, file.id);
+    if (s.isFreeMode && levelPlayingRef.current) levelStep(outcome, startedCold);
+    showBanner(
+      { kind: outcome.kind, delta: outcome.delta, pts: outcome.points, weak: outcome.weak },
+      startedCold ? COLD_BANNER_MS : BANNER_MS,
+    );
+    s.registerShot(file, outcome);
+
+    activeRef.current = next;
+    setActive(next);
+    setFirstHint(false);
+
+    startReturn(shot, outcome.made ? 0.52 : 0.46);
+    shot.outcome = null;
+    shot.flight = null;
+    setRenderPhase('return');
+
+    const t = nextTarget();
+    targetRef.current = t;
+    setTarget(t);
+  }
+
+  // ---- frame --------------------------------------------------------------------------
+
+  const lastWritten = useRef({ readout: '00', power: '0%', glow: '' }).current;
+
+  function writeFrame(dt: number) {
+    const g = geoRef.current;
+    const ph = shot.phase;
+    const ball = ballRef.current;
+    if (ball) {
+      ball.style.transform = `translate3d(${shot.ball.x}px,${shot.ball.y}px,0) rotate(${shot.rot}rad) scale(${shot.scale})`;
+    }
+    const panel = panelRef.current;
+    const gaugeShown = ph === 'aim' || ph === 'flight';
+    if (panel) panel.style.opacity = gaugeShown ? '1' : '0';
+    if (ph === 'aim') shot.gpos = gaugePanelPos(shot.ball, g);
+    if (gaugeShown) {
+      if (panel) panel.style.transform = `translate3d(${shot.gpos.x}px,${shot.gpos.y}px,0)`;
+      if (needleRef.current) needleRef.current.style.left = `${shot.gauge}%`;
+      const readout = formatGauge(shot.gauge);
+      if (readoutRef.current && readout !== lastWritten.readout) {
+        readoutRef.current.textContent = readout;
+        lastWritten.readout = readout;
+      }
+      const power = formatPower(ph === 'aim' ? shot.power : shot.frozenPower);
+      if (powerRef.current && power !== lastWritten.power) {
+        powerRef.current.textContent = power;
+        lastWritten.power = power;
+      }
+      const glow = gaugeGlow(shot.gauge, targetRef.current);
+      if (barRef.current && glow !== lastWritten.glow) {
+        barRef.current.style.boxShadow = glow;
+        lastWritten.glow = glow;
+      }
+    }
+    const band = pullBandRef.current;
+    if (band) {
+      if (showsPullBand(shot)) {
+        band.setAttribute('d', pullBandPath(g.rest, shot.ball));
+        band.style.opacity = '1';
+      } else band.style.opacity = '0';
+    }
+    const guide = aimGuideRef.current;
+    if (guide) {
+      if (showsAimGuide(shot)) {
+        guide.setAttribute('d', aimGuidePath(shot.ball, g));
+        guide.style.opacity = String(0.18 + 0.5 * shot.power);
+      } else guide.style.opacity = '0';
+    }
+    const layer = shakeRef.current;
+    if (shot.shake > 0.15) {
+      shot.shake = decayShake(shot.shake, dt);
+      const a = Math.random() * Math.PI * 2;
+      if (layer) layer.style.transform = `translate(${Math.cos(a) * shot.shake}px,${Math.sin(a) * shot.shake}px)`;
+    } else if (shot.shake !== 0) {
+      shot.shake = 0;
+      if (layer) layer.style.transform = 'translate(0,0)';
+    }
+  }
+
+  function tick(dt: number) {
+    const ev = stepShot(shot, dt, geoRef.current, {
+      k: kRef.current,
+      sizeKb: activeRef.current?.sizeKb,
+      random: Math.random,
+    });
+    if (shot.phase === 'aim') aimTrail();
+    if (ev.actions) runActions(ev.actions);
+    if (ev.trailAt) {
+      const t = flightTrail();
+      fieldRef.current?.trail(ev.trailAt.x, ev.trailAt.y, t.color, t.size);
+    }
+    if (ev.flightDone) finishShot();
+    if (ev.settled) setRenderPhase('idle');
+    writeFrame(dt);
+    fieldRef.current?.step(dt);
+  }
+
+  // ---- input --------------------------------------------------------------------------
+
+  function pointerAt(e: PointerEvent | MouseEvent): Point {
+    const r = playRef.current!.getBoundingClientRect();
+    return { x: e.clientX - r.left, y: e.clientY - r.top };
+  }
+
+  function onPointerDown(e: PointerEvent) {
+    const s = sessionRef.current;
+    const accepted = pressAccepted({
+      button: e.button,
+      freeMode: s.isFreeMode,
+      levelPlaying: levelPlayingRef.current,
+      summaryShown: s.summary != null,
+      hasActiveFile: activeRef.current != null,
+      phase: shot.phase,
+    });
+    if (!accepted) return;
+    soundEngine.unlock();
+    const at = pointerAt(e);
+    try {
+      playRef.current!.setPointerCapture(e.pointerId);
+    } catch {
+      // A synthetic or already-released pointer cannot be captured; the window still gets its release.
+    }
+    beginAim(shot, at);
+    setRenderPhase('aim');
+    setFirstHint(false);
+    soundEngine.play('grab');
+    fieldRef.current?.ring(shot.ball.x, shot.ball.y, 'rgba(246,196,83,.7)', 10);
+  }
+
+  function onPointerMove(e: PointerEvent) {
+    if (shot.phase !== 'aim') return;
+    applyPull(shot, pointerAt(e), geoRef.current);
+  }
+
+  function onPointerUp() {
+    if (shot.phase !== 'aim') return;
+    if (shot.power < MIN_RELEASE_POWER) {
+      startReturn(shot, 0.3);
+      setRenderPhase('return');
+      return;
+    }
+    resolveShot();
+  }
+
+  function onContextMenu(e: MouseEvent) {
+    e.preventDefault();
+    if (shot.phase !== 'aim') return;
+    startReturn(shot, 0.25);
+    setRenderPhase('return');
+  }
+
+  function onKeyDown(e: KeyboardEvent) {
+    if (e.key !== 'Escape') return;
+    const s = sessionRef.current;
+    if (isInsideHost()) {
+      soundEngine.play('ui');
+      s.dismissSummary();
+      startLevel(0);
+      closeOverlay();
+      return;
+    }
+    if (s.summary != null) {
+      soundEngine.play('ui');
+      s.dismissSummary();
+      return;
+    }
+    if (s.queue.length > 0) {
+      soundEngine.play('error');
+      resetToIdle(shot);
+      shot.ball = { ...geoRef.current.rest };
+      setRenderPhase('idle');
+      activeRef.current = null;
+      setActive(null);
+      resetModes();
+      s.cancelSession();
+      later(REFILL_AFTER_CANCEL_MS, () => sessionRef.current.refill(5));
+    }
+  }
+
+  // The handlers above are recreated per render; the listeners and the loop call the latest ones.
+  const handlers = useRef({ tick, onPointerDown, onPointerMove, onPointerUp, onContextMenu, onKeyDown });
+  handlers.current = { tick, onPointerDown, onPointerMove, onPointerUp, onContextMenu, onKeyDown };
+
+  // ---- effects ------------------------------------------------------------------------
+
+  useLayoutEffect(() => {
+    const area = playRef.current!;
+    const measure = () => {
+      const r = area.getBoundingClientRect();
+      setSize((old) => {
+        const next = clampCourtSize(r.width, r.height);
+        return next.w === old.w && next.h === old.h ? old : next;
+      });
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const ro = new ResizeObserver(measure);
+    ro.observe(area);
+    return () => ro.disconnect();
+  }, []);
+
+  useLayoutEffect(() => {
+    if (canvasRef.current && !fieldRef.current) {
+      fieldRef.current = new ParticleField(canvasRef.current);
+      // Benchmarks load the page with a probe that receives the particle field; pages never define it.
+      (window as Window & { __hoopsweepProbe?: (f: ParticleField) => void }).__hoopsweepProbe?.(fieldRef.current);
+    }
+    fieldRef.current?.resize(g.w, g.h, pixelRatio());
+    if (shot.phase === 'idle' || shot.phase === 'return') {
+      shot.ball = { ...g.rest };
+      if (ballRef.current) {
+        ballRef.current.style.transform = `translate3d(${g.rest.x}px,${g.rest.y}px,0) rotate(${shot.rot}rad) scale(${shot.scale})`;
+      }
+    }
+  }, [g, shot]);
+
+  useEffect(() => {
+    const area = playRef.current!;
+    const down = (e: PointerEvent) => handlers.current.onPointerDown(e);
+    const move = (e: PointerEvent) => handlers.current.onPointerMove(e);
+    const up = () => handlers.current.onPointerUp();
+    const menu = (e: MouseEvent) => handlers.current.onContextMenu(e);
+    const key = (e: KeyboardEvent) => handlers.current.onKeyDown(e);
+    area.addEventListener('pointerdown', down);
+    area.addEventListener('pointermove', move);
+    area.addEventListener('contextmenu', menu);
+    window.addEventListener('pointerup', up);
+    window.addEventListener('pointercancel', up);
+    window.addEventListener('keydown', key);
+    return () => {
+      area.removeEventListener('pointerdown', down);
+      area.removeEventListener('pointermove', move);
+      area.removeEventListener('contextmenu', menu);
+      window.removeEventListener('pointerup', up);
+      window.removeEventListener('pointercancel', up);
+      window.removeEventListener('keydown', key);
+    };
+  }, []);
+
+  useEffect(() => {
+    let io: IntersectionObserver | undefined;
+    if (typeof IntersectionObserver !== 'undefined') {
+      io = new IntersectionObserver(
+        (entries) => {
+          for (const e of entries) visibleRef.current = e.isIntersecting;
+        },
+        { threshold: 0.05 },
+      );
+      io.observe(playRef.current!);
+    }
+    let raf = 0;
+    let last = performance.now();
+    const frame = (now: number) => {
+      raf = requestAnimationFrame(frame);
+      const dt = Math.min(0.05, Math.max(0, (now - last) / 1000));
+      last = now;
+      if (!visibleRef.current) return;
+      handlers.current.tick(dt);
+    };
+    raf = requestAnimationFrame(frame);
+    return () => {
+      cancelAnimationFrame(raf);
+      io?.disconnect();
+    };
+  }, []);
+
+  useEffect(
+    () => () => {
+      for (const t of timers) clearTimeout(t);
+      timers.clear();
+      if (bannerTimer.current) clearTimeout(bannerTimer.current);
+    },
+    [timers],
+  );
+
+  // The active ball follows the queue only when its file has left it.
+  useEffect(() => {
+    setActive((cur) => {
+      const next = followQueue(cur, queue);
+      activeRef.current = next;
+      return next;
+    });
+  }, [queue]);
+
+  const hasSummary = summary != null;
+  useEffect(() => {
+    if (hasSummary) resetModes();
+  }, [hasSummary]);
+
+  useEffect(() => {
+    if (isFreeMode) startLevel(0);
+  }, [isFreeMode]);
+
+  const firstPulse = useRef(pulse);
+  useEffect(() => {
+    if (pulse === firstPulse.current) return;
+    firstPulse.current = pulse;
+    setPulseLit(true);
+    const t = setTimeout(() => setPulseLit(false), PULSE_MS);
+    return () => clearTimeout(t);
+  }, [pulse]);
+
+  // ---- view ---------------------------------------------------------------------------
+
+  const cardClass = transparent
+    ? 'relative overflow-hidden rounded-[20px]'
+    : `relative overflow-hidden rounded-[20px] border bg-arena-900 transition-shadow duration-500 ${
+        pulseLit ? 'border-dunk-500' : 'border-arena-700/80'
+      }`;
+  const cardStyle = transparent
+    ? undefined
+    : { boxShadow: pulseLit ? `0 0 0 3px rgba(234,90,36,.28), ${CARD_SHADOW}` : CARD_SHADOW };
+
+  return (
+    <section
+      id="dunker"
+      className="relative z-10 mx-auto w-full max-w-[1240px] px-4 pb-14 sm:px-6"
+      onContextMenu={(e) => e.preventDefault()}
+    >
+      <div className={cardClass} style={cardStyle} data-testid="court-card">
+        {/* header bar (browser court) */}
+        <div
+          ref={playRef}
+          role="application"
+          aria-label={PLAY_AREA_LABEL}
+          data-testid="play-area"
+          data-phase={renderPhase}
+          className="relative h-[clamp(400px,58vh,600px)] w-full touch-none select-none overflow-hidden"
+          style={{ cursor: renderPhase === 'aim' ? 'grabbing' : 'grab', background: transparent ? 'transparent' : PLAY_BG }}
+        >
+          <div ref={shakeRef} className="absolute inset-0">
+            <CourtBackdrop g={g} mode={mode} transparent={transparent} />
+            <HoopGraphic width={g.hoopW} left={g.hoopLeft} top={g.hoopTop} lit={rimLit} colorMode={mode} netKey={netKey} />
+            <TargetSign x={g.rim.x} top={Math.max(4, g.hoopTop - 62)} target={target} />
+            <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={binKick} />
+            <svg
+              className="pointer-events-none absolute inset-0 h-full w-full"
+              viewBox={`0 0 ${g.w} ${g.h}`}
+              fill="none"
+              aria-hidden="true"
+            >
+              <path
+                ref={aimGuideRef}
+                d=""
+                stroke="#f6c453"
+                strokeWidth={2}
+                strokeDasharray="2 9"
+                strokeLinecap="round"
+                style={{ opacity: 0 }}
+                data-testid="aim-guide"
+              />
+              <path
+                ref={pullBandRef}
+                d=""
+                stroke="#f5f0e6"
+                strokeOpacity={0.55}
+                strokeWidth={3}
+                strokeDasharray="7 6"
+                style={{ opacity: 0 }}
+                data-testid="pull-band"
+              />
+            </svg>
+            <BallGraphic ref={ballRef} file={active} radius={g.ballR} colorMode={mode} aiming={renderPhase === 'aim'} />
+            <GaugePanel
+              width={g.gaugeW}
+              target={target}
+              refs={{ panel: panelRef, bar: barRef, needle: needleRef, readout: readoutRef, power: powerRef }}
+            />
+            {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
+            <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
+            {banner && <ShotBannerView key={banner.id} banner={banner} />}
+            {/* freeze overlay, mode badge and the browser court's empty panel stack here */}
+          </div>
+        </div>
+        {/* training-camp panels stack here */}
+        {summary && <SummaryCard />}
+        <div
+          data-testid="bottom-bar"
+          className={
+            transparent
+              ? 'm-0 mt-3 flex flex-col gap-3 rounded-xl border border-arena-700/60 bg-arena-950/85 p-3 backdrop-blur-sm lg:flex-row lg:items-center lg:gap-5 lg:p-4'
+              : 'flex flex-col gap-3 border-t border-arena-700/70 bg-arena-950/70 p-3 lg:flex-row lg:items-center lg:gap-5 lg:p-4'
+          }
+        >
+          <QueueRail queue={queue} freeMode={isFreeMode} />
+          {!transparent && (
+            <div className="flex flex-wrap items-center gap-2">
+              <DifficultySelector
+                value={difficulty}
+                onSelect={(key) => {
+                  soundEngine.play('ui');
+                  setDifficulty(key);
+                }}
+              />
+            </div>
+          )}
+        </div>
+      </div>
+      {/* legend line (browser court) */}
+    </section>
+  );
+}

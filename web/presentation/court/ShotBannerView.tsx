@@ -1,0 +1,34 @@
+// The result of the last shot, popping in over the court.
+import { bannerHeadline, shotKindLabels, type ShotBanner } from '../../court/scoring';
+
+export function ShotBannerView({ banner }: { banner: ShotBanner }) {
+  const { color, text } = bannerHeadline(banner);
+  const label = banner.weak ? shotKindLabels.airball : shotKindLabels[banner.kind];
+  return (
+    <div
+      key={banner.id}
+      data-testid="shot-banner"
+      className="anim-pop pointer-events-none absolute inset-x-0 top-[16%] flex flex-col items-center"
+    >
+      <div
+        className="display text-[clamp(38px,7vw,76px)] leading-none"
+        style={{ color, textShadow: `0 0 40px ${color}66, 0 6px 0 rgba(0,0,0,.45)` }}
+      >
+        {text}
+      </div>
+      <div className="mt-1 flex items-center gap-2 rounded-full border border-arena-600 bg-arena-950/85 px-3 py-1 text-[11px] text-chalk-dim">
+        <span>
+          écart <b className="tnum font-bold text-chalk">{banner.delta.toFixed(1)}%</b>
+        </span>
+        <span className="text-arena-500">·</span>
+        <span>{label}</span>
+        {banner.pts > 0 && (
+          <>
+            <span className="text-arena-500">·</span>
+            <b className="tnum font-bold text-gold">+{banner.pts} pts</b>
+          </>
+        )}
+      </div>
+    </div>
+  );
+}

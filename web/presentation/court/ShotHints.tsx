@@ -1,0 +1,39 @@
+// How to shoot: a large hint at the ball until the first shot, then a small one in the corner.
+import type { Point } from '../../court/geometry';
+
+export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point; ballR: number }) {
+  if (!first) {
+    return (
+      <div
+        data-testid="corner-hint"
+        className="pointer-events-none absolute bottom-[10px] left-3 text-[10.5px] text-chalk/45"
+      >
+        <span className="font-semibold text-chalk/70">Glissez vers le bas</span> pour charger ·{' '}
+        <span className="font-semibold text-chalk/70">relâchez</span> pour tirer
+      </div>
+    );
+  }
+  const d = 3.4 * ballR;
+  return (
+    <>
+      <div
+        className="pointer-events-none absolute rounded-full border-2 border-gold/70"
+        style={{
+          left: rest.x - d / 2,
+          top: rest.y - d / 2,
+          width: d,
+          height: d,
+          animation: 'hs-pulse-ring 2s ease-out infinite',
+        }}
+      />
+      <div
+        data-testid="first-hint"
+        className="pointer-events-none absolute whitespace-nowrap text-center"
+        style={{ left: rest.x, top: rest.y + ballR + 22, transform: 'translateX(-50%)' }}
+      >
+        <div className="display text-[17px] tracking-[0.025em] text-gold">Tirez vers le bas</div>
+        <div className="text-[11px] text-chalk-dim">puis relâchez pour shooter</div>
+      </div>
+    </>
+  );
+}
