@@ -40,17 +40,29 @@ const explorerToTop = async () => {
   });
   await settle();
 };
-/** Waits for the entrance transitions and pop-ins on the page to finish (the marquees run forever). */
+/**
+ * Waits for the entrance transitions and pop-ins to finish; not for the marquees (endless) nor
+ * the notices' lifetime bars (they run as long as the notice lives).
+ */
 const settle = () =>
   page.evaluate(async () => {
     await new Promise((r) => requestAnimationFrame(r));
-    const running = document.getAnimations().filter((a) => a.effect?.getTiming().iterations !== Infinity);
+    const running = document.getAnimations().filter((a) => {
+      const t = a.effect?.getTiming();
+      return t?.iterations !== Infinity && Number(t?.duration) <= 1000;
+    });
     await Promise.all(running.map((a) => a.finished.catch(() => {})));
   });
-const rightClick = async (name: string) => {
-  await row(name).click({ button: 'right' });
+// Clicks where the element is, like a person would: the locator's own retries scroll the page,
+// and any scroll closes the mock's menu.
+const clickAt = async (target: ReturnType<Page['locator']>, button: 'left' | 'right' = 'left') => {
+  await settle();
+  const b = (await target.boundingBox())!;
+  await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2, { button });
   await settle();
 };
+const rightClick = (name: string) => clickAt(row(name), 'right');
+const verb = () => clickAt(page.getByRole('menuitem', { name: /^Dunk it/ }));
 
 describe('product page', () => {
   beforeAll(() => open());
@@ -122,16 +134,21 @@ describe('product page', () => {
 
     it('keeps the target between 6 and 94 and clips the bands to the scale', async () => {
       const target = () => page.getByTestId('sim-target').textContent();
-      for (let i = 0; i < 60; i++) await page.getByRole('button', { name: 'Baisser la cible' }).click();
+      const press = async (name: string, times: number) => {
+        await page.getByRole('button', { name }).focus();
+        for (let i = 0; i < times; i++) await page.keyboard.press('Enter');
+      };
+      await press('Baisser la cible', 60);
       expect(await target()).toBe('6%');
       const band = await page.getByTestId('band-rim').evaluate((el) => [(el as HTMLElement).style.left, (el as HTMLElement).style.width]);
       expect(band).toEqual(['0%', '21%']);
-      for (let i = 0; i < 90; i++) await page.getByRole('button', { name: 'Monter la cible' }).click();
+      await press('Monter la cible', 90);
       expect(await target()).toBe('94%');
     });
 
     it('a tier card puts the needle in its tier', async () => {
-      for (let i = 0; i < 4; i++) await page.getByRole('button', { name: 'Baisser la cible' }).click();
+      await page.getByRole('button', { name: 'Baisser la cible' }).focus();
+      for (let i = 0; i < 4; i++) await page.keyboard.press('Enter');
       expect(await page.getByTestId('sim-target').textContent()).toBe('90%');
       await page.getByTestId('tier-air').click();
       expect(await sliderValue()).toBe(64);
@@ -175,12 +192,12 @@ describe('product page', () => {
 
     it('the verb sends a row as a new ball each time, with its notice', async () => {
       const before = await queueCount();
-      await page.getByRole('menuitem', { name: /^Dunk it/ }).click();
+      await verb();
       expect(await page.getByTestId('context-menu').count()).toBe(0);
       await expect(page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible()).resolves.toBe(true);
       await explorerToTop();
       await rightClick('thumbnail_cache_9f2b');
-      await page.getByRole('menuitem', { name: /^Dunk it/ }).click();
+      await verb();
       await expect.poll(queueCount).toBe(before + 2);
       await explorerToTop();
       expect(await row('thumbnail_cache_9f2b').getByText('au terrain').count()).toBe(1);

@@ -1,4 +1,5 @@
-import { soundEngine, useDunk } from './deps';
+import { soundEngine } from '../presentation/sound/SoundEngine';
+import { useDunk } from '../session/DunkProvider';
 import { downloadUrl, requirements } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
-import { soundEngine } from './deps';
+import { soundEngine } from '../presentation/sound/SoundEngine';
 import {
   bandSpan,
   boundText,

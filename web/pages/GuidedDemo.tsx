@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
-import { DunkCourt, DunkProvider } from './deps';
+import { DunkCourt } from '../presentation/DunkCourt';
+import { DunkProvider } from '../session/DunkProvider';
 import { MockExplorer } from './MockExplorer';
 import { PageErrorBoundary } from './PageErrorBoundary';
 import './pages.css';

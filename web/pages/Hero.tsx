@@ -1,4 +1,4 @@
-import { DunkCourt } from './deps';
+import { DunkCourt } from '../presentation/DunkCourt';
 import { heroFigures, platformChip } from './landingContent';
 import { scrollToId } from './scroll';
 

@@ -1,4 +1,5 @@
-import { DunkProvider, ToastStack } from './deps';
+import { DunkProvider } from '../session/DunkProvider';
+import { ToastStack } from '../session/ToastStack';
 import { DownloadSection } from './DownloadSection';
 import { GestureSection } from './GestureSection';
 import { Hero } from './Hero';

@@ -1,5 +1,8 @@
 import { useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react';
-import { fileBadge, formatSize, makeFileItem, soundEngine, useDunk } from './deps';
+import { soundEngine } from '../presentation/sound/SoundEngine';
+import { useDunk } from '../session/DunkProvider';
+import { makeFileItem } from '../session/demoFiles';
+import { fileBadge, formatSize } from '../session/fileBadges';
 import { clickRow, contextRows, explorerFiles, MENU_WIDTH, placeMenu, selectionStatus, type Selection } from './explorerModel';
 import { scrollToId } from './scroll';
 

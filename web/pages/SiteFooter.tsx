@@ -1,4 +1,4 @@
-import { BrandMark } from './deps';
+import { BrandMark } from '../session/BrandMark';
 import { footerChips } from './landingContent';
 import { scrollToId } from './scroll';
 import { Wordmark } from './Wordmark';

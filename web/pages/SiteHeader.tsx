@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
-import { BrandMark, useDunk } from './deps';
+import { BrandMark } from '../session/BrandMark';
+import { useDunk } from '../session/DunkProvider';
 import { sectionLinks } from './landingContent';
 import { scrollToId } from './scroll';
 import { ScrollProgressBar } from './ScrollProgressBar';

@@ -1,4 +1,5 @@
-import { soundEngine, useDunk } from './deps';
+import { soundEngine } from '../presentation/sound/SoundEngine';
+import { useDunk } from '../session/DunkProvider';
 import { triggerCards } from './landingContent';
 import { MockExplorer } from './MockExplorer';
 import { RevealOnScroll } from './RevealOnScroll';

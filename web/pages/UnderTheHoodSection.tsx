@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { CodeViewer } from './CodeViewer';
-import { soundEngine } from './deps';
+import { soundEngine } from '../presentation/sound/SoundEngine';
 import { codeExcerpts, techRows } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 import { SectionHeading } from './SectionHeading';
