@@ -59,4 +59,4 @@ it.skipIf(!process.env.SCREENSHOTS).each([
   } finally {
     await b.close();
   }
-});
+}, 180_000);

@@ -19,7 +19,7 @@ export function Hero() {
 
         <div className="mt-8 grid grid-cols-1 items-end gap-10 lg:grid-cols-[1.5fr_1fr]">
           <div>
-            <h1 className="display text-[clamp(56px,10.5vw,148px)] text-chalk">
+            <h1 className="display text-[clamp(56px,8.4vw,124px)] text-chalk">
               <span className="block">Supprimer</span>
               <span className="block">un fichier</span>
               <span className="block text-dunk-500 [text-shadow:0_0_40px_rgba(234,90,36,.45)]">devrait être</span>
