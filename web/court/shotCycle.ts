@@ -220,15 +220,18 @@ export function gaugePanelPos(ball: Point, g: CourtGeometry): Point {
   };
 }
 
+// Hundredths of a pixel are plenty for a path rewritten every frame, and keep its text short.
+const n = (v: number) => Math.round(v * 100) / 100;
+
 export function pullBandPath(rest: Point, ball: Point): string {
   const mx = (rest.x + ball.x) / 2;
   const my = (rest.y + ball.y) / 2 + 14;
-  return `M${rest.x} ${rest.y} Q${mx} ${my} ${ball.x} ${ball.y}`;
+  return `M${n(rest.x)} ${n(rest.y)} Q${n(mx)} ${n(my)} ${n(ball.x)} ${n(ball.y)}`;
 }
 
 export function aimGuidePath(ball: Point, g: CourtGeometry): string {
   const c = peakControl(ball, g.rim, g.rim.y - 0.155 * g.h);
-  return `M${ball.x} ${ball.y} Q${c.x} ${c.y} ${g.rim.x} ${g.rim.y}`;
+  return `M${n(ball.x)} ${n(ball.y)} Q${n(c.x)} ${n(c.y)} ${n(g.rim.x)} ${n(g.rim.y)}`;
 }
 
 export function showsPullBand(s: ShotState): boolean {

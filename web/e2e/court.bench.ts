@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { afterAll, beforeAll, it } from 'vitest';
-import { serveCourtPage, type CourtPage } from './courtPage';
+import { serveDist, type StaticServer } from './harness';
 
 const files = Array.from({ length: 12 }, (_, i) => ({
   path: `/tmp/bench/file${i}.pdf`,
@@ -71,9 +71,9 @@ interface Figures {
   particles: number;
 }
 
-let server: CourtPage;
+let server: StaticServer;
 beforeAll(async () => {
-  server = await serveCourtPage();
+  server = await serveDist();
 });
 afterAll(async () => {
   await server?.close();
@@ -156,13 +156,18 @@ async function measure(ratio: number): Promise<Figures> {
 }
 
 it('measures the court frame loop during flights with 621 particles', async () => {
-  const rows: string[] = [];
+  const lines: string[] = [];
   for (const ratio of [1, 2]) {
     const f = await measure(ratio);
-    rows.push(
-      `dpr ${ratio}: ${f.frames} frames, scripting median ${f.median.toFixed(3)} ms, p95 ${f.p95.toFixed(3)} ms, ` +
-        `max ${f.max.toFixed(3)} ms, ${f.fps.toFixed(1)} fps, ${f.commits} React commits in flight, ${f.particles} particles alive`,
+    const name = `court_frame_1280x720_dpr${ratio}`;
+    lines.push(
+      `${name}_scripting_median: ${f.median.toFixed(3)} ms`,
+      `${name}_scripting_p95: ${f.p95.toFixed(3)} ms`,
+      `${name}_scripting_max: ${f.max.toFixed(3)} ms`,
+      `${name}_fps: ${f.fps.toFixed(1)} fps`,
+      `${name}_react_commits_in_flight: ${f.commits} commits`,
+      `${name}_particles_alive: ${f.particles} particles`,
     );
   }
-  console.log(['court frame loop, 1280 × 720:', ...rows].join('\n  '));
+  console.log('\n' + lines.join('\n'));
 });

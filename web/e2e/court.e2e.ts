@@ -4,8 +4,8 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { serveCourtPage, type CourtPage } from './courtPage';
-import { openBrowser, type Browser } from './harness';
+import { makeShot } from './courtPlay';
+import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 interface FileInfo {
   path: string;
@@ -61,13 +61,13 @@ function fakeHost(list: FileInfo[]) {
   });
 }
 
-let server: CourtPage;
+let server: StaticServer;
 let browser: Browser;
 let page: Page;
 
 beforeAll(async () => {
   await mkdir(shots, { recursive: true });
-  server = await serveCourtPage();
+  server = await serveDist();
   browser = await openBrowser({ width: 1280, height: 720 });
 });
 afterAll(async () => {
@@ -75,7 +75,7 @@ afterAll(async () => {
   await server?.close();
 });
 afterEach(async () => {
-  await page?.close();
+  if (!page?.isClosed()) await page?.close();
 });
 
 async function until<T>(read: () => Promise<T>, ok: (v: T) => boolean, what: string): Promise<T> {
@@ -201,5 +201,22 @@ describe('court in the overlay', () => {
     await page.clock.runFor(2000);
     expect(await bins()).toEqual([]);
     expect(await page.getByTestId('shot-banner').count()).toBe(0);
+  });
+
+  it('lets a test on real time score a made shot with the shared helper', async () => {
+    // Its own browser: the clock installed by the tests above belongs to their whole context.
+    const own = await openBrowser({ width: 1280, height: 720 });
+    try {
+      page = own.page;
+      await page.addInitScript(fakeHost, files);
+      await page.goto(`${server.origin}/index.html`);
+      await page.getByTestId('name-chip').waitFor();
+      await makeShot(page);
+      expect(await bins()).toEqual(['/home/ana/Documents/rapport.pdf']);
+      await makeShot(page);
+      expect(await bins()).toEqual(['/home/ana/Documents/rapport.pdf', '/home/ana/Documents/rapport.docx']);
+    } finally {
+      await own.close();
+    }
   });
 });

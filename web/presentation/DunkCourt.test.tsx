@@ -275,6 +275,29 @@ describe('DunkCourt shot cycle', () => {
     expect(phase()).toBe('return');
   });
 
+  it('reports nothing when a new list gives the flying ball\'s id to another file', () => {
+    const { area, handle, onFileDunked } = mount();
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(300);
+    // Same stem, other file: the overlay root could not tell it from the one shot at by name alone.
+    act(() => handle.setQueue([{ id: 'target_0', name: 'rapport', ext: 'xlsx', sizeKb: 40 }]));
+    run(900);
+    expect(onFileDunked).not.toHaveBeenCalled();
+    expect(log).toEqual([]);
+    expect(screen.queryByTestId('shot-banner')).toBeNull();
+  });
+
+  it('still reports the flown file when the same list is fetched again during the flight', () => {
+    const { area, handle, onFileDunked } = mount();
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(300);
+    act(() => handle.setQueue(files.map((f) => ({ ...f }))));
+    run(900);
+    expect(onFileDunked).toHaveBeenCalledExactlyOnceWith('rapport', 'target_0');
+  });
+
   it('leaves the ball empty after the last file is made', () => {
     const { area } = mount([files[0]]);
     aimFull(area, 188.9);
@@ -372,3 +395,155 @@ describe('court view', () => {
     expect(within(mount([]).container).getByText('— aucun fichier —')).toBeTruthy();
   });
 });
+
+describe('layout, visibility and per-frame writes', () => {
+  function observe() {
+    const seen: { resize?: () => void; visible?: (on: boolean) => void } = {};
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        constructor(cb: () => void) {
+          seen.resize = cb;
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        constructor(cb: (e: { isIntersecting: boolean }[]) => void) {
+          seen.visible = (on) => cb([{ isIntersecting: on }]);
+        }
+        observe() {}
+        disconnect() {}
+      },
+    );
+    return seen;
+  }
+
+  const ballAt = () => {
+    const m = /translate3d\(([-\d.e]+)px,([-\d.e]+)px,0\)/.exec(screen.getByTestId('ball').style.transform)!;
+    return { x: Number(m[1]), y: Number(m[2]) };
+  };
+
+  it('snaps an idle ball to the new rest point but leaves a flight on its path', () => {
+    const seen = observe();
+    const { area } = mount();
+    let rect = { width: 960, height: 540 };
+    vi.spyOn(area, 'getBoundingClientRect').mockImplementation(() => ({ ...rect, left: 0, top: 0 }) as DOMRect);
+    act(() => seen.resize!());
+    const big = courtGeometry(960, 540);
+    expect(ballAt()).toEqual(big.rest);
+
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(400);
+    rect = { width: 1240, height: 600 };
+    act(() => seen.resize!());
+    run(360); // the first segment ends on the rim of the layout in force at release
+    expect(ballAt().x).toBeCloseTo(big.rim.x, 6);
+    expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
+  });
+
+  it('stands still while less than 5 % of the court is visible', () => {
+    const seen = observe();
+    const { area } = mount();
+    aimFull(area, 100);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(100);
+    act(() => seen.visible!(false));
+    const before = ballAt();
+    run(2000);
+    expect(ballAt()).toEqual(before);
+    expect(phase()).toBe('flight');
+    act(() => seen.visible!(true));
+    run(1500);
+    expect(phase()).not.toBe('flight');
+  });
+
+  it('shows the pull band past 3 px of drag and the aim guide past 6 % power', () => {
+    const { area } = mount();
+    const band = screen.getByTestId('pull-band');
+    const guide = screen.getByTestId('aim-guide');
+    press(area);
+    fireEvent.pointerMove(area, { clientX: 100, clientY: 103, pointerId: 1 });
+    run(20);
+    expect([band.style.opacity, guide.style.opacity]).toEqual(['0', '0']);
+    fireEvent.pointerMove(area, { clientX: 100, clientY: 104, pointerId: 1 });
+    run(20);
+    expect(band.style.opacity).toBe('1');
+    expect(band.getAttribute('d')).toMatch(/^M72 205\.5 Q/);
+    expect(guide.style.opacity).toBe('0'); // 4 / 70.4 = 0.057
+    fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + g.maxPull, pointerId: 1 });
+    run(20);
+    expect(Number(guide.style.opacity)).toBeCloseTo(0.68, 9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(20);
+    expect([band.style.opacity, guide.style.opacity]).toEqual(['0', '0']);
+  });
+
+  it('shakes the court after an air ball and puts it back at rest exactly once', () => {
+    const { area, container } = mount();
+    const layer = container.querySelector('[data-testid="play-area"] > div') as HTMLElement;
+    aimFull(area, 400);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1140);
+    expect(layer.style.transform).toMatch(/^translate\(-?[\d.]+px,-?[\d.e-]+px\)$/);
+    expect(layer.style.transform).not.toBe('translate(0,0)');
+    run(800);
+    expect(layer.style.transform).toBe('translate(0,0)');
+  });
+
+  it('lights the browser court frame for 900 ms when files arrive', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const card = () => screen.getByTestId('court-card');
+    const { rerender } = render(<PulseHarness pulse={0} />);
+    expect(card().className).toContain('border-arena-700/80');
+    rerender(<PulseHarness pulse={1} />);
+    expect(card().className).toContain('border-dunk-500');
+    expect(card().style.boxShadow).toMatch(/^0 0 0 3px rgba\(234,90,36,.28\)/);
+    act(() => vi.advanceTimersByTime(899));
+    expect(card().className).toContain('border-dunk-500');
+    act(() => vi.advanceTimersByTime(1));
+    expect(card().className).toContain('border-arena-700/80');
+  });
+});
+
+function PulseHarness({ pulse }: { pulse: number }) {
+  const base = {
+    queue: [],
+    trashed: [],
+    skipped: 0,
+    score: 0,
+    streak: 0,
+    shots: 0,
+    swishes: 0,
+    airballs: 0,
+    persisted: { totalDunks: 0, bestStreak: 0, sessions: 0 },
+    toasts: [],
+    summary: null,
+    soundOn: true,
+    isFreeMode: false,
+  };
+  const noop = () => {};
+  const value = {
+    ...base,
+    pulse,
+    addFiles: noop,
+    registerShot: noop,
+    skipActive: noop,
+    cancelSession: noop,
+    refill: noop,
+    dismissSummary: noop,
+    pushToast: () => '',
+    dismissToast: noop,
+    toggleSound: noop,
+    requestEndSession: noop,
+  } as DunkContextValue;
+  return (
+    <StubDunkContext.Provider value={value}>
+      <DunkCourt />
+    </StubDunkContext.Provider>
+  );
+}

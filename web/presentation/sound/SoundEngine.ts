@@ -1,22 +1,8 @@
 // Every sound of the page is synthesized here; the page carries no sound files.
-import { connectSound } from '../../session/soundSeam';
+import { connectSound, type SoundCue } from '../../session/soundSeam';
 
-export type CueName =
-  | 'grab'
-  | 'stretch'
-  | 'release'
-  | 'swish'
-  | 'rim'
-  | 'drop'
-  | 'airball'
-  | 'buzzer'
-  | 'fire'
-  | 'freeze'
-  | 'crack'
-  | 'shatter'
-  | 'bin'
-  | 'ui'
-  | 'error';
+/** Cue names, shared with the session's handle on the engine. */
+export type CueName = SoundCue;
 
 export interface NoiseOptions {
   type?: BiquadFilterType;
