@@ -1,5 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { makeShot } from './courtPlay';
+import { explorerFiles } from '../pages/explorerModel';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 let server: StaticServer;
@@ -262,6 +264,39 @@ describe('guided demo', () => {
     expect(await selectedRows()).toEqual(['rapport_final_v12_DEFINITIF']);
     expect(errors).toEqual([]);
     expect(browser.foreignRequests).toEqual([]);
+  });
+});
+
+describe('guided demo with a made shot', () => {
+  it('a ball dunked on the court shows in the Explorer as binned, struck through', async () => {
+    const b = await openBrowser({ width: 1280, height: 900 });
+    try {
+      const p = b.page;
+      // A fixed random source: the demo queue and the court's choices are the same on every run.
+      await b.context.addInitScript(() => {
+        Math.random = () => 0.37;
+      });
+      const t0 = Date.parse('2026-02-01T10:00:00Z');
+      await p.clock.install({ time: t0 });
+      await p.clock.pauseAt(t0 + 1000);
+      await p.goto(`${server.origin}/index.html?workflow=demo`);
+      await p.getByTestId('demo-step').waitFor();
+      await p.clock.runFor(4500);
+      const first = (await p.getByTestId('queue-chip').first().textContent()) ?? '';
+      const dunked = explorerFiles.filter((f) => first.startsWith(f.name)).sort((a, b) => b.name.length - a.name.length)[0];
+      expect(dunked, first).toBeDefined();
+      await makeShot(p, { clock: true });
+      expect(await p.getByTestId('demo-step').textContent()).toBe('Étape 2 : Le Parquet & Swish');
+      await p.clock.runFor(4500);
+      await p.getByTestId('mock-explorer').waitFor();
+      const binned = p.locator(`[data-row="${dunked.id}"]`);
+      expect(await binned.getByTestId('row-state').textContent()).toBe('corbeille');
+      expect(await binned.evaluate((el) => getComputedStyle(el).opacity)).toBe('0.45');
+      expect(await binned.locator('.line-through').count()).toBe(1);
+      expect(await p.getByTestId('bin-badge').textContent()).toBe('1');
+    } finally {
+      await b.close();
+    }
   });
 });
 
