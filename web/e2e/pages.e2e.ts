@@ -233,6 +233,11 @@ describe('product page', () => {
     });
   });
 
+  it('the download link announces the download', async () => {
+    await page.getByRole('link', { name: /Télécharger pour Windows/ }).click();
+    await expect(page.getByText('Téléchargement lancé 🏀').isVisible()).resolves.toBe(true);
+  });
+
   it('made no request to another host and logged no error', () => {
     expect(errors).toEqual([]);
     expect(browser.foreignRequests).toEqual([]);

@@ -42,7 +42,14 @@ export function GuidedDemo() {
               </span>
               <span className="text-xs text-chalk-dim">{step.hint}</span>
             </div>
-            {view === 'explorer' ? <MockExplorer key="explorer" /> : <DunkCourt key="arena" />}
+            {view === 'explorer' ? (
+              <MockExplorer key="explorer" />
+            ) : (
+              // The court's section carries its own side padding; cancel it so both steps line up.
+              <div key="arena" className="-mx-4 sm:-mx-6">
+                <DunkCourt />
+              </div>
+            )}
           </div>
         </div>
       </DunkProvider>
