@@ -18,7 +18,7 @@ export function LandingPage() {
   return (
     <PageErrorBoundary>
       <DunkProvider>
-        <div id="top" className="relative min-h-screen text-chalk">
+        <div id="top" className="relative min-h-screen bg-arena-950 text-chalk">
           <div className="arena-bg" aria-hidden="true" />
           <div className="arena-lines" aria-hidden="true" />
           <div className="noise-layer" aria-hidden="true" />
