@@ -181,7 +181,7 @@ describe('product page', () => {
 
     it('a right-click inside the selection acts on all of it; on another row it drops the others', async () => {
       await rightClick('scan_contrat_signé');
-      await expect(page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible()).resolves.toBe(true);
+      await expect.poll(() => page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible()).toBe(true);
       // Placement keeps 300 px of room for a menu on several rows: it must fit in it.
       expect((await page.getByTestId('context-menu').boundingBox())!.height).toBeLessThanOrEqual(300);
       await page.keyboard.press('Escape');
