@@ -82,6 +82,9 @@ describe('product page', () => {
   it('scrolls to each section from the navigation and fills the progress bar', async () => {
     for (const [label, id] of [
       ['Roadmap', 'roadmap'],
+      ['Déclenchement', 'declenchement'],
+      ['Sous le capot', 'capot'],
+      ['Playbook', 'playbook'],
       ['Le geste', 'geste'],
     ]) {
       await page.getByRole('navigation', { name: 'Sections' }).getByRole('button', { name: label }).click();
