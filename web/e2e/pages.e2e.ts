@@ -59,7 +59,14 @@ const settle = () =>
 // and any scroll closes the mock's menu.
 const clickAt = async (target: ReturnType<Page['locator']>, button: 'left' | 'right' = 'left') => {
   await settle();
-  const b = (await target.boundingBox())!;
+  // The page may still be moving (a smooth scroll, a block growing): wait until the target stands still.
+  let b = (await target.boundingBox())!;
+  for (let i = 0; i < 20; i++) {
+    await page.waitForTimeout(50);
+    const again = (await target.boundingBox())!;
+    if (again.x === b.x && again.y === b.y) break;
+    b = again;
+  }
   await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2, { button });
   await settle();
 };
@@ -184,7 +191,11 @@ describe('product page', () => {
 
     it('a right-click inside the selection acts on all of it; on another row it drops the others', async () => {
       await rightClick('scan_contrat_signé');
-      await expect.poll(() => page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible()).toBe(true);
+      const seen = async () =>
+        `${JSON.stringify(await selectedRows())} menu: ${await page.getByTestId('context-menu').textContent().catch(() => 'none')}`;
+      await expect
+        .poll(() => page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible(), { message: await seen() })
+        .toBe(true);
       // Placement keeps 300 px of room for a menu on several rows: it must fit in it.
       expect((await page.getByTestId('context-menu').boundingBox())!.height).toBeLessThanOrEqual(300);
       await page.keyboard.press('Escape');
