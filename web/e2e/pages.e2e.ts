@@ -158,13 +158,12 @@ describe('product page', () => {
       expect(await target()).toBe('94%');
     });
 
-    it('a tier card puts the needle in its tier', async () => {
+    it('a tier card sets the needle from the target: the air-ball card at 90 sets 100', async () => {
       await page.getByRole('button', { name: 'Baisser la cible' }).focus();
       for (let i = 0; i < 4; i++) await page.keyboard.press('Enter');
       expect(await page.getByTestId('sim-target').textContent()).toBe('90%');
       await page.getByTestId('tier-air').click();
-      expect(await sliderValue()).toBe(64);
-      expect(await page.getByTestId('sim-tier').textContent()).toBe('Air ball');
+      expect(await sliderValue()).toBe(100);
       await page.getByTestId('tier-bank').click();
       expect(await sliderValue()).toBe(85);
       expect(await page.getByTestId('sim-tier').textContent()).toBe('Panier avec rebond');

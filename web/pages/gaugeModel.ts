@@ -76,17 +76,12 @@ export function boundText(tier: GaugeTier): string {
 }
 
 /**
- * The value a tier card puts the needle at. The needle goes below the target (above it for an air
- * ball); when that side of the scale is too short to reach the tier, it goes to the other side, so a
- * card always shows its own tier.
+ * The value a tier card puts the needle at: below the target by 70 % of the tier's bound, or, for an
+ * air ball, 26 above it; kept on the scale (so near an end the needle may read another tier).
  */
 export function cardValue(target: number, tier: GaugeTier): number {
-  const offset = tier.bound === null ? AIR_OFFSET : Math.floor(0.7 * tier.bound);
-  const preferred = tier.bound === null ? target + offset : target - offset;
-  const other = tier.bound === null ? target - offset : target + offset;
-  if (preferred >= 0 && preferred <= 100) return preferred;
-  if (other >= 0 && other <= 100) return other;
-  return clamp(preferred, 0, 100);
+  if (tier.bound === null) return Math.min(100, target + AIR_OFFSET);
+  return Math.max(0, target - Math.floor(0.7 * tier.bound));
 }
 
 /** Pointer x to a whole gauge value, from the slider's box. */
