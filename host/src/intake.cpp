@@ -77,12 +77,23 @@ std::optional<std::string> candidatePath(std::string_view raw) {
     return std::string(s);
 }
 
-void intakeArguments(Host& host, const std::vector<std::string>& args) {
+namespace {
+
+std::string resolveAgainst(const std::string& base, const std::string& path) {
+    if (base.empty() || path.empty()) return path;
+    const std::filesystem::path p = pathFromUtf8(path);
+    if (!p.is_relative()) return path;
+    return utf8FromPath(pathFromUtf8(base) / p);
+}
+
+}  // namespace
+
+void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory) {
     // The list stays locked for the whole intake, so concurrent intakes and clears interleave
     // only between whole runs and nothing is lost or listed twice.
     host.state.withTargets([&](TargetList& targets) {
         for (std::size_t i = 1; i < args.size(); ++i) {
-            if (auto path = candidatePath(args[i])) acceptPath(targets, *path);
+            if (auto path = candidatePath(args[i])) acceptPath(targets, resolveAgainst(baseDirectory, *path));
         }
         if (!targets.empty()) return;
         if (loadSettings(host.platform.folders).is_onboarded) return;
@@ -99,14 +110,14 @@ void presentOverlay(Window& window, bool unminimize) {
     window.focus();
 }
 
-void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& /*workingDirectory*/) {
+void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory) {
     bool fresh = true;
     if (Window* window = host.mainWindow()) {
         const std::optional<bool> visible = window->isVisible();
         fresh = visible.has_value() && !*visible;
     }
     if (fresh) host.state.clearTargets();
-    intakeArguments(host, args);
+    intakeArguments(host, args, workingDirectory);
     host.platform.events.emit(kFilesUpdated, nullptr);
     if (Window* window = host.mainWindow()) presentOverlay(*window, true);
 }

@@ -35,9 +35,13 @@ std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
 std::optional<std::string> candidatePath(std::string_view raw);
 
 // Takes the paths among `args` (the first element is the executable) into the target list.
-void intakeArguments(Host& host, const std::vector<std::string>& args);
+// A relative path is taken relative to `baseDirectory` when one is given, else to this
+// process's current directory.
+void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory = {});
 
 // A later process handed over its arguments: fresh session when the overlay is hidden.
+// Its relative paths are resolved against its own working directory, so they name the
+// files its user meant.
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory);
 
 FileInfo describeFile(const std::string& path);

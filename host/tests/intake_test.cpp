@@ -129,6 +129,20 @@ TEST(SecondInstance, FailedVisibilityQueryAppendsAndEventComesEvenWithNothingNew
     EXPECT_EQ(t.windows.main.ops.size(), 5u);  // every step still attempted
 }
 
+TEST(SecondInstance, RelativePathsNameTheLaterProcesssOwnFiles) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    // The same relative name exists in this process's folder and in the later process's folder:
+    // only the later process's own file may be listed.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(t.scratch.dir("first"));
+    t.scratch.file("first/notes.txt");
+    const auto theirs = t.scratch.file("theirs/notes.txt").string();
+    onSecondInstance(t.host, {"exe", "notes.txt", "--background"}, (t.scratch.path() / "theirs").string());
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(targets(t), (std::vector<std::string>{theirs}));
+}
+
 TEST(SecondInstance, MissingWindowCountsAsFresh) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { afterAll, beforeAll, it } from 'vitest';
-import { serveCourtPage, type CourtPage } from './courtPage';
+import { serveDist, type StaticServer } from './harness';
 
 const files = Array.from({ length: 12 }, (_, i) => ({
   path: `/tmp/bench/file${i}.pdf`,
@@ -71,9 +71,9 @@ interface Figures {
   particles: number;
 }
 
-let server: CourtPage;
+let server: StaticServer;
 beforeAll(async () => {
-  server = await serveCourtPage();
+  server = await serveDist();
 });
 afterAll(async () => {
   await server?.close();

@@ -4,9 +4,8 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { serveCourtPage, type CourtPage } from './courtPage';
 import { makeShot } from './courtPlay';
-import { openBrowser, type Browser } from './harness';
+import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 interface FileInfo {
   path: string;
@@ -62,13 +61,13 @@ function fakeHost(list: FileInfo[]) {
   });
 }
 
-let server: CourtPage;
+let server: StaticServer;
 let browser: Browser;
 let page: Page;
 
 beforeAll(async () => {
   await mkdir(shots, { recursive: true });
-  server = await serveCourtPage();
+  server = await serveDist();
   browser = await openBrowser({ width: 1280, height: 720 });
 });
 afterAll(async () => {

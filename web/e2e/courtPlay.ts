@@ -1,33 +1,81 @@
-// Plays real shots on the court in a browser running on its own clock: pull, wait for the needle
-// to come near the target, release. For browser tests of pages that hold the court.
+// Plays real shots on the court in a browser: pull, wait for the needle to come near the target,
+// release. For browser tests of pages that hold the court, on real time or on a paused page clock.
 import type { Page } from 'playwright-core';
+
+export interface PlayOptions {
+  /** The page's clock is paused (`page.clock`): time moves only by the frames the helper runs. */
+  clock?: boolean;
+}
+
+const FRAME_MS = 16;
+const SETTLE_STEP_MS = 96;
 
 async function number(page: Page, testId: string): Promise<number> {
   return Number((await page.getByTestId(testId).first().textContent())?.replace(/\D/g, ''));
+}
+
+const phase = (page: Page) => page.getByTestId('play-area').getAttribute('data-phase');
+
+/** On a paused clock, one animation frame; on real time, nothing (the page runs by itself). */
+async function frame(page: Page, { clock }: PlayOptions): Promise<void> {
+  if (clock) await page.clock.runFor(FRAME_MS);
+}
+
+async function untilIdle(page: Page, opts: PlayOptions, timeoutMs = 5000): Promise<void> {
+  if (!opts.clock) {
+    await page.waitForFunction(
+      () => document.querySelector('[data-testid="play-area"]')?.getAttribute('data-phase') === 'idle',
+      undefined,
+      { timeout: timeoutMs },
+    );
+    return;
+  }
+  // Nothing to aim at while the ball flies or comes back: a few frames per step will do.
+  for (let t = 0; t <= timeoutMs; t += SETTLE_STEP_MS) {
+    if ((await phase(page)) === 'idle') return;
+    await page.clock.runFor(SETTLE_STEP_MS);
+  }
+  throw new Error('the ball did not come back to rest');
+}
+
+/** Presses on the court and pulls straight down by `share` of the longest pull. */
+async function pull(page: Page, share: number): Promise<void> {
+  const box = (await page.getByTestId('play-area').boundingBox())!;
+  const maxPull = Math.min(0.24 * box.height, 0.22 * box.width);
+  const x = box.x + box.width * 0.25;
+  const y = box.y + box.height * 0.3;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + share * maxPull, { steps: 3 });
 }
 
 /**
  * Scores a made shot on the ball now on the court and waits until the ball is back at rest.
  * A gentle pull keeps the needle slow enough to stop it within a bank of the target.
  */
-export async function makeShot(page: Page): Promise<void> {
-  const area = page.getByTestId('play-area');
-  const box = (await area.boundingBox())!;
-  await page.waitForFunction(() => document.querySelector('[data-testid="play-area"]')?.getAttribute('data-phase') === 'idle');
+export async function makeShot(page: Page, opts: PlayOptions = {}): Promise<void> {
+  await untilIdle(page, opts);
   const target = await number(page, 'target-sign');
-  await page.mouse.move(box.x + box.width * 0.25, box.y + box.height * 0.3);
-  await page.mouse.down();
-  // About a third of the longest pull: strong enough to fly, slow enough to aim (0.18 × height).
-  await page.mouse.move(box.x + box.width * 0.25, box.y + box.height * 0.3 + 0.08 * box.height, { steps: 3 });
+  // About a third of the longest pull: strong enough to fly, slow enough to aim.
+  await pull(page, 1 / 3);
   const deadline = Date.now() + 15_000;
   while (Date.now() < deadline) {
+    await frame(page, opts);
     const gauge = await number(page, 'gauge-readout');
     if (Math.abs(gauge - target) <= 4) break;
   }
   await page.mouse.up();
-  await page.waitForFunction(
-    () => document.querySelector('[data-testid="play-area"]')?.getAttribute('data-phase') === 'idle',
-    undefined,
-    { timeout: 5000 },
-  );
+  await untilIdle(page, opts);
+}
+
+/**
+ * Misses with the ball now on the court, whatever the needle shows: a pull too weak to reach the
+ * hoop is an air ball, and the ball goes to the back of the queue.
+ */
+export async function missShot(page: Page, opts: PlayOptions = {}): Promise<void> {
+  await untilIdle(page, opts);
+  await pull(page, 0.1);
+  await frame(page, opts);
+  await page.mouse.up();
+  await untilIdle(page, opts);
 }

@@ -3,6 +3,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
+import { makeShot, missShot, type PlayOptions } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 interface FileInfo {
@@ -25,6 +26,8 @@ interface HostSetup {
 interface HostCall {
   cmd: string;
   args: Record<string, unknown>;
+  /** The page's clock when the call went out. */
+  at: number;
 }
 
 // Runs in the page before any of its scripts: the host's bridge, its event
@@ -76,7 +79,7 @@ function fakeHost(setup: HostSetup) {
   Object.assign(window, {
     hostBridge: {
       invoke(cmd: string, args: Record<string, unknown> = {}) {
-        calls.push({ cmd, args });
+        calls.push({ cmd, args, at: Date.now() });
         return new Promise((resolve, reject) => {
           try {
             resolve(answer(cmd, args));
@@ -130,6 +133,8 @@ const shotsDir = join(import.meta.dirname, 'screenshots');
 
 let server: StaticServer;
 let browser: Browser;
+/** A browser of its own for a test on the page's clock: a clock stays with its whole context. */
+let clocked: Browser | undefined;
 let page: Page;
 let pageErrors: string[];
 
@@ -141,6 +146,11 @@ beforeAll(async () => {
 afterEach(async () => {
   await page?.close();
   expect(browser.foreignRequests).toEqual([]);
+  if (clocked) {
+    expect(clocked.foreignRequests).toEqual([]);
+    await clocked.close();
+    clocked = undefined;
+  }
 });
 afterAll(async () => {
   await browser?.close();
@@ -148,7 +158,10 @@ afterAll(async () => {
 });
 
 async function open(setup: HostSetup, { clock = false } = {}) {
-  page = await browser.context.newPage();
+  if (clock) {
+    clocked = await openBrowser();
+    page = clocked.page;
+  } else page = await browser.context.newPage();
   pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   if (clock) await page.clock.install();
@@ -164,12 +177,21 @@ const emit = (event: string, payload: unknown) =>
   page.evaluate(([e, p]) => window.fakeHost.emit(e as string, p), [event, payload] as const);
 const setHostFiles = (files: FileInfo[]) => page.evaluate((f) => (window.fakeHost.state.files = f), files);
 
-// The court stand-in shows each queued ball as a button named "name.ext"; a
-// click is a made shot.
-const ball = (label: string) => page.getByRole('button', { name: label, exact: true });
-const ballLabels = () =>
-  page.locator('#dunker button[aria-label]').evaluateAll((els) => els.map((e) => e.getAttribute('aria-label')));
-const dunk = (label: string) => ball(label).click();
+// The queue as the court's rail shows it, each chip reading "name.ext".
+const ballLabels = () => page.getByTestId('queue-chip').allTextContents();
+/** The file on the ball, from its name chip. */
+const onBall = () => page.getByTestId('name-chip').locator('.truncate').textContent();
+
+/** Plays as a player would: misses until the file is on the ball, then scores it. */
+async function dunk(label: string, opts: PlayOptions = {}) {
+  for (let i = 0; i < 10 && (await onBall()) !== label; i++) await missShot(page, opts);
+  expect(await onBall()).toBe(label);
+  await makeShot(page, opts);
+}
+/** When the page sent its last `cmd`, on the page's clock. */
+const lastCallAt = (cmd: string) =>
+  page.evaluate((c) => window.fakeHost.calls.filter((x) => x.cmd === c).at(-1)!.at, cmd);
+const pageNow = () => page.evaluate(() => Date.now());
 
 async function screenshot(name: string) {
   // A checkerboard under the transparent page shows what the desktop would see.
@@ -193,7 +215,7 @@ it('installs on first run, then fetches the targets again', async () => {
   expect(await calls('install_service')).toHaveLength(1);
   expect(await calls('get_target_files_info')).toHaveLength(2);
   expect(await calls('get_app_status')).toHaveLength(1);
-  expect(await ballLabels()).toEqual(['Dunk_Me_1.tmp']);
+  await expect.poll(ballLabels).toEqual(['Dunk_Me_1.tmp']);
   expect(pageErrors).toEqual([]);
 });
 
@@ -219,8 +241,10 @@ it('closes on Escape, on the installation screen as on the court', async () => {
   await page.close();
 
   await open({ status: installed, freeMode: true });
+  await page.getByTestId('play-area').waitFor();
   await page.keyboard.press('Escape');
-  expect(await calls('close_overlay')).toHaveLength(1);
+  // The root and the court each hide the overlay on the same press.
+  expect(await calls('close_overlay')).toHaveLength(2);
 });
 
 it('opens no context menu', async () => {
@@ -232,13 +256,18 @@ it('opens no context menu', async () => {
     window.addEventListener('contextmenu', (e) => seen.push(!e.defaultPrevented));
   });
   await page.mouse.click(20, 780, { button: 'right' });
-  await ball('a.pdf').click({ button: 'right' });
+  await page.getByTestId('name-chip').waitFor();
+  // The ball bobs at rest: click where it is rather than wait for it to stand still.
+  const b = (await page.getByTestId('ball').boundingBox())!;
+  await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2, { button: 'right' });
   expect(await page.evaluate(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([false, false]);
 });
 
 it('leaves free mode and refetches when a selection arrives', async () => {
   await open({ status: installed, freeMode: true, files: [info('/d/old.pdf')] });
-  expect(await ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+  await expect.poll(onBall).toBe("Ballon d'entraînement.🏀");
+  expect(await page.getByTestId('queue-rail').innerText()).toContain('Ballons illimités');
+  expect(await ballLabels()).toEqual([]);
   await setHostFiles([info('/d/new.pdf'), info('/d/new2.docx')]);
   await emit('hoopsweep:files_updated', null);
   await expect.poll(ballLabels).toEqual(['new.pdf', 'new2.docx']);
@@ -247,6 +276,8 @@ it('leaves free mode and refetches when a selection arrives', async () => {
 
 it('sends the second of two same-stem files, and does not bring it back', async () => {
   await open({ status: installed, files: [info('/d/devis.pdf'), info('/d/devis.docx')] });
+  await expect.poll(ballLabels).toEqual(['devis.pdf', 'devis.docx']);
+  await screenshot('court-two-files');
   await dunk('devis.docx');
   await expect.poll(() => calls('send_to_recycle_bin')).toEqual([{ path: '/d/devis.docx' }]);
 
@@ -259,17 +290,24 @@ it('sends the second of two same-stem files, and does not bring it back', async 
 
 it('ends the session 3000 ms after the last ball and offers the bin', async () => {
   await open({ status: installed, files: [info('/d/a.pdf', 2048), info('/d/b.zip')] }, { clock: true });
+  await page.getByTestId('name-chip').waitFor();
   await page.clock.pauseAt(Date.now() + 60_000);
-  await dunk('a.pdf');
+  await dunk('a.pdf', { clock: true });
+  const first = await lastCallAt('send_to_recycle_bin');
   await page.clock.runFor(65_000);
-  await dunk('b.zip');
-  await page.clock.runFor(2999);
+  await dunk('b.zip', { clock: true });
+  // The court hands a made file to the root and the shot to the session in the same frame.
+  const last = await lastCallAt('send_to_recycle_bin');
+  await page.clock.runFor(last + 2999 - (await pageNow()));
   expect(await page.getByRole('dialog').count()).toBe(0);
   await page.clock.runFor(1);
   const card = page.getByRole('dialog');
   await card.waitFor();
   expect(await card.innerText()).toMatch(/2\s+fichiers supprimés/i);
-  expect(await card.innerText()).toMatch(/TEMPS DE JEU\s+1m 8s/i);
+  // Playing time runs from the first dunk to the end; real shots take a moment beyond the 65 s.
+  const played = Math.round((last + 3000 - first) / 1000);
+  expect(played).toBeGreaterThanOrEqual(68);
+  expect(await card.innerText()).toMatch(new RegExp(`TEMPS DE JEU\\s+1m ${played - 60}s`, 'i'));
   await screenshot('summary-card');
   await card.getByRole('button', { name: '🗑️ Ouvrir la corbeille' }).click();
   expect((await page.evaluate(() => window.fakeHost.calls.map((c) => c.cmd))).slice(-2)).toEqual([
@@ -306,19 +344,21 @@ it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later
   );
   await page.getByText(/Échauffement : Dunker/).waitFor();
   await screenshot('warm-up-banner');
+  await page.getByTestId('name-chip').waitFor();
   await page.clock.pauseAt(Date.now() + 60_000);
 
-  await dunk('Dunk_Me_1.tmp');
+  await dunk('Dunk_Me_1.tmp', { clock: true });
   await page.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆').waitFor();
   expect(await page.getByText(/Échauffement : Dunker/).count()).toBe(0);
   expect(await calls('complete_onboarding')).toHaveLength(1);
-  await page.clock.runFor(2499);
+  // The done banner and the closing timer start with the dunk itself.
+  await page.clock.runFor((await lastCallAt('send_to_recycle_bin')) + 2499 - (await pageNow()));
   expect(await calls('close_overlay')).toHaveLength(0);
   await page.clock.runFor(1);
   expect(await calls('close_overlay')).toHaveLength(1);
   await screenshot('warm-up-done-banner');
 
-  await dunk('Dunk_Me_2.tmp');
+  await dunk('Dunk_Me_2.tmp', { clock: true });
   await page.clock.runFor(10_000);
   expect(await calls('complete_onboarding')).toHaveLength(1);
   expect(await calls('close_overlay')).toHaveLength(1);

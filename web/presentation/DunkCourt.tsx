@@ -10,7 +10,6 @@ import type { FileItem } from '../session/types';
 import { nextBall, followQueue } from '../court/ballQueue';
 import { buildFlight, type SegmentAction } from '../court/flight';
 import {
-  DEFAULT_CONFETTI,
   INITIAL_COURT_SIZE,
   clampCourtSize,
   courtGeometry,
@@ -57,10 +56,28 @@ import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
-import type { ColorMode } from './graphics/colorMode';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { ParticleField } from './particles/ParticleField';
 import { soundEngine } from './sound/SoundEngine';
+import { timeSpentSeconds } from '../court/levels';
+import {
+  aimTrail,
+  flightTrail,
+  madeConfettiPalette,
+  shatterBurst,
+  sunsetEntryConfetti,
+  swishRingColor,
+} from '../court/modes';
+import { FreezeOverlay } from './freeze/FreezeOverlay';
+import { BottomBar } from './hud/BottomBar';
+import { EmptyCourtPanel } from './hud/EmptyCourtPanel';
+import { HeaderBar } from './hud/HeaderBar';
+import { showEmptyCourt } from './hud/hudValues';
+import { Legend } from './hud/Legend';
+import { LevelCompletePanel, LevelFailedPanel, LevelHud, raiseEscape } from './hud/levelPanels';
+import { ModeBadge } from './hud/ModeBadge';
+import { useStreakModes } from './hud/useStreakModes';
+import { useTrainingCamp } from './hud/useTrainingCamp';
 
 export interface DunkCourtProps {
   /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
@@ -101,8 +118,9 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   const [binKick, setBinKick] = useState(0);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
-  // Streak modes recolour the court; the mode step below decides them.
-  const [mode, setMode] = useState<ColorMode>('normal');
+  // Streak modes recolour the court; the mode step of each finished shot decides them.
+  const modes = useStreakModes();
+  const { mode, sunsetMisses, iceTrigger, resetModes } = modes;
 
   // Current values for the long-lived handlers and the frame loop, refreshed at every render.
   const shot = useRef(createShotState()).current;
@@ -114,14 +132,21 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   targetRef.current = target;
   const sessionRef = useRef(session);
   sessionRef.current = session;
-  const modeRef = useRef(mode);
-  modeRef.current = mode;
   const kRef = useRef(1);
   // Inside the overlay there is no selector: the needle always runs at the standard speed.
   kRef.current = transparent ? 1 : presetFactor(difficulty);
   const onDunkedRef = useRef(onFileDunked);
   onDunkedRef.current = onFileDunked;
-  const levelPlayingRef = useRef(true);
+  const camp = useTrainingCamp({
+    isFreeMode,
+    play: (cue) => soundEngine.play(cue),
+    onLevelStart: () => {
+      resetModes();
+      resetToIdle(shot);
+      setRenderPhase('idle');
+    },
+  });
+  const { startLevel } = camp;
   // The file on the ball when it was released: the one a made shot sends to the bin.
   const shotFileRef = useRef<FileItem | null>(null);
 
@@ -152,31 +177,33 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   // ---- mode and level hooks -------------------------------------------------------------
 
   /** Mode step of a finished shot; returns whether it started the cold sequence. */
-  function modeStep(_outcome: ShotOutcome): boolean {
-    return false;
+  function modeStep(outcome: ShotOutcome): boolean {
+    const step = modes.stepModes(outcome);
+    if (step.enteredSunset) {
+      soundEngine.play('fire');
+      const { rim } = geoRef.current;
+      const c = sunsetEntryConfetti;
+      fieldRef.current?.confetti(rim.x, rim.y + c.dy, c.count, c.palette, c.power);
+    }
+    return step.startedCold;
   }
 
-  function resetModes() {
-    modeRef.current = 'normal';
-    setMode('normal');
+  // Trails and palettes follow the mode in force after the latest mode step.
+  const currentMode = () => modes.modesRef.current.mode;
+
+  function emitAimTrail() {
+    const dot = aimTrail(currentMode(), shot.ball, geoRef.current.ballR);
+    if (dot) fieldRef.current?.trail(dot.x, dot.y, dot.color, dot.size);
   }
 
-  function levelStep(_outcome: ShotOutcome, _startedCold: boolean) {}
-
-  function startLevel(_index: number) {
-    resetModes();
-    resetToIdle(shot);
-    setRenderPhase('idle');
-  }
-
-  function flightTrail(): { color: string; size: number } {
-    return { color: 'rgba(255,176,126,.55)', size: 4 };
-  }
-
-  function aimTrail() {}
-
-  function madePalette(): readonly string[] {
-    return DEFAULT_CONFETTI;
+  /** The court's burst when the ice shatters. */
+  function onShatter() {
+    const b = shatterBurst(geoRef.current);
+    shot.shake = b.shake;
+    const field = fieldRef.current;
+    field?.confetti(b.confetti.x, b.confetti.y, b.confetti.count, b.confetti.palette, b.confetti.power);
+    field?.ring(b.ring.x, b.ring.y, b.ring.color, b.ring.size);
+    field?.sparks(b.sparks.x, b.sparks.y, b.sparks.count, b.sparks.color, b.sparks.speed);
   }
 
   // ---- shot ---------------------------------------------------------------------------
@@ -259,10 +286,9 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
 
     if (outcome.made) {
       const swish = outcome.kind === 'swish';
-      field?.confetti(g.bin.x, g.bin.y - 14, swish ? 65 : 36, madePalette(), swish ? 1.15 : 0.9);
+      field?.confetti(g.bin.x, g.bin.y - 14, swish ? 65 : 36, madeConfettiPalette(currentMode()), swish ? 1.15 : 0.9);
       if (swish) {
-        const ring = modeRef.current === 'ice' ? 'rgba(111,211,255,.95)' : 'rgba(67,227,155,.9)';
-        field?.ring(g.rim.x, g.rim.y, ring, 22);
+        field?.ring(g.rim.x, g.rim.y, swishRingColor(currentMode()), 22);
       }
       if (streakMultiplier(s.streak) >= 2 && !startedCold) soundEngine.play('fire');
     } else {
@@ -271,7 +297,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     }
 
     if (outcome.made) onDunkedRef.current?.(file.name, file.id);
-    if (s.isFreeMode && levelPlayingRef.current) levelStep(outcome, startedCold);
+    if (s.isFreeMode) camp.levelStep(outcome, startedCold);
     showBanner(
       { kind: outcome.kind, delta: outcome.delta, pts: outcome.points, weak: outcome.weak },
       startedCold ? COLD_BANNER_MS : BANNER_MS,
@@ -357,10 +383,10 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       sizeKb: activeRef.current?.sizeKb,
       random: Math.random,
     });
-    if (shot.phase === 'aim') aimTrail();
+    if (shot.phase === 'aim') emitAimTrail();
     if (ev.actions) runActions(ev.actions);
     if (ev.trailAt) {
-      const t = flightTrail();
+      const t = flightTrail(currentMode());
       fieldRef.current?.trail(ev.trailAt.x, ev.trailAt.y, t.color, t.size);
     }
     if (ev.flightDone) finishShot();
@@ -381,7 +407,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     const accepted = pressAccepted({
       button: e.button,
       freeMode: s.isFreeMode,
-      levelPlaying: levelPlayingRef.current,
+      levelPlaying: camp.runRef.current.state === 'playing',
       summaryShown: s.summary != null,
       hasActiveFile: activeRef.current != null,
       phase: shot.phase,
@@ -561,9 +587,6 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     if (hasSummary) resetModes();
   }, [hasSummary]);
 
-  useEffect(() => {
-    if (isFreeMode) startLevel(0);
-  }, [isFreeMode]);
 
   const firstPulse = useRef(pulse);
   useEffect(() => {
@@ -575,6 +598,22 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   }, [pulse]);
 
   // ---- view ---------------------------------------------------------------------------
+
+  // Every button but the sound toggle sounds before it acts.
+  const ui = (act: () => void) => () => {
+    soundEngine.play('ui');
+    act();
+  };
+  const run = camp.run;
+  const emptyCourt =
+    !transparent &&
+    showEmptyCourt({
+      hasActiveFile: active != null,
+      hasSummary: summary != null,
+      queueLength: queue.length,
+      trashedLength: trashed.length,
+      skipped: session.skipped,
+    });
 
   const cardClass = transparent
     ? 'relative overflow-hidden rounded-[20px]'
@@ -592,7 +631,22 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       onContextMenu={(e) => e.preventDefault()}
     >
       <div className={cardClass} style={cardStyle} data-testid="court-card">
-        {/* header bar (browser court) */}
+        {!transparent && (
+          <HeaderBar
+            score={session.score}
+            streak={session.streak}
+            multiplier={streakMultiplier(session.streak)}
+            mode={mode}
+            target={target}
+            remaining={queue.length}
+            trashed={trashed.length}
+            soundOn={session.soundOn}
+            onToggleSound={() => {
+              soundEngine.unlock();
+              session.toggleSound();
+            }}
+          />
+        )}
         <div
           ref={playRef}
           role="application"
@@ -643,34 +697,65 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
             {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} />}
-            {/* freeze overlay, mode badge and the browser court's empty panel stack here */}
+            <FreezeOverlay triggerId={iceTrigger} onShatter={onShatter} />
+            <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />
+            {emptyCourt && <EmptyCourtPanel onLoad={ui(() => session.refill(5))} />}
           </div>
         </div>
-        {/* training-camp panels stack here */}
+        {isFreeMode && run.state === 'playing' && (
+          <LevelHud
+            levelIndex={run.index}
+            basketsInLevel={run.counters.baskets}
+            swishesInLevel={run.counters.swishes}
+            streakInLevel={run.counters.streak}
+            coldTriggered={run.counters.cold}
+            timeLeft={run.timeLeft}
+            onQuit={raiseEscape}
+          />
+        )}
+        {isFreeMode && run.state === 'complete' && (
+          <LevelCompletePanel
+            levelIndex={run.index}
+            timeSpent={timeSpentSeconds(Date.now(), run.startedAt)}
+            score={session.score}
+            onNextLevel={ui(() => startLevel(run.index + 1))}
+            onReplay={ui(() => startLevel(run.index))}
+            onQuit={raiseEscape}
+          />
+        )}
+        {isFreeMode && run.state === 'failed' && (
+          <LevelFailedPanel
+            levelIndex={run.index}
+            reason={run.failureReason}
+            onRetry={ui(() => startLevel(0))}
+            onQuit={raiseEscape}
+          />
+        )}
         {summary && <SummaryCard />}
-        <div
-          data-testid="bottom-bar"
-          className={
-            transparent
-              ? 'm-0 mt-3 flex flex-col gap-3 rounded-xl border border-arena-700/60 bg-arena-950/85 p-3 backdrop-blur-sm lg:flex-row lg:items-center lg:gap-5 lg:p-4'
-              : 'flex flex-col gap-3 border-t border-arena-700/70 bg-arena-950/70 p-3 lg:flex-row lg:items-center lg:gap-5 lg:p-4'
-          }
-        >
-          <QueueRail queue={queue} freeMode={isFreeMode} />
-          {!transparent && (
-            <div className="flex flex-wrap items-center gap-2">
-              <DifficultySelector
-                value={difficulty}
-                onSelect={(key) => {
-                  soundEngine.play('ui');
-                  setDifficulty(key);
-                }}
-              />
-            </div>
-          )}
-        </div>
+        <BottomBar
+          transparent={transparent}
+          isFreeMode={isFreeMode}
+          queueRail={<QueueRail queue={queue} freeMode={isFreeMode} />}
+          onEndTraining={ui(session.requestEndSession)}
+          controls={{
+            difficulty: <DifficultySelector value={difficulty} onSelect={(key) => ui(() => setDifficulty(key))()} />,
+            swishes: session.swishes,
+            shots: session.shots,
+            airballs: session.airballs,
+            queueEmpty: queue.length === 0,
+            // The session's skip sounds its own cue.
+            onSkip: session.skipActive,
+            onRefill: ui(() => session.refill(5)),
+            onCancel: () => {
+              soundEngine.play('error');
+              resetModes();
+              session.cancelSession();
+              later(REFILL_AFTER_CANCEL_MS, () => sessionRef.current.refill(5));
+            },
+          }}
+        />
       </div>
-      {/* legend line (browser court) */}
+      {!transparent && <Legend career={session.persisted} />}
     </section>
   );
 }

@@ -2,6 +2,33 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { findTarget, OverlayApp, targetsFrom, type FileInfo } from './OverlayApp';
 
+// The court as a row of buttons, one per queued ball; a click is a made shot, reported in the
+// court's order: the file to the root first, then the shot to the session.
+vi.mock('../presentation/DunkCourt', async () => {
+  const { useDunk } = await import('../session/DunkProvider');
+  const made = { kind: 'swish', made: true, points: 100 } as const;
+  return {
+    DunkCourt({ onFileDunked, transparent }: { onFileDunked?: (name: string, id: string) => void; transparent?: boolean }) {
+      const { queue, registerShot } = useDunk();
+      return (
+        <section data-testid="court" data-transparent={String(transparent)}>
+          {queue.map((file) => (
+            <button
+              key={file.id}
+              type="button"
+              aria-label={`${file.name}.${file.ext}`}
+              onClick={() => {
+                onFileDunked?.(file.name, file.id);
+                registerShot(file, made);
+              }}
+            />
+          ))}
+        </section>
+      );
+    },
+  };
+});
+
 const info = (path: string, size_kb = 1): FileInfo => {
   const base = path.split('/').pop()!;
   const dot = base.lastIndexOf('.');
@@ -62,8 +89,8 @@ function fakeHost(answers: Record<string, Answer>) {
 }
 
 const installed = { is_installed: true, is_onboarded: true };
-const balls = () => screen.queryAllByRole('button').filter((b) => b.closest('#dunker') && !b.closest('[role=dialog]'));
-const ballLabels = () => balls().map((b) => b.getAttribute('aria-label'));
+const ballLabels = () =>
+  Array.from(screen.getByTestId('court').querySelectorAll('button')).map((b) => b.getAttribute('aria-label'));
 const dunk = (label: string) => act(async () => fireEvent.click(screen.getByRole('button', { name: label })));
 
 async function mount(host: ReturnType<typeof fakeHost>) {
@@ -95,6 +122,7 @@ describe('OverlayApp', () => {
     let list = [info('/d/a.pdf'), info('/d/a.docx')];
     const host = fakeHost({ get_app_status: () => installed, get_target_files_info: () => list });
     await mount(host);
+    expect(screen.getByTestId('court').dataset.transparent).toBe('true');
     expect(ballLabels()).toEqual(['a.pdf', 'a.docx']);
 
     await dunk('a.docx');

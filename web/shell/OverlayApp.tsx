@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from './bridge';
 import type { UnlistenFn } from './events';
 import { InstallScreen } from './InstallScreen';
-import { CourtSlot as DunkCourt } from './CourtSlot';
+import { DunkCourt } from '../presentation/DunkCourt';
 import { closeOverlay, onOverlayClose } from '../session/closeOverlay';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { ToastStack } from '../session/ToastStack';
