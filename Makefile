@@ -3,8 +3,9 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all bootstrap page native run test test-web test-native test-e2e bench demo windows test-windows install clean
+.PHONY: all bootstrap page native run test test-web test-native test-e2e bench demo windows test-windows install uninstall clean
 
 all: native
 
@@ -48,7 +49,10 @@ test-windows: page
 	@scripts/build-windows --test
 
 install: native
-	@scripts/install-user $(BUILD)
+	@PREFIX="$(PREFIX)" scripts/install-user $(BUILD) install
+
+uninstall:
+	@PREFIX="$(PREFIX)" scripts/install-user $(BUILD) uninstall
 
 clean:
 	rm -rf $(BUILD) build-windows web/dist

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "intake.h"
+#include "registration.h"
 #include "settings.h"
 #include "window_config.h"
 
@@ -118,6 +119,11 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
         state.clearTargets();
         state.setFreeMode(false);
         return CommandResult::success(nullptr);
+    }
+
+    if (name == "install_service") {
+        if (MaybeError error = installService(*this)) return CommandResult::failure(*error);
+        return CommandResult::success(true);
     }
 
     if (name == "event_listen") {

@@ -88,13 +88,36 @@ public:
     }
 };
 
+// Records each step as "step" or "step:exe"; a step named in `failures` fails with that text
+// (the login entry's own write fails silently, as it does on every shell).
 class FakeShell : public ShellIntegration {
 public:
-    std::optional<std::string> executablePath(std::string&) override { return "/opt/hoopsweep/hoopsweep"; }
-    MaybeError registerFileVerb(const std::string&) override { return std::nullopt; }
-    MaybeError registerFolderVerb(const std::string&) override { return std::nullopt; }
-    MaybeError openLoginEntryLocation() override { return std::nullopt; }
-    void writeLoginEntry(const std::string&) override {}
+    std::string exe = "/opt/hoopsweep/hoopsweep";
+    std::map<std::string, std::string> failures;
+    std::vector<std::string> calls;
+
+    std::optional<std::string> executablePath(std::string& error) override {
+        calls.push_back("executable");
+        if (auto f = failure("executable")) {
+            error = *f;
+            return std::nullopt;
+        }
+        return exe;
+    }
+    MaybeError registerFileVerb(const std::string& e) override { return step("file_verb", e); }
+    MaybeError registerFolderVerb(const std::string& e) override { return step("folder_verb", e); }
+    MaybeError openLoginEntryLocation() override { return step("login_location", ""); }
+    void writeLoginEntry(const std::string& e) override { (void)step("login_entry", e); }
+
+private:
+    MaybeError failure(const std::string& name) {
+        auto it = failures.find(name);
+        return it == failures.end() ? MaybeError{} : MaybeError{it->second};
+    }
+    MaybeError step(const std::string& name, const std::string& e) {
+        calls.push_back(e.empty() ? name : name + ":" + e);
+        return failure(name);
+    }
 };
 
 class FakeTray : public TrayIcon {

@@ -6,6 +6,7 @@
 #include "embedded_assets.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "platform/gtk/actions.h"
 #include "platform/gtk/main_thread.h"
 #include "window_config.h"
 
@@ -158,6 +159,7 @@ private:
         pool_ = g_thread_pool_new(runCommand, this, 4, FALSE, nullptr);
         createWindow();
         if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
+        addTrayActions(app_, host_);
     }
 
     WebKitWebContext* createContext() {

@@ -1,7 +1,49 @@
+#include <libnotify/notify.h>
+
+#include <algorithm>
+#include <memory>
+
 #include "platform/gtk/desktop.h"
 
 namespace hoopsweep::gtk {
+namespace {
 
-bool GtkNotifier::notify(const std::string&, const std::string&) { return false; }
+struct Notification {
+    std::string title;
+    std::string body;
+};
+
+// A server that reads markup would take "<" or "&" in a folder name as markup; one that
+// does not would show escapes literally. Ask first.
+bool serverReadsMarkup() {
+    GList* caps = notify_get_server_caps();
+    const bool markup = g_list_find_custom(caps, "body-markup", reinterpret_cast<GCompareFunc>(g_strcmp0)) != nullptr;
+    g_list_free_full(caps, g_free);
+    return markup;
+}
+
+void post(gpointer data, gpointer) {
+    std::unique_ptr<Notification> n(static_cast<Notification*>(data));
+    if (!notify_is_initted() && !notify_init("Hoopsweep")) return;
+    std::string body = n->body;
+    if (serverReadsMarkup()) {
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
+        body = escaped;
+        g_free(escaped);
+    }
+    NotifyNotification* notification = notify_notification_new(n->title.c_str(), body.c_str(), nullptr);
+    // No daemon, a refusing daemon, a slow one: none of it concerns the caller.
+    (void)notify_notification_show(notification, nullptr);
+    g_object_unref(notification);
+}
+
+}  // namespace
+
+bool GtkNotifier::notify(const std::string& title, const std::string& body) {
+    // One thread of its own, in order: a daemon that never answers (the bus waits up to
+    // 25 s) must not hold up the command that asked for the notification.
+    static GThreadPool* const pool = g_thread_pool_new(post, nullptr, 1, FALSE, nullptr);
+    return g_thread_pool_push(pool, new Notification{title, body}, nullptr);
+}
 
 }  // namespace hoopsweep::gtk

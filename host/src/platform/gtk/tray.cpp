@@ -1,10 +1,132 @@
+#include <libayatana-appindicator/app-indicator.h>
+
+#include <map>
+
+#include "embedded_assets.h"
 #include "platform/gtk/desktop.h"
+#include "platform/gtk/main_thread.h"
 
 namespace hoopsweep::gtk {
+namespace {
 
-MaybeError GtkTray::build(const TrayIconSpec&, std::function<void(std::string_view)>, std::function<void(TrayClick)>) {
-    return std::nullopt;
+struct TrayShared {
+    AppIndicator* indicator = nullptr;
+    std::function<void(std::string_view)> onMenu;
+    std::function<void(TrayClick)> onClick;
+    // Check items by identifier, with the handler to hold while the program sets the mark.
+    std::map<std::string, std::pair<GtkCheckMenuItem*, gulong>, std::less<>> checks;
+};
+
+struct Choice {
+    TrayShared* state;
+    std::string id;
+};
+
+void onActivate(GtkMenuItem*, gpointer data) {
+    auto* choice = static_cast<Choice*>(data);
+    if (choice->state->onMenu) choice->state->onMenu(choice->id);
 }
-bool GtkTray::setChecked(std::string_view, bool) { return false; }
+
+void onSecondaryActivate(GtkMenuItem*, gpointer data) {
+    auto* state = static_cast<TrayShared*>(data);
+    if (state->onClick) state->onClick(TrayClick::LeftReleased);
+}
+
+GtkWidget* buildMenu(const std::vector<TrayMenuItem>& items, TrayShared* state) {
+    GtkWidget* menu = gtk_menu_new();
+    for (const TrayMenuItem& item : items) {
+        GtkWidget* widget = nullptr;
+        switch (item.kind) {
+            case TrayMenuItem::Kind::Submenu:
+                widget = gtk_menu_item_new_with_label(item.text.c_str());
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), buildMenu(item.children, state));
+                break;
+            case TrayMenuItem::Kind::Check:
+                widget = gtk_check_menu_item_new_with_label(item.text.c_str());
+                gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.checked);
+                break;
+            case TrayMenuItem::Kind::Plain:
+                widget = gtk_menu_item_new_with_label(item.text.c_str());
+                break;
+        }
+        if (item.kind != TrayMenuItem::Kind::Submenu) {
+            const gulong handler = g_signal_connect_data(
+                widget, "activate", G_CALLBACK(onActivate), new Choice{state, item.id},
+                [](gpointer data, GClosure*) { delete static_cast<Choice*>(data); }, GConnectFlags(0));
+            if (item.kind == TrayMenuItem::Kind::Check)
+                state->checks[item.id] = {GTK_CHECK_MENU_ITEM(widget), handler};
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+    }
+    return menu;
+}
+
+// The indicator takes a picture from a folder; the program's own picture is inside it.
+std::string iconFolder() {
+    const std::string dir = std::string(g_get_user_cache_dir()) + "/hoopsweep/icons";
+    const std::string path = dir + "/hoopsweep.svg";
+    std::optional<Asset> icon = loadAsset("favicon.svg");
+    if (!icon) return dir;
+    gchar* current = nullptr;
+    gsize length = 0;
+    const bool same = g_file_get_contents(path.c_str(), &current, &length, nullptr) &&
+                      std::string_view(current, length) == icon->bytes;
+    g_free(current);
+    if (!same && g_mkdir_with_parents(dir.c_str(), 0755) == 0)
+        (void)g_file_set_contents(path.c_str(), icon->bytes.data(), static_cast<gssize>(icon->bytes.size()), nullptr);
+    return dir;
+}
+
+}  // namespace
+
+struct GtkTray::State : TrayShared {};
+
+MaybeError GtkTray::build(const TrayIconSpec& spec, std::function<void(std::string_view)> onMenu,
+                          std::function<void(TrayClick)> onClick) {
+    return runOnMainThread([&]() -> MaybeError {
+        if (state_) return std::nullopt;
+        auto state = std::make_shared<State>();
+        state->onMenu = std::move(onMenu);
+        state->onClick = std::move(onClick);
+
+        GtkWidget* menu = buildMenu(spec.menu, state.get());
+        gtk_widget_show_all(menu);
+
+        const std::string icons = iconFolder();
+        state->indicator = app_indicator_new_with_path(spec.id.c_str(), "hoopsweep",
+                                                       APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icons.c_str());
+        if (!state->indicator) return std::string("Impossible de créer l'icône de notification");
+        // The indicator has no tooltip of its own; hosts show its title instead.
+        app_indicator_set_title(state->indicator, spec.tooltip.c_str());
+        app_indicator_set_menu(state->indicator, GTK_MENU(menu));
+        // A left click opens the menu and is never reported. The one activation the indicator
+        // does report is the secondary one (middle click); it needs a visible menu entry to
+        // carry it, so the first entry carries it too.
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        if (children) {
+            GtkWidget* first = GTK_WIDGET(children->data);
+            g_signal_connect(first, "activate", G_CALLBACK(onSecondaryActivate), state.get());
+            app_indicator_set_secondary_activate_target(state->indicator, first);
+        }
+        g_list_free(children);
+        app_indicator_set_status(state->indicator, APP_INDICATOR_STATUS_ACTIVE);
+        state_ = std::move(state);
+        return std::nullopt;
+    });
+}
+
+bool GtkTray::setChecked(std::string_view id, bool checked) {
+    return runOnMainThread([&] {
+        if (!state_) return false;
+        auto it = state_->checks.find(id);
+        if (it == state_->checks.end()) return false;
+        auto [item, handler] = it->second;
+        // Setting the mark activates the item in GTK; that must not count as a choice.
+        g_signal_handler_block(item, handler);
+        gtk_check_menu_item_set_active(item, checked);
+        g_signal_handler_unblock(item, handler);
+        return true;
+    });
+}
 
 }  // namespace hoopsweep::gtk

@@ -1,0 +1,15 @@
+// Installation: the file-manager verbs, the login entry, the settings record, the
+// warm-up and the fullscreen overlay, in that order.
+#pragma once
+
+#include "platform/seam.h"
+
+namespace hoopsweep {
+
+class Host;
+
+// The first failing step ends the call with its text; what was written stays written.
+// Nothing is ever removed, so running it again repairs a moved executable.
+MaybeError installService(Host& host);
+
+}  // namespace hoopsweep

@@ -1,0 +1,29 @@
+// The warm-up: two harmless files in a folder the user knows, and a notification
+// telling them how to dunk those files with the file manager.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/seam.h"
+
+namespace hoopsweep {
+
+class Host;
+
+inline constexpr std::string_view kWarmUpContents[] = {"Fichier 1 temporaire Hoopsweep",
+                                                       "Fichier 2 temporaire Hoopsweep"};
+inline constexpr std::string_view kNoWarmUpFolder = "Dossier introuvable";
+
+// The last component of the folder's path, as text ("" when it has none).
+std::string folderDisplayName(const std::filesystem::path& folder);
+
+std::string warmUpTitle();
+std::string warmUpBody(std::string_view folderName);
+
+// Writes both files into the warm-up folder and posts the notification. Only a missing
+// folder is an error; file and notification failures are dropped.
+MaybeError runWarmUp(Host& host);
+
+}  // namespace hoopsweep

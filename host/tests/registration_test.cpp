@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fakes.h"
+#include "intake.h"
+#include "settings.h"
+#include "warmup.h"
+
+using namespace hoopsweep;
+using namespace hoopsweep::testing;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<std::string> kAllSteps = {
+    "executable", "file_verb:/opt/hoopsweep/hoopsweep", "folder_verb:/opt/hoopsweep/hoopsweep", "login_location",
+    "login_entry:/opt/hoopsweep/hoopsweep"};
+
+const char* kBody =
+    "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> 'Dunk it 🏀' !";
+
+struct InstallHost : TestHost {
+    InstallHost() { folders.docs = scratch.dir("home/Documents"); }
+    std::filesystem::path warmUpFile(int i) const { return *folders.docs / kWarmUpFileNames[i]; }
+};
+
+}  // namespace
+
+TEST(InstallService, FirstInstallationDoesEveryStepInOrder) {
+    InstallHost t;
+    const std::string file = t.scratch.file("kept.txt").string();
+    intakeArguments(t.host, {"exe", file});
+
+    EXPECT_EQ(t.call("install_service"), Json(true));
+
+    EXPECT_EQ(t.shell.calls, kAllSteps);
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(readFile(t.warmUpFile(0)), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_EQ(readFile(t.warmUpFile(1)), "Fichier 2 temporaire Hoopsweep");
+    EXPECT_EQ(readFile(t.warmUpFile(0)).size(), 30u);
+    ASSERT_EQ(t.notifier.shown.size(), 1u);
+    EXPECT_EQ(t.notifier.shown[0].first, "🏀 Hoopsweep : Échauffement requis !");
+    EXPECT_EQ(t.notifier.shown[0].second, kBody);
+    // Fullscreen only: the window is not shown, hidden or focused, and nothing reaches the page.
+    EXPECT_EQ(t.windows.main.ops, std::vector<std::string>{"fullscreen"});
+    EXPECT_TRUE(t.events.emitted.empty());
+    EXPECT_EQ(t.host.state.targetsSnapshot(), std::vector<std::string>{file});
+}
+
+TEST(InstallService, AnOnboardedUserGetsNoWarmUpAndStaysOnboarded) {
+    InstallHost t;
+    saveSettings(t.folders, AppConfig{false, true});
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":true})");
+    EXPECT_FALSE(std::filesystem::exists(t.warmUpFile(0)));
+    EXPECT_FALSE(std::filesystem::exists(t.warmUpFile(1)));
+    EXPECT_TRUE(t.notifier.shown.empty());
+    EXPECT_EQ(t.windows.main.ops, std::vector<std::string>{"fullscreen"});
+}
+
+TEST(InstallService, TheFirstFailingStepEndsTheCallWithItsText) {
+    struct Case {
+        std::string failing;
+        std::size_t stepsRun;
+    };
+    for (const Case& c : std::vector<Case>{{"executable", 1}, {"file_verb", 2}, {"folder_verb", 3}, {"login_location", 4}}) {
+        InstallHost t;
+        t.shell.failures[c.failing] = "Accès refusé.";
+        EXPECT_EQ(t.call("install_service"), (Json{{"error", "Accès refusé."}})) << c.failing;
+        EXPECT_EQ(t.shell.calls, std::vector<std::string>(kAllSteps.begin(), kAllSteps.begin() + c.stepsRun))
+            << c.failing;
+        EXPECT_FALSE(std::filesystem::exists(t.settingsFile())) << c.failing;
+        EXPECT_FALSE(std::filesystem::exists(t.warmUpFile(0))) << c.failing;
+        EXPECT_TRUE(t.notifier.shown.empty()) << c.failing;
+        EXPECT_TRUE(t.windows.main.ops.empty()) << c.failing;
+    }
+}
+
+TEST(InstallService, TheLoginEntryWriteFailsSilently) {
+    InstallHost t;
+    t.shell.failures["login_entry"] = "Accès refusé.";
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(t.shell.calls, kAllSteps);
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
+}
+
+TEST(InstallService, WithoutAWarmUpFolderItFailsAfterRecordingTheInstallation) {
+    InstallHost t;
+    t.folders.docs.reset();
+    EXPECT_EQ(t.call("install_service"), (Json{{"error", "Dossier introuvable"}}));
+    EXPECT_EQ(t.shell.calls, kAllSteps);
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(t.call("get_app_status"), (Json{{"is_installed", true}, {"is_onboarded", false}}));
+    EXPECT_TRUE(t.notifier.shown.empty());
+    EXPECT_TRUE(t.windows.main.ops.empty());
+}
+
+TEST(InstallService, RunsAgainWhilePendingAndStopsTheWarmUpOnceOnboarded) {
+    InstallHost t;
+    t.windows.present = false;  // a missing window is skipped
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    { std::ofstream(t.warmUpFile(0), std::ios::binary) << "changed by the user"; }
+    t.shell.exe = "/moved/hoopsweep";
+
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(readFile(t.warmUpFile(0)), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_EQ(t.notifier.shown.size(), 2u);
+    EXPECT_EQ(t.shell.calls.back(), "login_entry:/moved/hoopsweep");
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
+
+    EXPECT_EQ(t.call("complete_onboarding"), Json(true));
+    std::filesystem::remove(t.warmUpFile(1));
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(t.notifier.shown.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(t.warmUpFile(1)));
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":true})");
+}
+
+TEST(WarmUp, FallsBackToTheDesktopAndNamesTheFolderItUsed) {
+    struct Case {
+        bool documents;
+        bool desktop;
+        std::string expectedFolder;  // "" when there is none
+    };
+    for (const Case& c : std::vector<Case>{{true, true, "Documents"}, {false, true, "Bureau"}, {false, false, ""}}) {
+        TestHost t;
+        if (c.documents) t.folders.docs = t.scratch.dir("Documents");
+        if (c.desktop) t.folders.desk = t.scratch.dir("Bureau");
+        const MaybeError result = runWarmUp(t.host);
+        if (c.expectedFolder.empty()) {
+            EXPECT_EQ(result, MaybeError("Dossier introuvable"));
+            EXPECT_TRUE(t.notifier.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(result, std::nullopt);
+        EXPECT_EQ(readFile(t.scratch.path() / c.expectedFolder / "Dunk_Me_2.tmp"), "Fichier 2 temporaire Hoopsweep");
+        ASSERT_EQ(t.notifier.shown.size(), 1u);
+        EXPECT_EQ(t.notifier.shown[0].second, warmUpBody(c.expectedFolder));
+    }
+}
+
+TEST(WarmUp, ReplacesALinkPlantedUnderAFileNameInsteadOfWritingThroughIt) {
+    TestHost t;
+    t.folders.docs = t.scratch.dir("Documents");
+    const auto precious = t.scratch.file("precious.txt");
+    { std::ofstream(precious, std::ios::binary) << "keep"; }
+    std::filesystem::create_symlink(precious, *t.folders.docs / "Dunk_Me_1.tmp");
+    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
+    EXPECT_EQ(readFile(precious), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(*t.folders.docs / "Dunk_Me_1.tmp"));
+    EXPECT_EQ(readFile(*t.folders.docs / "Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
+}
+
+TEST(WarmUp, FileAndNotificationFailuresDoNotFailIt) {
+    TestHost t;
+    t.folders.docs = t.scratch.path() / "missing-folder";
+    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
+    EXPECT_EQ(t.notifier.shown.size(), 1u);
+    EXPECT_EQ(t.notifier.shown[0].second, warmUpBody("missing-folder"));
+}
+
+TEST(WarmUp, FolderDisplayNameIsTheLastComponent) {
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {"/home/léa/Documents", "Documents"},
+        {"/home/léa/Mes documents/", "Mes documents"},
+        {"/", ""},
+        {"relative/Bureau", "Bureau"},
+        {"/home/x/\xFF" "bad", "\xEF\xBF\xBD" "bad"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(folderDisplayName(path), name) << path;
+}
