@@ -118,14 +118,14 @@ TEST(Router, CompleteOnboardingKeepsInstalledAsRead) {
 }
 
 TEST(Router, ConcurrentSettingsWritersNeverWriteBackAnOldValue) {
-    // Onboarding through the router while another writer records the installation, and
+    // Onboarding and installation through the router at once, and
     // readers in between: every read is a whole document, and both changes survive.
     for (int round = 0; round < 20; ++round) {
         TestHost t;
         std::atomic<bool> torn{false};
         std::vector<std::thread> threads;
         threads.emplace_back([&] { t.call("complete_onboarding"); });
-        threads.emplace_back([&] { updateSettings(t.folders, [](AppConfig& c) { c.is_installed = true; }); });
+        threads.emplace_back([&] { t.call("install_service"); });
         for (int i = 0; i < 2; ++i)
             threads.emplace_back([&] {
                 for (int k = 0; k < 20; ++k) {
