@@ -1,5 +1,6 @@
 // Argument lists of arbitrary bytes (NUL separates arguments; the first is the executable)
-// through intakeArguments, from inside a scratch folder so relative names hit real files.
+// through intakeArguments, from inside a scratch folder so relative names hit real files, and
+// now and then against a later process's working folder.
 // Checks: every listed entry names an item that exists, is valid UTF-8 (the page sends it
 // back as JSON text), is listed once, came from an argument or the warm-up, and describes.
 #include <unistd.h>
@@ -73,11 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Alternate the onboarding state so the warm-up fallback is reached too.
     saveSettings(world.folders, AppConfig{false, size % 2 == 0});
     Host host(world.platform);
-    intakeArguments(host, args);
+    // Now and then as a later process would hand it over, with its own working folder.
+    const std::string base = size % 3 == 0 ? utf8FromPath(world.scratch.path() / "Documents") : "";
+    intakeArguments(host, args, base);
 
     std::set<std::string> allowed;
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (auto path = candidatePath(args[i])) allowed.insert(*path);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (auto path = candidatePath(args[i])) {
+            allowed.insert(*path);
+            if (!base.empty()) allowed.insert(utf8FromPath(pathFromUtf8(base) / pathFromUtf8(*path)));
+        }
+    }
     for (std::string_view name : kWarmUpFileNames) allowed.insert(utf8FromPath(*world.folders.docs / name));
 
     const std::vector<std::string> listed = host.state.targetsSnapshot();
