@@ -1,8 +1,13 @@
 # hoopsweep_embed_assets(<target> "<name>=<file>" ...)
 # Compresses each file with Brotli at build time and links the bytes into an object
 # library with .incbin; `embedded_assets.h` lists them by name.
-find_program(BROTLI_EXECUTABLE brotli REQUIRED)
-find_package(PkgConfig REQUIRED)
+# With HOOPSWEEP_EMBED_BROTLI off the files are stored as they are: the Windows cross
+# build has no Brotli decoder for mingw among the packages this machine can install.
+option(HOOPSWEEP_EMBED_BROTLI "Store the embedded assets Brotli-compressed" ON)
+if(HOOPSWEEP_EMBED_BROTLI)
+  find_program(BROTLI_EXECUTABLE brotli REQUIRED)
+  find_package(PkgConfig REQUIRED)
+endif()
 
 function(hoopsweep_embed_assets target)
   set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
@@ -18,11 +23,15 @@ function(hoopsweep_embed_assets target)
     string(REPLACE "=" ";" parts "${spec}")
     list(GET parts 0 name)
     list(GET parts 1 file)
-    set(br "${out_dir}/asset${index}.br")
-    add_custom_command(OUTPUT "${br}"
-      COMMAND "${BROTLI_EXECUTABLE}" -f -q 11 -o "${br}" "${file}"
-      DEPENDS "${file}"
-      COMMENT "Compressing ${name}")
+    if(HOOPSWEEP_EMBED_BROTLI)
+      set(br "${out_dir}/asset${index}.br")
+      add_custom_command(OUTPUT "${br}"
+        COMMAND "${BROTLI_EXECUTABLE}" -f -q 11 -o "${br}" "${file}"
+        DEPENDS "${file}"
+        COMMENT "Compressing ${name}")
+    else()
+      set(br "${file}")
+    endif()
     list(APPEND compressed_files "${br}")
     string(APPEND asm_text
       ".balign 16\n.global hoopsweep_asset${index}\nhoopsweep_asset${index}:\n.incbin \"${br}\"\n"
@@ -41,7 +50,9 @@ function(hoopsweep_embed_assets target)
   add_library(${target} STATIC "${asm}" "${table}" "${CMAKE_SOURCE_DIR}/host/src/embedded_assets.cpp")
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/host/src")
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  if(WIN32)
+  if(NOT HOOPSWEEP_EMBED_BROTLI)
+    target_compile_definitions(${target} PRIVATE HOOPSWEEP_ASSETS_RAW=1)
+  elseif(WIN32)
     target_link_libraries(${target} PUBLIC brotlidec brotlicommon)
   else()
     pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)

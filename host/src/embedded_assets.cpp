@@ -1,6 +1,8 @@
 #include "embedded_assets.h"
 
+#ifndef HOOPSWEEP_ASSETS_RAW
 #include <brotli/decode.h>
+#endif
 
 namespace hoopsweep {
 namespace {
@@ -11,6 +13,12 @@ std::string_view mimeTypeFor(std::string_view name) {
     return "application/octet-stream";
 }
 
+#ifdef HOOPSWEEP_ASSETS_RAW
+// Stored as they are (builds without a Brotli decoder).
+std::optional<std::string> decompress(const unsigned char* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+#else
 std::optional<std::string> decompress(const unsigned char* data, std::size_t size) {
     BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
     if (!state) return std::nullopt;
@@ -33,6 +41,7 @@ std::optional<std::string> decompress(const unsigned char* data, std::size_t siz
     if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
     return out;
 }
+#endif
 
 }  // namespace
 

@@ -4,27 +4,15 @@ import { isInsideHost } from '../shell/bridge';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
 import { sessionSound } from './soundSeam';
-import type { FileItem, LifetimeStats, SessionSummary, ShotResult, Toast, ToastInput } from './types';
+import type { FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
 
 export type { FileItem, LifetimeStats, SessionSummary, SessionTally, ShotKind, ShotOutcome, ShotResult, Toast, ToastInput } from './types';
 
 export const TOAST_LIFETIME_MS = 5200;
 export const AUTO_END_MS = 3000;
 
-export interface DunkContextValue {
-  queue: FileItem[];
-  trashed: FileItem[];
-  skipped: number;
-  score: number;
-  streak: number;
-  shots: number;
-  swishes: number;
-  airballs: number;
-  persisted: LifetimeStats;
-  toasts: Toast[];
-  summary: SessionSummary | null;
-  soundOn: boolean;
-  pulse: number;
+/** What every view reads: the visible session state (its bookkeeping stays inside). */
+export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally' | 'sessionOpen' | 'sessionStart'> {
   addFiles(files: FileItem[]): void;
   registerShot(file: FileItem, result: ShotResult): void;
   skipActive(): void;

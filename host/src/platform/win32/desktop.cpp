@@ -1,0 +1,181 @@
+#include "platform/win32/desktop.h"
+
+#include <thread>
+
+#include "commands.h"
+#include "intake.h"
+#include "lib/app.h"
+#include "platform/win32/overlay_window.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/text.h"
+
+namespace hoopsweep::win32 {
+namespace {
+
+class PageEvents : public EventSink {
+public:
+    PageEvents(UiThread& ui, WebView*& view) : ui_(ui), view_(view) {}
+    void emit(std::string_view event, const Json& payload) override {
+        // Events before the page exists have no listener to reach; they are dropped.
+        ui_.post([this, script = emitScript(event, payload)] {
+            if (view_) view_->execute(script);
+        });
+    }
+
+private:
+    UiThread& ui_;
+    WebView*& view_;
+};
+
+class LoopExit : public Application {
+public:
+    explicit LoopExit(UiThread& ui) : ui_(ui) {}
+    void exit(int code) override { ui_.quit(code); }
+
+private:
+    UiThread& ui_;
+};
+
+std::vector<std::string> narrowAll(const std::vector<std::wstring>& args) {
+    std::vector<std::string> out;
+    out.reserve(args.size());
+    for (const auto& arg : args) out.push_back(narrow(arg));
+    return out;
+}
+
+std::filesystem::path webViewDataFolder(Win32Folders& folders) {
+    std::filesystem::path base;
+    if (auto local = folders.localAppData()) {
+        base = *local;
+    } else {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        base = temp;
+    }
+    const auto folder = base / L"Hoopsweep" / L"WebView2";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+class Desktop {
+public:
+    Desktop()
+        : icon_(loadProgramIcon(GetSystemMetrics(SM_CXSMICON))),
+          tray_(icon_),
+          notifier_(tray_),
+          events_(ui_, viewPtr_),
+          exit_(ui_),
+          overlay_(ui_) {}
+
+    [[noreturn]] void run(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {
+        buildContextOnLargeStack([this] {
+            for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
+                const std::string name = kEmbeddedAssets[i].name;
+                auto asset = loadAsset(name);
+                if (!asset) throw std::runtime_error("embedded asset " + name + " is damaged");
+                assets_.emplace(name, std::move(*asset));
+            }
+        });
+
+        if (!overlay_.create(loadProgramIcon(GetSystemMetrics(SM_CXICON)), icon_))
+            startupFailure("creating the window failed: " + systemErrorText(GetLastError()));
+        windows_.main = &overlay_;
+
+        view_ = std::make_unique<WebView>(
+            assets_, WebView::Callbacks{
+                         [this](BridgeCall call) { dispatch(std::move(call)); },
+                         [this](const std::string& detail) {
+                             tray_.remove();
+                             showWebViewMissing(detail);
+                             ExitProcess(kNoWebViewExitCode);
+                         },
+                         [this] {
+                             viewPtr_ = view_.get();
+                             overlay_.attach(view_.get());
+                             if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
+                                 view_->focus();
+                         }});
+        const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
+        if (FAILED(started)) {
+            showWebViewMissing(hresultText(started));
+            ExitProcess(kNoWebViewExitCode);
+        }
+
+        if (MaybeError error = setupHook(host_, narrowAll(mine.args)))
+            startupFailure("setting up the application failed: " + *error);
+        overlay_.finishStart();
+
+        guard.setReceiver([this](InstanceMessage message) {
+            // Answer the later process at once; the intake runs on the next turn of the loop.
+            ui_.post([this, message = std::move(message)] {
+                onSecondInstance(host_, narrowAll(message.args), narrow(message.workingDirectory));
+            });
+        });
+
+        MSG msg;
+        int code = 0;
+        for (;;) {
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                code = static_cast<int>(msg.wParam);
+                break;
+            }
+            if (got < 0) break;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        viewPtr_ = nullptr;
+        view_.reset();
+        tray_.remove();
+        // Command threads may still be running: end here rather than unwind under them.
+        ExitProcess(static_cast<UINT>(code));
+    }
+
+private:
+    // Commands may touch the disk: they run off the UI thread, and answer through it.
+    void dispatch(BridgeCall call) {
+        std::thread([this, call = std::move(call)] {
+            const CommandResult result = host_.dispatch(call.cmd, call.args);
+            ui_.post([this, script = replyScript(call.id, result)] {
+                if (viewPtr_) viewPtr_->execute(script);
+            });
+        }).detach();
+    }
+
+    UiThread ui_;
+    HICON icon_;
+    Win32Tray tray_;
+    Win32Notifier notifier_;
+    WebView* viewPtr_ = nullptr;
+    PageEvents events_;
+    LoopExit exit_;
+    OverlayWindow overlay_;
+    OverlayWindows windows_;
+    Win32RecycleBin bin_;
+    Win32Folders folders_;
+    Win32ShellIntegration shell_;
+    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
+    Host host_{platform_};
+    WebView::Assets assets_;
+    std::unique_ptr<WebView> view_;
+};
+
+}  // namespace
+
+void showWebViewMissing(const std::string& detail) {
+    std::wstring text =
+        L"Hoopsweep ne peut pas s'afficher : le composant Microsoft Edge WebView2 Runtime est introuvable ou "
+        L"n'a pas pu démarrer sur cet ordinateur.\n\nInstallez ou réparez « Microsoft Edge WebView2 Runtime », "
+        L"puis relancez Hoopsweep.";
+    if (!detail.empty()) text += L"\n\nDétail : " + wide(detail);
+    MessageBoxW(nullptr, text.c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void runDesktop(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {
+    // Lives until ExitProcess: never destroyed under a running command thread.
+    auto* desktop = new Desktop();
+    desktop->run(guard, mine, runtime);
+}
+
+}  // namespace hoopsweep::win32

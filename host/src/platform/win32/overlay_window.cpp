@@ -1,0 +1,212 @@
+#include "platform/win32/overlay_window.h"
+
+#include <dwmapi.h>
+
+#include "platform/win32/webview.h"
+#include "window_config.h"
+
+namespace hoopsweep::win32 {
+namespace {
+
+constexpr wchar_t kOverlayClass[] = L"com.hoopsweep.installer.overlay";
+
+// Lets the desktop show through wherever the page leaves its pixels transparent.
+void makeTransparent(HWND hwnd) {
+    HRGN nowhere = CreateRectRgn(0, 0, -1, -1);
+    DWM_BLURBEHIND blur{};
+    blur.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION;
+    blur.fEnable = TRUE;
+    blur.hRgnBlur = nowhere;
+    DwmEnableBlurBehindWindow(hwnd, &blur);
+    if (nowhere) DeleteObject(nowhere);
+}
+
+}  // namespace
+
+OverlayWindow::~OverlayWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
+    const WindowConfig& config = kMainWindow;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = bigIcon;
+    wc.hIconSm = smallIcon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kOverlayClass;
+    RegisterClassExW(&wc);
+
+    // No caption and no sizing border: undecorated, not resizable and without a shadow,
+    // yet with a taskbar button and the system's minimise, maximise and close commands.
+    DWORD style = WS_POPUP | WS_SYSMENU;
+    if (config.minimizable) style |= WS_MINIMIZEBOX;
+    if (config.maximizable) style |= WS_MAXIMIZEBOX;
+    DWORD exStyle = config.skipTaskbar ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
+    if (config.alwaysOnTop) exStyle |= WS_EX_TOPMOST;
+    const std::wstring title(config.title.begin(), config.title.end());
+    hwnd_ = CreateWindowExW(exStyle, kOverlayClass, title.c_str(), style, 0, 0, config.width, config.height, nullptr,
+                            nullptr, wc.hInstance, this);
+    if (!hwnd_) return false;
+    if (config.transparent) makeTransparent(hwnd_);
+    placeWindowed();
+    return true;
+}
+
+void OverlayWindow::attach(WebView* view) {
+    view_ = view;
+    fitView();
+}
+
+void OverlayWindow::finishStart() {
+    if (!startPending_) return;
+    startPending_ = false;
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void OverlayWindow::placeWindowed() {
+    const WindowConfig& config = kMainWindow;
+    // The primary monitor's work area, at that monitor's DPI.
+    HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return;
+    const RECT work = info.rcWork;
+    SetWindowPos(hwnd_, nullptr, work.left, work.top, config.width, config.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT dpi = GetDpiForWindow(hwnd_);
+    const int width = MulDiv(config.width, dpi ? dpi : 96, 96);
+    const int height = MulDiv(config.height, dpi ? dpi : 96, 96);
+    const int x = config.centered ? work.left + (work.right - work.left - width) / 2 : work.left;
+    const int y = config.centered ? work.top + (work.bottom - work.top - height) / 2 : work.top;
+    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OverlayWindow::coverMonitor() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& r = info.rcMonitor;
+    SetWindowPos(hwnd_, kMainWindow.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void OverlayWindow::fitView() {
+    if (!view_ || !hwnd_) return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    view_->setBounds(client);
+}
+
+bool OverlayWindow::show() {
+    bool ok = false;
+    ui_.run([&] {
+        startPending_ = false;
+        ShowWindow(hwnd_, SW_SHOW);
+        ok = IsWindowVisible(hwnd_);
+    });
+    return ok;
+}
+
+bool OverlayWindow::hide() {
+    bool ok = false;
+    ui_.run([&] {
+        startPending_ = false;
+        ShowWindow(hwnd_, SW_HIDE);
+        ok = !IsWindowVisible(hwnd_);
+    });
+    return ok;
+}
+
+bool OverlayWindow::setFullscreen() {
+    ui_.run([&] {
+        fullscreen_ = true;
+        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+        coverMonitor();
+    });
+    return true;
+}
+
+bool OverlayWindow::unminimize() {
+    ui_.run([&] {
+        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    });
+    return true;
+}
+
+bool OverlayWindow::focus() {
+    bool ok = false;
+    ui_.run([&] {
+        if (!IsWindowVisible(hwnd_)) return;
+        ok = SetForegroundWindow(hwnd_) != FALSE;
+        SetFocus(hwnd_);
+        if (view_) view_->focus();
+    });
+    return ok;
+}
+
+std::optional<bool> OverlayWindow::isVisible() {
+    bool visible = false;
+    ui_.run([&] { visible = startPending_ || IsWindowVisible(hwnd_); });
+    return visible;
+}
+
+LRESULT CALLBACK OverlayWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        static_cast<OverlayWindow*>(create->lpCreateParams)->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<OverlayWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_SIZE:
+            fitView();
+            return 0;
+        case WM_MOVE:
+            if (view_) view_->parentMoved();
+            return 0;
+        case WM_DPICHANGED:
+            if (fullscreen_) {
+                coverMonitor();
+            } else {
+                const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+                SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE && view_) view_->focus();
+            return 0;
+        case WM_CLOSE:
+            // Closing only hides the overlay: the page keeps its state and the program lives on.
+            startPending_ = false;
+            ShowWindow(hwnd_, SW_HIDE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            // Black with zero alpha: fully transparent under the blur-behind composition.
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd_, &paint);
+            FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            EndPaint(hwnd_, &paint);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+Window* OverlayWindows::find(std::string_view label) {
+    return label == kMainWindowLabel && main ? main : nullptr;
+}
+
+}  // namespace hoopsweep::win32

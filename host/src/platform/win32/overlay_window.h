@@ -1,0 +1,52 @@
+// The one overlay window "main": undecorated, topmost, transparent, per-monitor DPI aware.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/seam.h"
+#include "platform/win32/shell.h"
+
+namespace hoopsweep::win32 {
+
+class WebView;
+
+class OverlayWindow : public Window {
+public:
+    explicit OverlayWindow(UiThread& ui) : ui_(ui) {}
+    ~OverlayWindow() override;
+
+    // Creates the window, not yet on screen: it counts as visible, and appears after the
+    // start-up decision unless that decision hid it (no flash at a background start).
+    bool create(HICON bigIcon, HICON smallIcon);
+    void finishStart();
+    void attach(WebView* view);
+    HWND handle() const { return hwnd_; }
+
+    bool show() override;
+    bool hide() override;
+    bool setFullscreen() override;
+    bool unminimize() override;
+    bool focus() override;
+    std::optional<bool> isVisible() override;
+
+private:
+    static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void placeWindowed();
+    void coverMonitor();
+    void fitView();
+
+    UiThread& ui_;
+    HWND hwnd_ = nullptr;
+    WebView* view_ = nullptr;
+    bool fullscreen_ = false;
+    bool startPending_ = true;
+};
+
+class OverlayWindows : public WindowRegistry {
+public:
+    OverlayWindow* main = nullptr;
+    Window* find(std::string_view label) override;
+};
+
+}  // namespace hoopsweep::win32

@@ -1,0 +1,168 @@
+// The Recycle Bin through IFileOperation. An item goes to the bin or stays where it is:
+// a progress sink vetoes every deletion the shell would not recycle (a file too large for
+// the bin, a drive without one), and nothing here ever deletes by another road.
+#include "platform/win32/shell.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <atomic>
+
+#include "platform/win32/text.h"
+
+namespace hoopsweep::win32 {
+namespace {
+
+constexpr char kRefusedText[] =
+    "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
+constexpr char kNotMovedText[] = "L'élément n'a pas été déplacé dans la Corbeille.";
+
+template <class T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T** out() { return &p_; }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+class VetoSink final : public IFileOperationProgressSink {
+public:
+    bool vetoed = false;
+    HRESULT deleteResult = S_OK;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == __uuidof(IFileOperationProgressSink)) {
+            *out = static_cast<IFileOperationProgressSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the caller's stack
+
+    HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
+        // Without this flag the shell is about to destroy the item for good.
+        if (!(flags & TSF_DELETE_RECYCLE_IF_POSSIBLE)) {
+            vetoed = true;
+            return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT hr, IShellItem*) override {
+        if (FAILED(hr)) deleteResult = hr;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE StartOperations() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FinishOperations(HRESULT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreRenameItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostRenameItem(DWORD, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreNewItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostNewItem(DWORD, IShellItem*, LPCWSTR, LPCWSTR, DWORD, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UpdateProgress(UINT, UINT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResetTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PauseTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+// COM for the calling thread, for as long as the object lives.
+class ComApartment {
+public:
+    ComApartment() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(hr_)) CoUninitialize();
+    }
+
+private:
+    HRESULT hr_;
+};
+
+}  // namespace
+
+MaybeError Win32RecycleBin::moveToBin(const std::string& path) {
+    ComApartment apartment;
+    // The shell wants a full path; a relative one names the item the intake found from here.
+    const std::wstring given = wide(path);
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(target.size()), target.data(), nullptr);
+    if (n >= target.size()) {
+        target.resize(n);
+        n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(target.size()), target.data(), nullptr);
+    }
+    if (n == 0 || n >= target.size()) return systemErrorText(n == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    target.resize(n);
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return systemErrorText(GetLastError());
+
+    ComPtr<IFileOperation> operation;
+    HRESULT hr = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                                  reinterpret_cast<void**>(operation.out()));
+    if (FAILED(hr)) return hresultText(hr);
+    hr = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_NOERRORUI |
+                                      FOF_SILENT | FOFX_EARLYFAILURE);
+    if (FAILED(hr)) return hresultText(hr);
+
+    ComPtr<IShellItem> item;
+    hr = SHCreateItemFromParsingName(target.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(item.out()));
+    if (FAILED(hr)) return hresultText(hr);
+
+    VetoSink sink;
+    DWORD cookie = 0;
+    hr = operation->Advise(&sink, &cookie);
+    if (FAILED(hr)) return hresultText(hr);
+    hr = operation->DeleteItem(item.get(), nullptr);
+    if (SUCCEEDED(hr)) hr = operation->PerformOperations();
+    BOOL aborted = FALSE;
+    if (SUCCEEDED(hr) && FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = FALSE;
+    operation->Unadvise(cookie);
+
+    if (sink.vetoed) return std::string(kRefusedText);
+    if (FAILED(hr)) return hresultText(hr);
+    if (FAILED(sink.deleteResult)) return hresultText(sink.deleteResult);
+    if (aborted) return std::string(kNotMovedText);
+    // A success that left the item in place is not a success.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return std::string(kNotMovedText);
+    return std::nullopt;
+}
+
+void Win32RecycleBin::open() {
+    wchar_t windows[MAX_PATH];
+    const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    // The full path, so that no explorer.exe from the current folder is picked up.
+    const std::wstring exe = std::wstring(windows) + L"\\explorer.exe";
+    std::wstring commandLine = L"explorer.exe shell:RecycleBinFolder";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+}  // namespace hoopsweep::win32

@@ -1,0 +1,116 @@
+// The Windows shell: the pieces of the seam that talk to Win32, the registry, the shell
+// namespace and the notification area.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/seam.h"
+
+namespace hoopsweep::win32 {
+
+// Runs work on the thread that owns the windows (the one that created the dispatcher).
+class UiThread {
+public:
+    UiThread();
+    ~UiThread();
+    UiThread(const UiThread&) = delete;
+    UiThread& operator=(const UiThread&) = delete;
+
+    bool isCurrent() const;
+    // Waits for the work; runs it at once when already on the UI thread.
+    void run(const std::function<void()>& work);
+    // Queues the work and returns. False when the queue refused it.
+    bool post(std::function<void()> work);
+    // Ends the message loop with that exit code.
+    void quit(int code);
+
+private:
+    static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
+    HWND hwnd_ = nullptr;
+    DWORD threadId_ = 0;
+};
+
+class Win32Folders : public KnownFolders {
+public:
+    std::optional<std::filesystem::path> roamingAppData() override;
+    std::optional<std::filesystem::path> documents() override;
+    std::optional<std::filesystem::path> desktop() override;
+    std::optional<std::filesystem::path> localAppData();
+};
+
+// The registry entries of the file verb and the login entry, under HKEY_CURRENT_USER.
+class Win32ShellIntegration : public ShellIntegration {
+public:
+    std::optional<std::string> executablePath(std::string& error) override;
+    MaybeError registerFileVerb(const std::string& exe) override;
+    MaybeError registerFolderVerb(const std::string& exe) override;
+    MaybeError openLoginEntryLocation() override;
+    void writeLoginEntry(const std::string& exe) override;
+};
+
+inline constexpr wchar_t kFileVerbKey[] = L"Software\\Classes\\*\\shell\\Hoopsweep";
+inline constexpr wchar_t kFolderVerbKey[] = L"Software\\Classes\\Directory\\shell\\Hoopsweep";
+inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kRunValue[] = L"Hoopsweep";
+
+// The bin through IFileOperation, with a sink that vetoes any item the shell would
+// destroy instead of recycling. Never falls back to anything that deletes.
+class Win32RecycleBin : public RecycleBin {
+public:
+    MaybeError moveToBin(const std::string& path) override;
+    void open() override;
+};
+
+// The notification-area icon and its menu; the balloon of the warm-up goes through it.
+class Win32Tray : public TrayIcon {
+public:
+    explicit Win32Tray(HICON icon) : icon_(icon) {}
+    ~Win32Tray() override;
+    MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+                     std::function<void(TrayClick)> onClick) override;
+    bool setChecked(std::string_view id, bool checked) override;
+    bool showBalloon(const std::string& title, const std::string& body);
+    // Removes the icon from the notification area (at exit).
+    void remove();
+
+    HWND window() const { return hwnd_; }
+    HMENU menu() const { return menu_; }
+    bool added() const { return added_; }
+
+private:
+    static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
+    bool add();
+    void openMenu();
+
+    HICON icon_;
+    HWND hwnd_ = nullptr;
+    HMENU menu_ = nullptr;
+    std::wstring tooltip_;
+    std::map<UINT, std::string> commandIds_;
+    std::map<std::string, std::pair<HMENU, UINT>, std::less<>> checkItems_;
+    std::function<void(std::string_view)> onMenu_;
+    std::function<void(TrayClick)> onClick_;
+    UINT taskbarCreated_ = 0;
+    bool added_ = false;
+    std::mutex mutex_;
+};
+
+class Win32Notifier : public Notifier {
+public:
+    explicit Win32Notifier(Win32Tray& tray) : tray_(tray) {}
+    bool notify(const std::string& title, const std::string& body) override { return tray_.showBalloon(title, body); }
+
+private:
+    Win32Tray& tray_;
+};
+
+// The program icon from the executable's resources, at the size asked.
+HICON loadProgramIcon(int size);
+
+}  // namespace hoopsweep::win32

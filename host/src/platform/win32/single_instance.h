@@ -1,0 +1,58 @@
+// One process per session: a named mutex decides who is first, and a message-only window
+// in the first process receives each later process's arguments and working directory.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hoopsweep::win32 {
+
+struct InstanceMessage {
+    std::vector<std::wstring> args;
+    std::wstring workingDirectory;
+    bool operator==(const InstanceMessage&) const = default;
+};
+
+// The WM_COPYDATA payload: a tag, the count, then each text as its length and its UTF-16 units.
+std::string encodeInstanceMessage(const InstanceMessage& message);
+// Empty unless the bytes are exactly one well-formed message.
+std::optional<InstanceMessage> decodeInstanceMessage(const void* data, std::size_t size);
+
+// The process's own argument list as the system split it, and its working directory.
+InstanceMessage currentProcessMessage();
+
+class SingleInstance {
+public:
+    enum class Role { First, HandedOver, Failed };
+
+    // `name` is the program's identifier; the mutex lives in the session namespace.
+    explicit SingleInstance(std::wstring name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Either takes the guard (and starts listening) or hands `mine` to the first process.
+    Role acquire(const InstanceMessage& mine);
+
+    // Receives later processes' messages on the thread that called acquire(). Messages that
+    // arrived before a receiver was set are delivered to it at once, in order.
+    void setReceiver(std::function<void(InstanceMessage)> receiver);
+
+private:
+    static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
+    bool becomeFirst();
+    bool handOver(const InstanceMessage& mine);
+    void deliver(InstanceMessage message);
+
+    std::wstring name_;
+    HANDLE mutex_ = nullptr;
+    HWND hwnd_ = nullptr;
+    std::vector<InstanceMessage> pending_;
+    std::function<void(InstanceMessage)> receiver_;
+};
+
+}  // namespace hoopsweep::win32

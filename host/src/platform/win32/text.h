@@ -1,0 +1,20 @@
+// Text at the Win32 boundary: the core speaks UTF-8, the system UTF-16.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace hoopsweep::win32 {
+
+std::wstring wide(std::string_view utf8);
+// Lone surrogates become U+FFFD.
+std::string narrow(std::wstring_view utf16);
+
+// The system's own message for an error code, in the user's language, without the
+// trailing line break.
+std::string systemErrorText(DWORD code);
+std::string hresultText(HRESULT hr);
+
+}  // namespace hoopsweep::win32

@@ -1,0 +1,135 @@
+// Small helpers shared by the Windows tests.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hoopsweep::testing {
+
+inline bool runningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+inline std::filesystem::path ownDirectory() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::wstring(buffer, n)).parent_path();
+}
+
+// A fresh folder under the system's temporary folder, removed at the end of the test.
+class ScratchDir {
+public:
+    ScratchDir() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path_ = std::filesystem::path(base) /
+                (L"hoopsweep-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter()++));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Quotes one argument so that the system's command-line splitting gives it back unchanged.
+inline std::wstring quoteArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    for (auto it = arg.begin();; ++it) {
+        std::size_t backslashes = 0;
+        while (it != arg.end() && *it == L'\\') {
+            ++it;
+            ++backslashes;
+        }
+        if (it == arg.end()) {
+            out.append(backslashes * 2, L'\\');
+            break;
+        }
+        if (*it == L'"') {
+            out.append(backslashes * 2 + 1, L'\\');
+        } else {
+            out.append(backslashes, L'\\');
+        }
+        out.push_back(*it);
+    }
+    out.push_back(L'"');
+    return out;
+}
+
+// Starts a program; returns its process handle (or nullptr).
+inline HANDLE startProcess(const std::filesystem::path& exe, const std::vector<std::wstring>& args,
+                           const std::wstring& workingDirectory = L"") {
+    std::wstring commandLine = quoteArgument(exe.native());
+    for (const auto& arg : args) commandLine += L" " + quoteArgument(arg);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// Waits for the process and returns its exit code (or -1 on time-out).
+inline long finish(HANDLE process, DWORD timeoutMs = 60000) {
+    if (!process) return -2;
+    DWORD code = 0;
+    const bool done = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return done ? static_cast<long>(code) : -1;
+}
+
+// The stand-in WebView2 loader's log: one JSON per line.
+inline std::vector<nlohmann::json> readLog(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(readBytes(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// Waits until some line of the log satisfies `pred`.
+template <class Pred>
+inline bool waitFor(const std::filesystem::path& file, Pred pred, int seconds = 60) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        for (const auto& line : readLog(file))
+            if (pred(line)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+inline bool executed(const nlohmann::json& line, const std::string& part) {
+    return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
+}
+
+
+}  // namespace hoopsweep::testing

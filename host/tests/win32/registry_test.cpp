@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/text.h"
+
+using namespace hoopsweep;
+using namespace hoopsweep::win32;
+using namespace hoopsweep::testing;
+
+namespace {
+
+const std::wstring kExe = L"C:\\Program Files\\Hoop sweep\\hoopsweep.exe";
+
+// The .reg text the system's own `reg export` writes for a key, as UTF-16 with its BOM.
+std::string exportKey(const std::wstring& key) {
+    ScratchDir dir;
+    const auto file = dir.path() / L"key.reg";
+    HANDLE process = startProcess(L"C:\\windows\\system32\\reg.exe",
+                                  {L"export", L"HKEY_CURRENT_USER\\" + key, file.native(), L"/y"});
+    EXPECT_EQ(finish(process), 0) << narrow(key);
+    return readBytes(file);
+}
+
+std::string utf16Bytes(const std::wstring& text) {
+    return std::string("\xFF\xFE", 2) + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+}
+
+std::wstring regEscaped(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\\' || c == L'"') out.push_back(L'\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::wstring expectedVerbExport(const std::wstring& key, const std::wstring& exe = kExe) {
+    const std::wstring head = L"Windows Registry Editor Version 5.00\r\n\r\n";
+    return head + L"[HKEY_CURRENT_USER\\" + key + L"]\r\n" + L"@=\"Dunk it \U0001F3C0\"\r\n" + L"\"Icon\"=\"" +
+           regEscaped(exe) + L"\"\r\n\r\n" + L"[HKEY_CURRENT_USER\\" + key + L"\\command]\r\n" + L"@=\"" +
+           regEscaped(L"\"" + exe + L"\" \"%1\"") + L"\"\r\n\r\n";
+}
+
+// The raw stored value: type and bytes, the terminating NUL included.
+std::pair<DWORD, std::string> rawValue(const std::wstring& key, const wchar_t* name) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return {0, ""};
+    DWORD type = 0, size = 0;
+    RegQueryValueExW(h, name, nullptr, &type, nullptr, &size);
+    std::string bytes(size, '\0');
+    RegQueryValueExW(h, name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size);
+    RegCloseKey(h);
+    return {type, bytes};
+}
+
+std::string withNul(const std::wstring& text) {
+    return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2);
+}
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kFileVerbKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kFolderVerbKey);
+        HKEY run = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+            RegDeleteValueW(run, kRunValue);
+            RegCloseKey(run);
+        }
+    }
+
+    // What installation does with the registry, in its order.
+    void install(const std::string& exe) {
+        ASSERT_EQ(shell.registerFileVerb(exe), std::nullopt);
+        ASSERT_EQ(shell.registerFolderVerb(exe), std::nullopt);
+        ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
+        shell.writeLoginEntry(exe);
+    }
+
+    Win32ShellIntegration shell;
+};
+
+}  // namespace
+
+TEST_F(Registry, WritesTheVerbsAndLoginEntryExactlyAndRewritesThemTheSame) {
+    for (int round = 0; round < 2; ++round) {
+        install(narrow(kExe));
+        for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
+            EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key))) << "round " << round;
+
+        EXPECT_EQ(rawValue(kFileVerbKey, nullptr), std::make_pair(DWORD(REG_SZ), withNul(L"Dunk it \U0001F3C0")));
+        EXPECT_EQ(rawValue(kFolderVerbKey, L"Icon"), std::make_pair(DWORD(REG_SZ), withNul(kExe)));
+        EXPECT_EQ(rawValue(std::wstring(kFileVerbKey) + L"\\command", nullptr),
+                  std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" \"%1\"")));
+        EXPECT_EQ(rawValue(kRunKey, kRunValue),
+                  std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" --background")));
+    }
+}
+
+TEST_F(Registry, ExecutablePathIsTheRunningProgram) {
+    std::string error;
+    const auto path = shell.executablePath(error);
+    ASSERT_TRUE(path.has_value()) << error;
+    EXPECT_TRUE(path->ends_with("\\win32_tests.exe")) << *path;
+    EXPECT_TRUE(std::filesystem::exists(wide(*path)));
+}
+
+TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
+    const std::string text = systemErrorText(ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find("Erreur système"), std::string::npos) << text;
+    EXPECT_EQ(hresultText(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), text);
+}
+
+// Installation as the page asks for it, twice, from a program whose path has spaces: the same
+// registry entries each time, the settings record and the warm-up files.
+TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    const auto built = ownDirectory().parent_path() / L"hoopsweep.exe";
+    if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, kFileVerbKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kFolderVerbKey);
+    Win32Folders folders;
+    const auto settings = *folders.roamingAppData() / L"Hoopsweep" / L"settings.json";
+    const auto documents = *folders.documents();
+    std::error_code ec;
+    for (const auto& file : {settings, documents / L"Dunk_Me_1.tmp", documents / L"Dunk_Me_2.tmp"})
+        std::filesystem::remove(file, ec);
+
+    ScratchDir dir;
+    const auto folder = dir.path() / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(built, program);
+    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS",
+                            LR"([{"id":10,"cmd":"install_service","args":{}},{"id":11,"cmd":"install_service","args":{}}])");
+
+    HANDLE process = startProcess(program, {});
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(11,"); }));
+    HWND tray = FindWindowW(L"com.hoopsweep.installer.tray", nullptr);
+    if (tray) PostMessageW(tray, WM_COMMAND, 101, 0);
+    EXPECT_EQ(finish(process, 30000), 0);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", nullptr);
+
+    std::vector<std::string> replies;
+    for (const auto& line : readLog(log))
+        if (executed(line, "resolve(10,") || executed(line, "resolve(11,")) replies.push_back(line["execute"]);
+    ASSERT_EQ(replies.size(), 2u);
+    for (const auto& reply : replies) EXPECT_TRUE(reply.ends_with(",true,true);")) << reply;
+
+    const std::wstring exe = program.native();
+    for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
+        EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key, exe)));
+    EXPECT_EQ(rawValue(kRunKey, kRunValue), std::make_pair(DWORD(REG_SZ), withNul(L"\"" + exe + L"\" --background")));
+    EXPECT_EQ(readBytes(settings), R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(readBytes(documents / L"Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_EQ(readBytes(documents / L"Dunk_Me_2.tmp"), "Fichier 2 temporaire Hoopsweep");
+}
