@@ -109,22 +109,28 @@ async function handoffAndBurst() {
     process.stdout.write(out);
 
     await session.invoke('close_overlay');
-    const files = Array.from({ length: 200 }, (_, i) => {
-      const f = join(user.home, `burst ${i}.bin`);
+    const count = 500;
+    const files = Array.from({ length: count }, (_, i) => {
+      const f = join(user.home, `storm ${i}.bin`);
       writeFileSync(f, '');
       return f;
     });
+    // One shell starts them all at once: node's own spawning is slower than the hand-off.
+    const list = join(user.home, 'storm.list');
+    writeFileSync(list, files.join('\n') + '\n');
     const started = process.hrtime.bigint();
-    await Promise.all(files.map((f) => session.laterProcess(f)));
+    execFileSync('bash', ['-c', 'while IFS= read -r f; do "$0" "$f" >/dev/null 2>&1 & done < "$1"; wait', binary, list], { env: session.env });
+    const ended = Number(process.hrtime.bigint() - started) / 1e6;
     const listed = await waitFor(async () => {
       const { value } = await session.invoke('get_target_files_info');
-      return value.length >= 200 && value;
-    }, '200 listed files', 30000);
+      return value.length >= count && value;
+    }, `${count} listed files`, 60000);
     const ms = Number(process.hrtime.bigint() - started) / 1e6;
     const paths = listed.map((f) => f.path);
-    const exact = new Set(paths).size === 200 && files.every((f) => paths.includes(f));
-    figure('burst_200_later_processes_all_listed', ms.toFixed(0), 'ms');
-    figure('burst_200_listed_exactly_once', exact ? 1 : 0, 'bool');
+    const exact = new Set(paths).size === count && paths.length === count && files.every((f) => paths.includes(f));
+    figure('storm_500_later_processes_all_ended', ended.toFixed(0), 'ms');
+    figure('storm_500_later_processes_all_listed', ms.toFixed(0), 'ms');
+    figure('storm_500_listed_exactly_once', exact ? 1 : 0, 'bool');
   } finally {
     await session.close();
     rmSync(user.home, { recursive: true, force: true });

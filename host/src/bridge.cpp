@@ -93,7 +93,9 @@ std::optional<BridgeCall> parseBridgeMessage(std::string_view text) {
     call.id = id->get<unsigned long long>();
     call.cmd = cmd->get<std::string>();
     auto args = message.find("args");
-    call.args = args == message.end() ? Json::object() : *args;
+    // Moved, not copied: copying recurses once per nesting level, and a deeply nested
+    // message would overflow the stack.
+    call.args = args == message.end() ? Json::object() : std::move(*args);
     return call;
 }
 

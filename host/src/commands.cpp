@@ -110,9 +110,7 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
     }
 
     if (name == "complete_onboarding") {
-        AppConfig config = loadSettings(platform.folders);
-        config.is_onboarded = true;
-        saveSettings(platform.folders, config);
+        updateSettings(platform.folders, [](AppConfig& config) { config.is_onboarded = true; });
         return CommandResult::success(true);
     }
 

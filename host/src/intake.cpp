@@ -44,10 +44,13 @@ std::string_view lastComponent(std::string_view path) {
     return last;
 }
 
-// Adds `path` when its metadata can be read and no equal entry exists.
+// Adds `path` when its metadata can be read and no equal entry exists. A path that is not
+// valid UTF-8 is not taken: its repaired spelling would name another item (or none), and
+// that other item is what a dunk would then send to the bin.
 void acceptPath(TargetList& targets, const std::string& raw) {
+    if (sanitizeUtf8(raw) != raw) return;
     if (!pathExists(raw)) return;
-    targets.add(sanitizeUtf8(raw));
+    targets.add(raw);
 }
 
 }  // namespace

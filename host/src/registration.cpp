@@ -17,10 +17,11 @@ MaybeError installService(Host& host) {
     if (MaybeError failed = shell.openLoginEntryLocation()) return failed;
     shell.writeLoginEntry(*exe);
 
-    AppConfig config = loadSettings(host.platform.folders);
-    const bool wasOnboarded = config.is_onboarded;
-    config.is_installed = true;
-    saveSettings(host.platform.folders, config);
+    bool wasOnboarded = false;
+    updateSettings(host.platform.folders, [&](AppConfig& config) {
+        wasOnboarded = config.is_onboarded;
+        config.is_installed = true;
+    });
 
     if (!wasOnboarded) {
         if (MaybeError failed = runWarmUp(host)) return failed;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -124,6 +125,15 @@ AppConfig loadSettings(KnownFolders& folders) {
 void saveSettings(KnownFolders& folders, const AppConfig& config) {
     // Replaced atomically: a reader sees the old file or the new one, never a part.
     (void)replaceFileAtomically(settingsPath(folders), serializeSettings(config));
+}
+
+void updateSettings(KnownFolders& folders, const std::function<void(AppConfig&)>& change) {
+    // One file per user and one program per user: a process-wide lock serialises its writers.
+    static std::mutex writers;
+    std::lock_guard lock(writers);
+    AppConfig config = loadSettings(folders);
+    change(config);
+    saveSettings(folders, config);
 }
 
 }  // namespace hoopsweep

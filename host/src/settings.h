@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ std::string serializeSettings(const AppConfig& config);
 
 AppConfig loadSettings(KnownFolders& folders);
 void saveSettings(KnownFolders& folders, const AppConfig& config);
+
+// Reads, changes and writes the settings as one step: two commands changing different
+// members at once (installation and onboarding) never write back each other's old value.
+void updateSettings(KnownFolders& folders, const std::function<void(AppConfig&)>& change);
 
 }  // namespace hoopsweep

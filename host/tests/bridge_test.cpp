@@ -15,6 +15,14 @@ TEST(Bridge, ParsesCallsAndRejectsMalformedOnes) {
         EXPECT_FALSE(parseBridgeMessage(bad)) << bad;
 }
 
+TEST(Bridge, DeeplyNestedArgumentsDoNotOverflowTheStack) {
+    const int depth = 200000;
+    const std::string text = R"({"id":1,"cmd":"x","args":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    auto call = parseBridgeMessage(text);
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->args.is_array());
+}
+
 TEST(Bridge, RepliesAreAsciiOnlyScript) {
     const std::string ok = replyScript(3, CommandResult::success(Json{{"name", "caf\xC3\xA9\xE2\x80\xA8"}}));
     EXPECT_EQ(ok, R"(window.__hoopsweepIpc.resolve(3,true,{"name":"caf\u00e9\u2028"});)");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "fakes.h"
@@ -114,6 +115,28 @@ TEST(Router, CompleteOnboardingKeepsInstalledAsRead) {
     EXPECT_EQ(t.call("complete_onboarding"), Json(true));
     EXPECT_EQ(t.call("complete_onboarding"), Json(true));
     EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":true})");
+}
+
+TEST(Router, ConcurrentSettingsWritersNeverWriteBackAnOldValue) {
+    // Onboarding and installation through the router at once, and
+    // readers in between: every read is a whole document, and both changes survive.
+    for (int round = 0; round < 20; ++round) {
+        TestHost t;
+        std::atomic<bool> torn{false};
+        std::vector<std::thread> threads;
+        threads.emplace_back([&] { t.call("complete_onboarding"); });
+        threads.emplace_back([&] { t.call("install_service"); });
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                for (int k = 0; k < 20; ++k) {
+                    const auto text = t.readSettings();
+                    if (!text.empty() && !parseSettings(text)) torn = true;
+                }
+            });
+        for (auto& th : threads) th.join();
+        EXPECT_FALSE(torn);
+        ASSERT_EQ(loadSettings(t.folders), (AppConfig{true, true})) << "round " << round;
+    }
 }
 
 TEST(Router, OpenRecycleBinAsksTheShell) {

@@ -51,6 +51,19 @@ TEST(Intake, KeepsExistingPathsOnceInOrder) {
     EXPECT_EQ(targets(t), (std::vector<std::string>{a, b, bUpper}));
 }
 
+TEST(Intake, ANameThatIsNotUtf8IsNotTakenForItsRepairedSibling) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto latin1 = t.scratch.file("caf\xE9.txt").string();
+    const auto sibling = t.scratch.file("caf\xEF\xBF\xBD.txt").string();
+    intakeArguments(t.host, {"exe", latin1});
+    EXPECT_TRUE(targets(t).empty());
+    EXPECT_TRUE(t.call("send_to_recycle_bin", {{"path", sibling}}).contains("error"));
+    EXPECT_TRUE(t.bin.moved.empty());
+    intakeArguments(t.host, {"exe", sibling});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{sibling}));
+}
+
 TEST(Intake, BackgroundIsNeverAPathEvenWhenSuchAFileExists) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

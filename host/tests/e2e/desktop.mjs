@@ -138,6 +138,45 @@ export class Session {
     return { ms: Number(process.hrtime.bigint() - started) / 1e6, stdout, stderr };
   }
 
+  /** Sends one batch of WebDriver pointer actions for the mouse. */
+  pointer(...actions) {
+    return this.request('POST', `/session/${this.id}/actions`, {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+    });
+  }
+
+  /** The court's phase, or null when no court is shown. */
+  courtPhase() {
+    return this.execute('return document.querySelector("[data-testid=play-area]")?.getAttribute("data-phase") ?? null');
+  }
+
+  /**
+   * Plays one shot as a player would, with real pointer input on the court: press, pull down by
+   * `share` of the longest pull, wait for the needle to come within `tolerance` of the target,
+   * release. Resolves when the ball is back at rest.
+   */
+  async shoot({ share = 1 / 3, tolerance = 4 } = {}) {
+    await waitFor(async () => (await this.courtPhase()) === 'idle', 'the ball at rest');
+    const area = await this.execute(`const r = document.querySelector('[data-testid=play-area]').getBoundingClientRect();
+      const n = (id) => Number((document.querySelector('[data-testid=' + id + ']')?.textContent ?? '').replace(/\\D/g, ''));
+      return { x: r.x, y: r.y, width: r.width, height: r.height, target: n('target-sign') };`);
+    const maxPull = Math.min(0.24 * area.height, 0.22 * area.width);
+    const x = Math.round(area.x + area.width * 0.25);
+    const y = Math.round(area.y + area.height * 0.3);
+    await this.pointer(
+      { type: 'pointerMove', duration: 0, origin: 'viewport', x, y },
+      { type: 'pointerDown', button: 0 },
+      { type: 'pointerMove', duration: 60, origin: 'viewport', x, y: Math.round(y + share * maxPull) },
+    );
+    await waitFor(async () => {
+      const gauge = await this.execute('return Number(document.querySelector("[data-testid=gauge-readout]").textContent.replace(/\\D/g, ""))');
+      return Math.abs(gauge - area.target) <= tolerance;
+    }, 'the needle near the target', 15000);
+    await this.pointer({ type: 'pointerUp', button: 0 });
+    await waitFor(async () => (await this.courtPhase()) !== 'aim', 'the release');
+    await waitFor(async () => ['idle', null].includes(await this.courtPhase()), 'the ball back at rest', 15000);
+  }
+
   /** X window facts of the overlay: mapped, fullscreen, above, size. */
   async window() {
     const { stdout: list } = await run('xwininfo', ['-root', '-tree']);
