@@ -5,16 +5,16 @@
 
 namespace hoopsweep {
 
-TrayIconSpec trayIconSpec() {
+TrayIconLayout trayIconLayout() {
     TrayMenuItem toggle{TrayMenuItem::Kind::Check, std::string(kToggleFreeId), "Mini-Jeu : Camp d'entraînement 🏆", false, {}};
     TrayMenuItem settings{TrayMenuItem::Kind::Submenu, "", "Paramètres \u2699\uFE0F", false, {toggle}};
     TrayMenuItem quit{TrayMenuItem::Kind::Plain, std::string(kQuitId), "Quitter Hoopsweep", false, {}};
-    return TrayIconSpec{std::string(kTrayId), "Hoopsweep 🏀 - En veille silencieuse", {settings, quit}};
+    return TrayIconLayout{std::string(kTrayId), "Hoopsweep 🏀 - En veille silencieuse", {settings, quit}};
 }
 
 MaybeError buildTray(Host& host) {
     return host.platform.tray.build(
-        trayIconSpec(), [&host](std::string_view id) { onTrayMenu(host, id); },
+        trayIconLayout(), [&host](std::string_view id) { onTrayMenu(host, id); },
         [&host](TrayClick click) { onTrayClick(host, click); });
 }
 

@@ -13,7 +13,7 @@ inline constexpr std::string_view kTrayId = "main-tray";
 inline constexpr std::string_view kToggleFreeId = "toggle_free";
 inline constexpr std::string_view kQuitId = "quit";
 
-TrayIconSpec trayIconSpec();
+TrayIconLayout trayIconLayout();
 
 // Builds the icon once; the error text when any piece fails.
 MaybeError buildTray(Host& host);

@@ -57,8 +57,8 @@ TEST(SetupHook, TakesPathsBuildsTheTrayAndDecidesTheWindow) {
     EXPECT_EQ(setupHook(t.host, {"exe", "--background", file}), std::nullopt);
     EXPECT_EQ(t.host.state.targetsSnapshot(), (std::vector<std::string>{file}));
     EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"fullscreen", "show"}));
-    ASSERT_TRUE(t.tray.spec);
-    EXPECT_EQ(t.tray.spec->id, "main-tray");
+    ASSERT_TRUE(t.tray.layout);
+    EXPECT_EQ(t.tray.layout->id, "main-tray");
     EXPECT_TRUE(t.events.emitted.empty());
 }
 
@@ -73,18 +73,18 @@ TEST(SetupHook, FailsWhenTheTrayCannotBeBuiltAndSkipsAMissingWindow) {
 }
 
 TEST(Tray, MenuIsBuiltAsDescribed) {
-    const TrayIconSpec spec = trayIconSpec();
-    EXPECT_EQ(spec.tooltip, "Hoopsweep 🏀 - En veille silencieuse");
-    ASSERT_EQ(spec.menu.size(), 2u);
-    EXPECT_EQ(spec.menu[0].kind, TrayMenuItem::Kind::Submenu);
-    EXPECT_EQ(spec.menu[0].text, "Paramètres \xE2\x9A\x99\xEF\xB8\x8F");
-    EXPECT_EQ(spec.menu[0].text.size(), 18u);
-    ASSERT_EQ(spec.menu[0].children.size(), 1u);
-    EXPECT_EQ(spec.menu[0].children[0].id, "toggle_free");
-    EXPECT_EQ(spec.menu[0].children[0].text, "Mini-Jeu : Camp d'entraînement 🏆");
-    EXPECT_FALSE(spec.menu[0].children[0].checked);
-    EXPECT_EQ(spec.menu[1].id, "quit");
-    EXPECT_EQ(spec.menu[1].text, "Quitter Hoopsweep");
+    const TrayIconLayout layout = trayIconLayout();
+    EXPECT_EQ(layout.tooltip, "Hoopsweep 🏀 - En veille silencieuse");
+    ASSERT_EQ(layout.menu.size(), 2u);
+    EXPECT_EQ(layout.menu[0].kind, TrayMenuItem::Kind::Submenu);
+    EXPECT_EQ(layout.menu[0].text, "Paramètres \xE2\x9A\x99\xEF\xB8\x8F");
+    EXPECT_EQ(layout.menu[0].text.size(), 18u);
+    ASSERT_EQ(layout.menu[0].children.size(), 1u);
+    EXPECT_EQ(layout.menu[0].children[0].id, "toggle_free");
+    EXPECT_EQ(layout.menu[0].children[0].text, "Mini-Jeu : Camp d'entraînement 🏆");
+    EXPECT_FALSE(layout.menu[0].children[0].checked);
+    EXPECT_EQ(layout.menu[1].id, "quit");
+    EXPECT_EQ(layout.menu[1].text, "Quitter Hoopsweep");
 }
 
 TEST(Tray, ToggleFlipsChecksEmitsAndPresentsOnlyWhenTurnedOn) {

@@ -122,15 +122,15 @@ private:
 
 class FakeTray : public TrayIcon {
 public:
-    std::optional<TrayIconSpec> spec;
+    std::optional<TrayIconLayout> layout;
     std::function<void(std::string_view)> onMenu;
     std::function<void(TrayClick)> onClick;
     MaybeError failure;
     std::map<std::string, bool> checks;
-    MaybeError build(const TrayIconSpec& s, std::function<void(std::string_view)> menu,
+    MaybeError build(const TrayIconLayout& s, std::function<void(std::string_view)> menu,
                      std::function<void(TrayClick)> click) override {
         if (failure) return failure;
-        spec = s;
+        layout = s;
         onMenu = std::move(menu);
         onClick = std::move(click);
         return std::nullopt;

@@ -95,7 +95,7 @@ struct TrayMenuItem {
     std::vector<TrayMenuItem> children;
 };
 
-struct TrayIconSpec {
+struct TrayIconLayout {
     std::string id;
     std::string tooltip;
     std::vector<TrayMenuItem> menu;
@@ -107,7 +107,7 @@ class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
     // Builds the icon and its menu once. The error text when any piece fails to build.
-    virtual MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+    virtual MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                              std::function<void(TrayClick)> onClick) = 0;
     virtual bool setChecked(std::string_view id, bool checked) = 0;
 };

@@ -30,7 +30,7 @@ TEST(Tray, BuildsTheIconMenuAndBalloon) {
     std::vector<TrayClick> clicks;
     Win32Tray tray(loadProgramIcon(GetSystemMetrics(SM_CXSMICON)));
     ASSERT_EQ(tray.build(
-                  trayIconSpec(), [&](std::string_view id) { chosen.emplace_back(id); },
+                  trayIconLayout(), [&](std::string_view id) { chosen.emplace_back(id); },
                   [&](TrayClick click) { clicks.push_back(click); }),
               std::nullopt);
     EXPECT_TRUE(tray.added());

@@ -70,7 +70,7 @@ public:
 
 class GtkTray : public TrayIcon {
 public:
-    MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+    MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                      std::function<void(TrayClick)> onClick) override;
     bool setChecked(std::string_view id, bool checked) override;
 

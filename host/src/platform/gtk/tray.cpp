@@ -81,7 +81,7 @@ std::string iconFolder() {
 
 struct GtkTray::State : TrayShared {};
 
-MaybeError GtkTray::build(const TrayIconSpec& spec, std::function<void(std::string_view)> onMenu,
+MaybeError GtkTray::build(const TrayIconLayout& layout, std::function<void(std::string_view)> onMenu,
                           std::function<void(TrayClick)> onClick) {
     return runOnMainThread([&]() -> MaybeError {
         if (state_) return std::nullopt;
@@ -89,15 +89,15 @@ MaybeError GtkTray::build(const TrayIconSpec& spec, std::function<void(std::stri
         state->onMenu = std::move(onMenu);
         state->onClick = std::move(onClick);
 
-        GtkWidget* menu = buildMenu(spec.menu, state.get());
+        GtkWidget* menu = buildMenu(layout.menu, state.get());
         gtk_widget_show_all(menu);
 
         const std::string icons = iconFolder();
-        state->indicator = app_indicator_new_with_path(spec.id.c_str(), "hoopsweep",
+        state->indicator = app_indicator_new_with_path(layout.id.c_str(), "hoopsweep",
                                                        APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icons.c_str());
         if (!state->indicator) return std::string("Impossible de créer l'icône de notification");
         // The indicator has no tooltip of its own; hosts show its title instead.
-        app_indicator_set_title(state->indicator, spec.tooltip.c_str());
+        app_indicator_set_title(state->indicator, layout.tooltip.c_str());
         app_indicator_set_menu(state->indicator, GTK_MENU(menu));
         // A left click opens the menu and is never reported. The one activation the indicator
         // does report is the secondary one (middle click); it needs a visible menu entry to

@@ -72,7 +72,7 @@ class Win32Tray : public TrayIcon {
 public:
     explicit Win32Tray(HICON icon) : icon_(icon) {}
     ~Win32Tray() override;
-    MaybeError build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+    MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                      std::function<void(TrayClick)> onClick) override;
     bool setChecked(std::string_view id, bool checked) override;
     bool showBalloon(const std::string& title, const std::string& body);

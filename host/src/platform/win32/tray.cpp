@@ -36,12 +36,12 @@ Win32Tray::~Win32Tray() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-MaybeError Win32Tray::build(const TrayIconSpec& spec, std::function<void(std::string_view id)> onMenu,
+MaybeError Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                             std::function<void(TrayClick)> onClick) {
     if (hwnd_) return std::string("L'icône de la zone de notification existe déjà.");
     onMenu_ = std::move(onMenu);
     onClick_ = std::move(onClick);
-    tooltip_ = wide(spec.tooltip);
+    tooltip_ = wide(layout.tooltip);
 
     UINT nextCommand = kFirstCommand;
     std::function<MaybeError(HMENU, const std::vector<TrayMenuItem>&)> fill =
@@ -69,7 +69,7 @@ MaybeError Win32Tray::build(const TrayIconSpec& spec, std::function<void(std::st
     };
     menu_ = CreatePopupMenu();
     if (!menu_) return systemErrorText(GetLastError());
-    if (MaybeError error = fill(menu_, spec.menu)) return error;
+    if (MaybeError error = fill(menu_, layout.menu)) return error;
 
     if (!icon_) return std::string("L'icône du programme est introuvable.");
 
