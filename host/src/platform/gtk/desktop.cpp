@@ -102,6 +102,8 @@ private:
     // Later processes waiting for the main loop (touched on the main thread only).
     std::vector<LaterProcess> pendingLater_;
     bool laterScheduled_ = false;
+    gint64 lastBatchUs_ = 0;
+    static constexpr gint64 kBatchIntervalUs = 100'000;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -133,8 +135,13 @@ private:
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
             self->pendingLater_.push_back(LaterProcess{std::move(args), cwd ? cwd : ""});
             if (!self->laterScheduled_) {
+                // The first arrival is taken at once; during a burst (the file manager starts one
+                // process per selected item) at most one batch per interval, so the page is told
+                // a few times instead of once per item.
                 self->laterScheduled_ = true;
-                g_idle_add(takeLaterProcesses, self);
+                const gint64 wait = self->lastBatchUs_ + kBatchIntervalUs - g_get_monotonic_time();
+                if (wait <= 0) g_idle_add(takeLaterProcesses, self);
+                else g_timeout_add(static_cast<guint>(wait / 1000) + 1, takeLaterProcesses, self);
             }
         }
         return 0;
@@ -145,6 +152,7 @@ private:
         std::vector<LaterProcess> batch;
         batch.swap(self->pendingLater_);
         self->laterScheduled_ = false;
+        self->lastBatchUs_ = g_get_monotonic_time();
         onSecondInstances(self->host_, batch);
         return G_SOURCE_REMOVE;
     }
@@ -199,7 +207,10 @@ private:
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
         // Without a GPU render node, accelerated compositing would run on software GL, which
         // costs about 90 MB in the web process and buys nothing over plain software painting.
-        if (!hasGpuRenderNode())
+        // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
+        const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
+        const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
+        if (!accelerate)
             webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
