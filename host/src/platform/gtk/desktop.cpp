@@ -102,8 +102,6 @@ private:
     // Later processes waiting for the main loop (touched on the main thread only).
     std::vector<LaterProcess> pendingLater_;
     bool laterScheduled_ = false;
-    gint64 lastBatchUs_ = 0;
-    static constexpr gint64 kBatchIntervalUs = 100'000;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -135,13 +133,8 @@ private:
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
             self->pendingLater_.push_back(LaterProcess{std::move(args), cwd ? cwd : ""});
             if (!self->laterScheduled_) {
-                // The first arrival is taken at once; during a burst (the file manager starts one
-                // process per selected item) at most one batch per interval, so the page is told
-                // a few times instead of once per item.
                 self->laterScheduled_ = true;
-                const gint64 wait = self->lastBatchUs_ + kBatchIntervalUs - g_get_monotonic_time();
-                if (wait <= 0) g_idle_add(takeLaterProcesses, self);
-                else g_timeout_add(static_cast<guint>(wait / 1000) + 1, takeLaterProcesses, self);
+                g_idle_add(takeLaterProcesses, self);
             }
         }
         return 0;
@@ -152,7 +145,6 @@ private:
         std::vector<LaterProcess> batch;
         batch.swap(self->pendingLater_);
         self->laterScheduled_ = false;
-        self->lastBatchUs_ = g_get_monotonic_time();
         onSecondInstances(self->host_, batch);
         return G_SOURCE_REMOVE;
     }
