@@ -22,20 +22,10 @@ using namespace hoopsweep::testing;
 
 namespace {
 
-struct World {
-    ScratchDir scratch;
-    FakeWindows windows;
-    FakeEvents events;
-    FakeBin bin;
-    FakeFolders folders;
-    FakeNotifier notifier;
-    FakeShell shell;
-    FakeTray tray;
-    FakeApplication application;
-    Platform platform{windows, events, bin, folders, notifier, shell, tray, application};
+// The fakes and scratch folder of the unit tests; each input builds a fresh Host on them.
+struct World : TestHost {
 
     World() {
-        folders.roaming = scratch.dir("roaming");
         folders.docs = scratch.dir("Documents");
         scratch.file("Documents/Dunk_Me_1.tmp", 5);
         scratch.file("a.txt", 10);

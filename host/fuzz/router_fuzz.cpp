@@ -19,21 +19,11 @@ using namespace hoopsweep::testing;
 
 namespace {
 
-struct World {
-    ScratchDir scratch;
-    FakeWindows windows;
-    FakeEvents events;
-    FakeBin bin;
-    FakeFolders folders;
-    FakeNotifier notifier;
-    FakeShell shell;
-    FakeTray tray;
-    FakeApplication application;
-    Platform platform{windows, events, bin, folders, notifier, shell, tray, application};
+// The fakes and scratch folder of the unit tests; each input builds a fresh Host on them.
+struct World : TestHost {
     std::vector<std::string> listed;
 
     World() {
-        folders.roaming = scratch.dir("roaming");
         folders.docs = scratch.dir("Documents");
         listed = {"exe", scratch.file("a.txt", 10).string(), scratch.file("rapport final.pdf", 3000).string(),
                   scratch.dir("Photos").string()};
