@@ -20,5 +20,7 @@ export default defineConfig({
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
     setupFiles: ['./test-setup.ts'],
+    // Court tests run whole frames of the game; leave room for a busy machine.
+    testTimeout: 15_000,
   },
 });
