@@ -55,4 +55,4 @@ uninstall:
 	@PREFIX="$(PREFIX)" scripts/install-user $(BUILD) uninstall
 
 clean:
-	rm -rf $(BUILD) build-windows web/dist
+	rm -rf $(BUILD) build-windows build-tsan build-asan web/dist
