@@ -5,7 +5,7 @@ import { writeFileSync, readFileSync, readdirSync, mkdtempSync, rmSync, statSync
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Session, freshUser, waitFor, binary } from '../tests/e2e/desktop.mjs';
+import { Session, freshUser, waitFor, binary, privateBus } from '../tests/e2e/desktop.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
 
@@ -39,21 +39,9 @@ function pssKb(pids) {
   return total;
 }
 
-async function busFor(env) {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
-  const address = await new Promise((res) => {
-    let text = '';
-    bus.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) res(text.trim());
-    });
-  });
-  return { bus, env: { ...env, DBUS_SESSION_BUS_ADDRESS: address } };
-}
-
 async function coldStartAndMemory() {
   const user = await freshUser();
-  const { bus, env } = await busFor(user.env);
+  const { bus, env } = await privateBus(user.env);
   const started = process.hrtime.bigint();
   const host = spawn(binary, [], { env: { ...env, HOOPSWEEP_BENCH: '1' }, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';

@@ -38,7 +38,8 @@ export async function waitFor(predicate, what, timeoutMs = 15000) {
   throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
 }
 
-async function startBus(env) {
+/** A private session bus; resolves with the daemon and `env` pointed at it. */
+export async function privateBus(env) {
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
   const address = await new Promise((res, rej) => {
     let text = '';
@@ -48,7 +49,7 @@ async function startBus(env) {
     });
     bus.once('exit', () => rej(new Error('dbus-daemon ended')));
   });
-  return { bus, address };
+  return { bus, env: { ...env, DBUS_SESSION_BUS_ADDRESS: address } };
 }
 
 /** A fresh user: HOME and XDG folders under a temporary directory. */
@@ -69,9 +70,9 @@ export async function freshUser() {
 export class Session {
   static async start({ env, args = [] } = {}) {
     const s = new Session();
-    const { bus, address } = await startBus(env);
+    const { bus, env: busEnv } = await privateBus(env);
     s.bus = bus;
-    s.env = { ...env, DBUS_SESSION_BUS_ADDRESS: address };
+    s.env = busEnv;
     s.port = await freePort();
     s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore' });
     s.base = `http://127.0.0.1:${s.port}`;

@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync, statSync, readdirSy
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, freshUser, cleanup, waitFor, binary } from './desktop.mjs';
+import { Session, freshUser, cleanup, waitFor, binary, privateBus } from './desktop.mjs';
 
 const run = promisify(execFile);
 const APP = 'com.hoopsweep.installer';
@@ -214,19 +214,6 @@ test('the tray icon as a tray host sees it: title, menu, check mark, choices and
     await cleanup(user.home);
   }
 });
-
-/** A private session bus for a program started without the WebDriver. */
-async function privateBus(env) {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
-  const address = await new Promise((res) => {
-    let text = '';
-    bus.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) res(text.trim());
-    });
-  });
-  return { bus, env: { ...env, DBUS_SESSION_BUS_ADDRESS: address } };
-}
 
 function exited(child) {
   return new Promise((res) => child.once('exit', (code, signal) => res({ code, signal })));
