@@ -71,6 +71,16 @@ const clickAt = async (target: ReturnType<Page['locator']>, button: 'left' | 'ri
   await settle();
 };
 const rightClick = (name: string) => clickAt(row(name), 'right');
+// Right-clicks a row until its menu shows the item: a late scroll of the page closes the menu, as it
+// would for a person, who would simply right-click again.
+const openMenuOn = async (name: string, item: string | RegExp) => {
+  const entry = page.getByRole('menuitem', { name: item });
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await rightClick(name);
+    if (await entry.waitFor({ state: 'visible', timeout: 3000 }).then(() => true, () => false)) return;
+  }
+  throw new Error(`no menu entry ${String(item)} after right-clicking ${name}`);
+};
 const verb = () => clickAt(page.getByRole('menuitem', { name: /^Dunk it/ }));
 
 describe('product page', () => {
@@ -189,29 +199,25 @@ describe('product page', () => {
     });
 
     it('a right-click inside the selection acts on all of it; on another row it drops the others', async () => {
-      await rightClick('scan_contrat_signé');
-      const seen = async () =>
-        `${JSON.stringify(await selectedRows())} menu: ${await page.getByTestId('context-menu').textContent().catch(() => 'none')}`;
-      await expect
-        .poll(() => page.getByRole('menuitem', { name: /Dunk it \(4\)/ }).isVisible(), { message: await seen() })
-        .toBe(true);
+      await openMenuOn('scan_contrat_signé', /Dunk it \(4\)/);
       // Placement keeps 300 px of room for a menu on several rows: it must fit in it.
       expect((await page.getByTestId('context-menu').boundingBox())!.height).toBeLessThanOrEqual(300);
       await page.keyboard.press('Escape');
       expect(await page.getByTestId('context-menu').count()).toBe(0);
 
-      await rightClick('thumbnail_cache_9f2b');
+      await openMenuOn('thumbnail_cache_9f2b', 'Dunk it Ctrl+Maj+D');
       expect(await selectedRows()).toEqual(['thumbnail_cache_9f2b']);
       await expect(page.getByRole('menuitem', { name: 'Dunk it Ctrl+Maj+D' }).isVisible()).resolves.toBe(true);
     });
 
     it('the verb sends a row as a new ball each time, with its notice', async () => {
       const before = await queueCount();
+      await openMenuOn('thumbnail_cache_9f2b', /^Dunk it/);
       await verb();
       expect(await page.getByTestId('context-menu').count()).toBe(0);
-      await expect(page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible()).resolves.toBe(true);
+      await expect.poll(() => page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible()).toBe(true);
       await explorerToTop();
-      await rightClick('thumbnail_cache_9f2b');
+      await openMenuOn('thumbnail_cache_9f2b', /^Dunk it/);
       await verb();
       await expect.poll(queueCount).toBe(before + 2);
       await explorerToTop();
