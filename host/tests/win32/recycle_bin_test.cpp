@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <shobjidl.h>
+
 #include "helpers.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
@@ -16,7 +18,176 @@ std::string everyByte() {
     return bytes;
 }
 
+// What the shell does with one item once the progress sink let it through.
+enum class ShellAction { Recycle, Destroy, Nothing };
+
+// Plays the shell's part in one delete: asks the progress sink first, as the shell does
+// before every item, then acts unless the sink refused. "Recycling" moves the item into a
+// folder standing for the bin; "destroying" removes it for good.
+class StandInOperation final : public IFileOperation {
+public:
+    struct Script {
+        DWORD preDeleteFlags;  // what the shell tells the sink it is about to do
+        ShellAction action;
+        HRESULT itemResult = S_OK;  // handed to PostDeleteItem
+        BOOL aborted = FALSE;
+    };
+    StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
+
+    DWORD operationFlags = 0;
+    bool askedBeforeActing = false;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IFileOperation) {
+            *out = static_cast<IFileOperation*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // owned by the test
+
+    HRESULT STDMETHODCALLTYPE Advise(IFileOperationProgressSink* sink, DWORD* cookie) override {
+        sink_ = sink;
+        sink_->AddRef();
+        *cookie = 7;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override {
+        if (sink_) sink_->Release();
+        sink_ = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetOperationFlags(DWORD flags) override {
+        operationFlags = flags;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DeleteItem(IShellItem* item, IFileOperationProgressSink*) override {
+        item_ = item;
+        item_->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PerformOperations() override {
+        if (!item_) return E_UNEXPECTED;
+        LPWSTR raw = nullptr;
+        if (FAILED(item_->GetDisplayName(SIGDN_FILESYSPATH, &raw))) return E_FAIL;
+        const std::filesystem::path path = raw;
+        CoTaskMemFree(raw);
+
+        if (sink_) sink_->StartOperations();
+        const HRESULT verdict = sink_ ? sink_->PreDeleteItem(script_.preDeleteFlags, item_) : S_OK;
+        askedBeforeActing = sink_ != nullptr;
+        if (FAILED(verdict)) {
+            aborted_ = TRUE;
+        } else {
+            std::error_code ec;
+            if (script_.action == ShellAction::Recycle) std::filesystem::rename(path, bin_ / path.filename(), ec);
+            if (script_.action == ShellAction::Destroy) std::filesystem::remove_all(path, ec);
+            aborted_ = script_.aborted;
+            if (sink_) sink_->PostDeleteItem(script_.preDeleteFlags, item_, script_.itemResult, nullptr);
+        }
+        if (sink_) sink_->FinishOperations(S_OK);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetAnyOperationsAborted(BOOL* aborted) override {
+        *aborted = aborted_;
+        return S_OK;
+    }
+    ~StandInOperation() {
+        if (item_) item_->Release();
+    }
+
+    HRESULT STDMETHODCALLTYPE SetProgressMessage(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetProgressDialog(IOperationsProgressDialog*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetProperties(IPropertyChangeArray*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameItems(IUnknown*, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE MoveItems(IUnknown*, IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CopyItems(IUnknown*, IShellItem*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DeleteItems(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE NewItem(IShellItem*, DWORD, LPCWSTR, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    Script script_;
+    std::filesystem::path bin_;
+    IFileOperationProgressSink* sink_ = nullptr;
+    IShellItem* item_ = nullptr;
+    BOOL aborted_ = FALSE;
+    ULONG refs_ = 1;
+};
+
 }  // namespace
+
+// The decision around the shell's delete: only an item the shell says it will recycle
+// may go; anything it would destroy for good is refused before it acts, and a "success"
+// that left the item where it was is no success.
+TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
+    struct Case {
+        const char* what;
+        StandInOperation::Script script;
+        bool folder;
+        bool moved;  // else: refused, with the item intact where it was
+    };
+    // The shell announces every deletion it would not recycle (too large for the bin, a
+    // volume without one, a network share) the same way: without the recycle flag.
+    const Case cases[] = {
+        {"an item the shell recycles", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Recycle}, false, true},
+        {"a folder the shell recycles", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Recycle}, true, true},
+        {"a file too large for the bin", {TSF_NORMAL, ShellAction::Destroy}, false, false},
+        {"a folder on a volume without a bin", {TSF_NORMAL, ShellAction::Destroy}, true, false},
+        {"a file on a network share", {TSF_OVERWRITE_EXIST, ShellAction::Destroy}, false, false},
+        {"a success that left the item in place", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing}, false, false},
+        {"an item the shell reports as failed",
+         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)}, false, false},
+        {"an operation the shell reports as aborted",
+         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, S_OK, TRUE}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const auto bin = dir.path() / L"bin";
+        std::filesystem::create_directories(bin);
+        const auto item = dir.path() / (c.folder ? L"Photos \U0001F3C0" : L"Rapport final \U0001F3C0.bin");
+        const auto file = c.folder ? item / L"plage.jpg" : item;
+        if (c.folder) std::filesystem::create_directories(item);
+        writeBytes(file, everyByte());
+
+        StandInOperation operation(c.script, bin);
+        Win32RecycleBin recycle([&](IFileOperation** out) {
+            operation.AddRef();
+            *out = &operation;
+            return S_OK;
+        });
+        const MaybeError result = recycle.moveToBin(narrow(item.native()));
+
+        EXPECT_TRUE(operation.askedBeforeActing);
+        EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
+        EXPECT_TRUE(operation.operationFlags & FOFX_RECYCLEONDELETE);
+        EXPECT_TRUE(operation.operationFlags & FOF_NOCONFIRMATION);
+        if (c.moved) {
+            EXPECT_FALSE(result.has_value()) << *result;
+            EXPECT_FALSE(std::filesystem::exists(item));
+            const auto moved = bin / item.filename();
+            EXPECT_EQ(readBytes(c.folder ? moved / L"plage.jpg" : moved), everyByte());
+        } else {
+            EXPECT_TRUE(result.has_value() && !result->empty());
+            EXPECT_EQ(readBytes(file), everyByte());
+        }
+    }
+}
 
 // The bin either takes the item or leaves it untouched; it never destroys it. Wine's
 // IFileOperation cannot recycle anything, so there every call must fail with the item intact.

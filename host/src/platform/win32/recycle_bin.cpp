@@ -103,6 +103,12 @@ private:
 
 }  // namespace
 
+Win32RecycleBin::Win32RecycleBin()
+    : makeOperation_([](IFileOperation** operation) {
+          return CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                                  reinterpret_cast<void**>(operation));
+      }) {}
+
 MaybeError Win32RecycleBin::moveToBin(const std::string& path) {
     ComApartment apartment;
     // The shell wants a full path; a relative one names the item the intake found from here.
@@ -118,9 +124,8 @@ MaybeError Win32RecycleBin::moveToBin(const std::string& path) {
     if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return systemErrorText(GetLastError());
 
     ComPtr<IFileOperation> operation;
-    HRESULT hr = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
-                                  reinterpret_cast<void**>(operation.out()));
-    if (FAILED(hr)) return hresultText(hr);
+    HRESULT hr = makeOperation_(operation.out());
+    if (FAILED(hr) || !operation.get()) return hresultText(FAILED(hr) ? hr : E_NOINTERFACE);
     hr = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_NOERRORUI |
                                       FOF_SILENT | FOFX_EARLYFAILURE);
     if (FAILED(hr)) return hresultText(hr);

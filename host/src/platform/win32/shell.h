@@ -12,6 +12,8 @@
 
 #include "platform/seam.h"
 
+struct IFileOperation;
+
 namespace hoopsweep::win32 {
 
 // Runs work on the thread that owns the windows (the one that created the dispatcher).
@@ -63,8 +65,16 @@ inline constexpr wchar_t kRunValue[] = L"Hoopsweep";
 // destroy instead of recycling. Never falls back to anything that deletes.
 class Win32RecycleBin : public RecycleBin {
 public:
+    // Makes the operation a move goes through: the shell's own, or a stand-in in tests.
+    using OperationFactory = std::function<HRESULT(IFileOperation** operation)>;
+    Win32RecycleBin();
+    explicit Win32RecycleBin(OperationFactory makeOperation) : makeOperation_(std::move(makeOperation)) {}
+
     MaybeError moveToBin(const std::string& path) override;
     void open() override;
+
+private:
+    OperationFactory makeOperation_;
 };
 
 // The notification-area icon and its menu; the balloon of the warm-up goes through it.
