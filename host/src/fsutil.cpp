@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -38,6 +39,34 @@ bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes)
 }
 
 #ifdef _WIN32
+namespace {
+
+// Puts `temp` in the place of `target`. A file that is open cannot be renamed over, but
+// ReplaceFileW can replace one whose readers share deletion (as readWholeFile does); a
+// reader that does not (another program) is waited out for a moment.
+bool putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    DWORD pause = 5;
+    for (int attempt = 0;; ++attempt) {
+        if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return true;
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            // Nothing to replace yet.
+            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return true;
+            error = GetLastError();
+        }
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                          error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+        if (!busy || attempt == 8) return false;  // about 1.3 s of waiting in all
+        Sleep(pause);
+        pause *= 2;
+    }
+}
+
+}  // namespace
+
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     const auto temp = temporarySibling(target);
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -46,9 +75,23 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
     bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
               written == bytes.size() && FlushFileBuffers(h);
     CloseHandle(h);
-    if (ok) ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (ok) ok = putInPlace(temp, target);
     if (!ok) DeleteFileW(temp.c_str());
     return ok;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    DWORD n = 0;
+    bool ok;
+    while ((ok = ReadFile(h, buffer, sizeof buffer, &n, nullptr)) && n > 0) text.append(buffer, n);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return text;
 }
 #else
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
@@ -66,6 +109,14 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return text;
 }
 #endif
 

@@ -15,6 +15,10 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
 // Writes `bytes` as the whole content of `target`, creating or truncating it.
 bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes);
 
+// The whole content of a file; empty when it cannot be read. The file stays replaceable
+// by `replaceFileAtomically` while it is being read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
 }  // namespace hoopsweep
 
 namespace hoopsweep {

@@ -111,11 +111,9 @@ std::string serializeSettings(const AppConfig& config) {
 
 AppConfig loadSettings(KnownFolders& folders) {
     try {
-        std::ifstream in(settingsPath(folders), std::ios::binary);
-        if (!in) return {};
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) return {};
-        return parseSettings(text).value_or(AppConfig{});
+        const std::optional<std::string> text = readWholeFile(settingsPath(folders));
+        if (!text) return {};
+        return parseSettings(*text).value_or(AppConfig{});
     } catch (const std::exception&) {
         // A folder or a device where the file should be: a reading problem like any other.
         return {};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "helpers.h"
 #include "intake.h"
 #include "platform/win32/shell.h"
@@ -31,5 +34,42 @@ TEST(Settings, LandInTheRoamingFolderWithTheExactCompactText) {
 
     writeBytes(file, "{\"is_installed\":true,\"is_onboarded\":true}\r\n");
     EXPECT_EQ(loadSettings(folders), (AppConfig{true, true}));
+    std::filesystem::remove(file, ec);
+}
+
+// Saves land while other threads read the file (the page's status query, an intake): a
+// reader never makes a save fail, and one that holds the file a moment only delays it.
+TEST(Settings, SavesLandWhileOthersReadTheFile) {
+    Win32Folders folders;
+    const auto file = *folders.roamingAppData() / L"Hoopsweep" / L"settings.json";
+    saveSettings(folders, AppConfig{false, false});
+
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) (void)loadSettings(folders);
+    });
+    int lost = 0;
+    for (int i = 0; i < 100; ++i) {
+        const AppConfig wanted{i % 2 == 0, i % 3 == 0};
+        saveSettings(folders, wanted);
+        if (loadSettings(folders) != wanted) ++lost;
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(lost, 0);
+
+    // A reader that does not let the file be replaced (another program, say) and lets go soon.
+    HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(50);
+        CloseHandle(held);
+    });
+    saveSettings(folders, AppConfig{true, true});
+    release.join();
+    EXPECT_EQ(readBytes(file), R"({"is_installed":true,"is_onboarded":true})");
+
+    std::error_code ec;
     std::filesystem::remove(file, ec);
 }
