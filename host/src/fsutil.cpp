@@ -139,24 +139,68 @@ std::string utf8FromPath(const std::filesystem::path& path) {
     return out;
 }
 
-std::optional<unsigned long long> itemSize(const std::filesystem::path& path) {
+bool reparseTagIsLink(unsigned long tag) { return tag == 0 || IsReparseTagNameSurrogate(tag); }
+
+namespace {
+
+struct WindowsFacts {
+    bool folder = false;
+    unsigned long long size = 0;
+};
+
+unsigned long long sizeOf(DWORD high, DWORD low) { return (static_cast<unsigned long long>(high) << 32) | low; }
+
+// The reparse tag of the item itself (a link is not followed); 0 when it cannot be read.
+unsigned long reparseTag(const std::filesystem::path& path) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool ok = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info);
+    CloseHandle(h);
+    return ok && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? info.ReparseTag : 0;
+}
+
+// An item as the intake sees it: a link is followed to its target (and is not a folder
+// itself); a missing target means no item. Anything else answers for itself, so a cloud
+// placeholder folder is a folder and is never opened.
+std::optional<WindowsFacts> windowsFacts(const std::filesystem::path& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !reparseTagIsLink(reparseTag(path)))
+        return WindowsFacts{(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                            sizeOf(data.nFileSizeHigh, data.nFileSizeLow)};
+
+    // Backup semantics so that a link to a folder opens too.
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return WindowsFacts{false, sizeOf(info.nFileSizeHigh, info.nFileSizeLow)};
 }
 
-bool itemExists(const std::filesystem::path& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}  // namespace
+
+std::optional<unsigned long long> itemSize(const std::filesystem::path& path) {
+    const auto facts = windowsFacts(path);
+    if (!facts) return std::nullopt;
+    return facts->size;
 }
+
+bool itemExists(const std::filesystem::path& path) { return windowsFacts(path).has_value(); }
 
 bool isPlainFolder(const std::filesystem::path& path) {
-    const DWORD attrs = GetFileAttributesW(path.c_str());
-    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attrs & FILE_ATTRIBUTE_REPARSE_POINT);
+    const auto facts = windowsFacts(path);
+    return facts && facts->folder;
 }
+
 ItemFacts inspectItem(const std::string& utf8Path) {
-    const auto path = pathFromUtf8(utf8Path);
-    return ItemFacts{isPlainFolder(path), itemSize(path)};
+    const auto facts = windowsFacts(pathFromUtf8(utf8Path));
+    if (!facts) return {};
+    return ItemFacts{facts->folder, facts->size};
 }
 
 bool pathExists(const std::string& utf8Path) { return itemExists(pathFromUtf8(utf8Path)); }

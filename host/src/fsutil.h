@@ -47,4 +47,11 @@ ItemFacts inspectItem(const std::string& utf8Path);
 // True when the item's metadata can be read (links followed), for a UTF-8 path.
 bool pathExists(const std::string& utf8Path);
 
+#ifdef _WIN32
+// Whether a reparse point with this tag is a link (a symbolic link, a junction): one that
+// stands for another item, which is then what describes it. Cloud placeholders and the
+// like are the item itself. An unknown tag (0) counts as a link.
+bool reparseTagIsLink(unsigned long tag);
+#endif
+
 }  // namespace hoopsweep
