@@ -3,6 +3,10 @@
 // documentation numbers them, independently of the program's own declarations: a method
 // declared out of order in the program shows up here as the wrong call. Everything the
 // program asks of it is written to the file named by HOOPSWEEP_FAKE_LOG, one JSON per line.
+// It also stands for the runtime's own client library (the export the program uses when no
+// loader is beside it), and a test can make its processes fail through a message-only
+// window of class "hoopsweep.fake-webview2": WM_APP raises ProcessFailed with the kind in
+// wParam; WM_APP + 1 says whether a reloaded page comes back (wParam 1) or stays dead (0).
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -99,6 +103,7 @@ void addRefHandler(void* handler) {
 
 Object environment, controller, webview, settings;
 const wchar_t kOrigin[] = L"https://hoopsweep.invalid/";
+bool pageComesBack = true;
 
 // ---- event arguments --------------------------------------------------------------
 
@@ -236,6 +241,15 @@ HRESULT STDMETHODCALLTYPE addScript(Object*, const wchar_t* script, void* handle
     defer([handler] { invoke(handler, S_OK, L"script-1"); });
     return S_OK;
 }
+HRESULT STDMETHODCALLTYPE reload(Object*) {
+    log({{"reload", true}});
+    if (pageComesBack)
+        defer([] {
+            navigation(std::wstring(kOrigin) + L"index.html");
+            pageLoaded();
+        });
+    return S_OK;
+}
 HRESULT STDMETHODCALLTYPE executeScript(Object*, const wchar_t* script, void*) {
     log({{"execute", narrow(script)}});
     return S_OK;
@@ -254,6 +268,7 @@ Slot* webviewTable = table({{3, FN(getSettings)},
                             {25, ADD(25)},
                             {27, FN(addScript)},
                             {29, FN(executeScript)},
+                            {31, FN(reload)},
                             {34, ADD(34)},
                             {44, ADD(44)},
                             {55, ADD(55)},
@@ -303,6 +318,44 @@ Slot* controllerTable = table({{4, FN(putVisible)},
                                {25, FN(getWebView)},
                                {27, FN(putBackground)}});
 
+// ---- failing processes -------------------------------------------------------------
+
+struct FailureArgs : Object {
+    int kind = 0;
+};
+HRESULT STDMETHODCALLTYPE failureKind(FailureArgs* self, int* out) {
+    *out = self->kind;
+    return S_OK;
+}
+Slot* failureArgs = table({{3, FN(failureKind)}});
+
+LRESULT CALLBACK controlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) {
+        FailureArgs args{};
+        args.vtbl = failureArgs;
+        args.kind = static_cast<int>(wp);
+        if (webview.handler[25]) invoke(webview.handler[25], &webview, &args);
+        log({{"raised", args.kind}});
+        return 0;
+    }
+    if (msg == WM_APP + 1) {
+        pageComesBack = wp != 0;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void createControlWindow() {
+    static HWND control = nullptr;
+    if (control) return;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = controlProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"hoopsweep.fake-webview2";
+    RegisterClassW(&wc);
+    control = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+}
+
 // ---- the environment --------------------------------------------------------------
 
 HRESULT STDMETHODCALLTYPE createController(Object*, HWND parent, void* handler) {
@@ -327,19 +380,75 @@ HRESULT STDMETHODCALLTYPE createResponse(Object*, IStream* content, int status, 
 }
 Slot* environmentTable = table({{3, FN(createController)}, {4, FN(createResponse)}});
 
-}  // namespace
+// What the runtime hands to the completion handler is not necessarily the environment
+// interface itself: only asking it for that interface gives one.
+Object handedBack;
+HRESULT STDMETHODCALLTYPE handedBackQuery(Object* self, REFIID riid, void** out) {
+    static constexpr GUID environmentIid{0xb96d755e, 0x0319, 0x4e92, {0xa2, 0x96, 0x23, 0x43, 0x6f, 0x46, 0xa1, 0xfc}};
+    if (IsEqualGUID(riid, environmentIid)) {
+        log({{"environment_asked", true}});
+        return queryInterface(&environment, riid, out);
+    }
+    if (IsEqualGUID(riid, IID_IUnknown)) return queryInterface(self, riid, out);
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+Slot* handedBackTable = table({{0, FN(handedBackQuery)}});
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
-    const wchar_t* browserFolder, const wchar_t* userDataFolder, IUnknown* options, void* handler) {
+// A fresh runtime: the view made before (if any) is gone with its handlers.
+void startEnvironment(void* handler, Json line) {
     environment.vtbl = environmentTable;
     controller.vtbl = controllerTable;
     webview.vtbl = webviewTable;
     settings.vtbl = settingsTable;
-    log({{"environment", true},
-         {"browser_folder_given", browserFolder != nullptr},
-         {"user_data", narrow(userDataFolder)},
-         {"options_given", options != nullptr}});
+    handedBack.vtbl = handedBackTable;
+    for (auto& h : webview.handler) h = nullptr;
+    createControlWindow();
+    line["environment"] = true;
+    log(line);
     addRefHandler(handler);
-    defer([handler] { invoke(handler, S_OK, &environment); });
+    defer([handler] { invoke(handler, S_OK, &handedBack); });
+}
+
+std::string ownPath() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ownPath), &self);
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(self, path, MAX_PATH);
+    return narrow(std::wstring(path, n).c_str());
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    const wchar_t* browserFolder, const wchar_t* userDataFolder, IUnknown* options, void* handler) {
+    startEnvironment(handler, {{"entry", "loader"},
+                               {"browser_folder_given", browserFolder != nullptr},
+                               {"user_data", narrow(userDataFolder)},
+                               {"options_given", options != nullptr}});
+    return S_OK;
+}
+
+// The export of the runtime's client library (EBWebView\x64\EmbeddedBrowserWebView.dll).
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
+    bool checkRunningInstance, int runtimeType, const wchar_t* userDataFolder, IUnknown* options, void* handler) {
+    // The options are the program's own object, read through their documented slots.
+    static constexpr GUID optionsIid{0x2fde08a8, 0x1e9a, 0x4766, {0x8c, 0x05, 0x95, 0xa9, 0xce, 0xb9, 0xd1, 0xc5}};
+    std::string target;
+    void* asked = nullptr;
+    if (options && SUCCEEDED(options->QueryInterface(optionsIid, &asked)) && asked) {
+        using Get = HRESULT(STDMETHODCALLTYPE*)(void*, wchar_t**);
+        wchar_t* value = nullptr;
+        if (SUCCEEDED(reinterpret_cast<Get>((*static_cast<Slot**>(asked))[7])(asked, &value))) target = narrow(value);
+        CoTaskMemFree(value);
+        static_cast<IUnknown*>(asked)->Release();
+    }
+    startEnvironment(handler, {{"entry", "internal"},
+                               {"library", ownPath()},
+                               {"check_running_instance", checkRunningInstance},
+                               {"runtime_type", runtimeType},
+                               {"user_data", narrow(userDataFolder)},
+                               {"target_version", target}});
     return S_OK;
 }

@@ -131,5 +131,37 @@ inline bool executed(const nlohmann::json& line, const std::string& part) {
     return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
 }
 
+// WebView2 runtimes as their updater registers them (only ever in a throw-away Wine prefix).
+inline constexpr wchar_t kStableChannel[] = L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+
+// The stand-in runtime library in a runtime folder, where the real one would be.
+inline std::filesystem::path placeRuntime(const std::filesystem::path& folder) {
+    const auto library = folder / L"EBWebView" / L"x64" / L"EmbeddedBrowserWebView.dll";
+    std::filesystem::create_directories(library.parent_path());
+    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", library,
+                               std::filesystem::copy_options::overwrite_existing);
+    return library;
+}
+
+inline bool registerRuntime(HKEY root, REGSAM view, const std::wstring& channel, const std::wstring& folder) {
+    HKEY key = nullptr;
+    const std::wstring path = L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\" + channel;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const bool ok = RegSetValueExW(key, L"EBWebView", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+}
+
+inline void forgetRuntimes() {
+    for (auto [root, view] : {std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
+                              std::pair{HKEY_CURRENT_USER, 0}}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft", 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS) continue;
+        RegDeleteTreeW(key, L"EdgeUpdate");
+        RegCloseKey(key);
+    }
+}
 
 }  // namespace hoopsweep::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -7,8 +8,10 @@
 
 #include "embedded_assets.h"
 #include "helpers.h"
+#include "platform/win32/text.h"
 
 using namespace hoopsweep::testing;
+using hoopsweep::win32::narrow;
 
 namespace {
 
@@ -151,4 +154,152 @@ TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
     EXPECT_EQ(reply(4), "");
     EXPECT_EQ(reply(5), "window.__hoopsweepIpc.resolve(5,true,false);");
     EXPECT_EQ(find("close")["close"], true);
+}
+
+namespace {
+
+// A copy of the program in a folder with spaces, alone or with the stand-in loader.
+std::filesystem::path copyProgram(const std::filesystem::path& dir, bool withLoader) {
+    const auto folder = dir / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(ownDirectory().parent_path() / L"hoopsweep.exe", program);
+    if (withLoader)
+        std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll",
+                                   folder / L"WebView2Loader.dll");
+    return program;
+}
+
+std::size_t countLines(const std::filesystem::path& log, const std::function<bool(const nlohmann::json&)>& pred) {
+    std::size_t n = 0;
+    for (const auto& line : readLog(log)) n += pred(line) ? 1 : 0;
+    return n;
+}
+
+bool quitThroughTray() {
+    HWND tray = FindWindowW(L"com.hoopsweep.installer.tray", nullptr);
+    return tray && PostMessageW(tray, WM_COMMAND, 101, 0);
+}
+
+}  // namespace
+
+// Without a loader beside it, the program starts the runtime's own library, found through
+// the updater's registration or the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
+TEST(Program, StartsTheRuntimeItFinds) {
+    wchar_t display[256];
+    if (!runningUnderWine()) GTEST_SKIP() << "writes the machine's runtime registrations";
+    if (!GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    if (!std::filesystem::exists(ownDirectory().parent_path() / L"hoopsweep.exe")) GTEST_SKIP() << "not built";
+
+    for (const bool namedFolder : {false, true}) {
+        SCOPED_TRACE(namedFolder ? "fixed-version folder" : "per-user installation");
+        ScratchDir dir;
+        const auto program = copyProgram(dir.path(), false);
+        const auto runtime = dir.path() / L"EdgeWebView" / L"Application" / L"120.0.2210.91";
+        const auto library = placeRuntime(runtime);
+        if (namedFolder) {
+            SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", runtime.c_str());
+        } else {
+            ASSERT_TRUE(registerRuntime(HKEY_CURRENT_USER, 0, kStableChannel, runtime.native()));
+        }
+        const auto log = dir.path() / L"webview.jsonl";
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+
+        HANDLE process = startProcess(program, {});
+        const bool answered = waitFor(log, [](const auto& line) { return executed(line, "resolve(5,"); });
+        EXPECT_TRUE(answered) << readBytes(log);
+        EXPECT_TRUE(quitThroughTray());
+        EXPECT_EQ(finish(process, 30000), 0);
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+        SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", nullptr);
+        forgetRuntimes();
+
+        nlohmann::json environment;
+        for (const auto& line : readLog(log))
+            if (line.contains("environment")) environment = line;
+        EXPECT_EQ(environment["entry"], "internal");
+        EXPECT_EQ(environment["library"], narrow(library.native()));
+        EXPECT_EQ(environment["runtime_type"], namedFolder ? 1 : 0);  // installed, or fixed version
+        EXPECT_EQ(environment["check_running_instance"], true);
+        EXPECT_EQ(environment["target_version"], "86.0.616.0");
+        EXPECT_TRUE(environment["user_data"].get<std::string>().ends_with("\\Hoopsweep\\WebView2"));
+        EXPECT_EQ(countLines(log, [](const auto& line) { return line.contains("environment_asked"); }), 1u);
+    }
+}
+
+// When a web process fails: a hang is waited out once and then reloaded; a renderer that
+// exits is reloaded; a browser process that exits gets a whole new view, with the host's
+// list intact; and nothing is retried again before the page has come back.
+TEST(Program, RecoversFromFailedWebProcesses) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    if (!std::filesystem::exists(ownDirectory().parent_path() / L"hoopsweep.exe")) GTEST_SKIP() << "not built";
+
+    ScratchDir dir;
+    const auto program = copyProgram(dir.path(), true);
+    const auto target = dir.path() / L"cible.txt";
+    writeBytes(target, "x");
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    HANDLE process = startProcess(program, {target.native()});
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+    ASSERT_NE(process, nullptr);
+
+    auto loads = [&] { return countLines(log, [](const auto& line) { return executed(line, "resolve(5,"); }); };
+    auto reloads = [&] { return countLines(log, [](const auto& line) { return line.contains("reload"); }); };
+    auto views = [&] { return countLines(log, [](const auto& line) { return line.contains("environment"); }); };
+    auto loaded = [&](std::size_t n) {
+        return waitFor(log, [&](const auto&) { return loads() >= n; });
+    };
+    ASSERT_TRUE(loaded(1)) << readBytes(log);
+    HWND control = FindWindowExW(HWND_MESSAGE, nullptr, L"hoopsweep.fake-webview2", nullptr);
+    ASSERT_NE(control, nullptr);
+    // The program answers each report before the stand-in's window procedure returns.
+    auto raise = [&](int kind) { SendMessageTimeoutW(control, WM_APP, kind, 0, SMTO_NORMAL, 10000, nullptr); };
+    auto pageComesBack = [&](bool back) { SendMessageTimeoutW(control, WM_APP + 1, back, 0, SMTO_NORMAL, 10000, nullptr); };
+    constexpr int kBrowserExited = 0, kRendererExited = 1, kUnresponsive = 2, kGpuExited = 6;
+
+    raise(kUnresponsive);
+    EXPECT_EQ(reloads(), 0u);
+    raise(kUnresponsive);
+    EXPECT_EQ(reloads(), 1u);
+    EXPECT_TRUE(loaded(2));
+
+    raise(kGpuExited);
+    raise(kRendererExited);
+    EXPECT_EQ(reloads(), 2u);
+    EXPECT_TRUE(loaded(3));
+
+    raise(kBrowserExited);
+    EXPECT_TRUE(waitFor(log, [&](const auto&) { return views() == 2; }));
+    EXPECT_TRUE(loaded(4));
+    EXPECT_EQ(reloads(), 2u);
+    const auto lines = readLog(log);
+    std::string lastList;
+    for (const auto& line : lines)
+        if (executed(line, "resolve(2,")) lastList = line["execute"];
+    EXPECT_NE(lastList.find("cible.txt"), std::string::npos) << lastList;
+    EXPECT_EQ(countLines(log, [](const auto& line) { return line.contains("close"); }), 1u);
+
+    // A page that dies as it loads: one reload, then nothing more until it is back.
+    pageComesBack(false);
+    raise(kRendererExited);
+    raise(kRendererExited);
+    raise(kUnresponsive);
+    raise(kUnresponsive);
+    EXPECT_EQ(reloads(), 3u);
+    pageComesBack(true);
+
+    // The browser process failing again before the page came back: the program gives up
+    // and says so, rather than stay on screen without a page.
+    raise(kBrowserExited);
+    Search search{GetProcessId(process), nullptr};
+    for (int i = 0; i < 300 && !search.found; ++i) {
+        Sleep(100);
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.found, nullptr) << "no message box";
+    PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(finish(process), 2);
+    EXPECT_EQ(views(), 2u);
 }

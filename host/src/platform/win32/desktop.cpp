@@ -95,7 +95,8 @@ public:
                              overlay_.attach(view_.get());
                              if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
                                  view_->focus();
-                         }});
+                         },
+                         [this](std::function<void()> work) { ui_.post(std::move(work)); }});
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));

@@ -2,7 +2,10 @@
 
 #include <shlwapi.h>
 
+#include <array>
 #include <atomic>
+#include <cwchar>
+#include <vector>
 
 #include "platform/win32/text.h"
 #include "platform/win32/webview2.h"
@@ -56,6 +59,18 @@ HRESULT withHandler(Fn fn, Use use) {
     return hr;
 }
 
+// COM identity: two interface pointers of one object may differ; their IUnknown does not.
+bool sameObject(IUnknown* a, IUnknown* b) {
+    IUnknown* x = nullptr;
+    IUnknown* y = nullptr;
+    if (a) a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&x));
+    if (b) b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&y));
+    const bool same = x && x == y;
+    if (x) x->Release();
+    if (y) y->Release();
+    return same;
+}
+
 std::wstring takeString(LPWSTR text) {
     std::wstring out = text ? text : L"";
     CoTaskMemFree(text);
@@ -68,8 +83,8 @@ LPWSTR allocString(const std::wstring& text) {
     return out;
 }
 
-// The options the installed runtime's client library asks for; it wants the version it
-// must be compatible with, which is the runtime that was found.
+// The options the runtime's client library asks for (the loader would make them): among
+// them the oldest runtime version this program is written for.
 class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 public:
     explicit EnvironmentOptions(std::wstring version) : version_(std::move(version)) {}
@@ -128,36 +143,86 @@ std::wstring ownDirectory() {
     return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-std::wstring readText(HKEY root, const wchar_t* key, const wchar_t* name, REGSAM view) {
+std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
     wchar_t buffer[1024];
     DWORD size = sizeof buffer;
-    if (RegGetValueW(root, key, name, RRF_RT_REG_SZ | view, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
     return buffer;
 }
 
-// The Evergreen runtime registers itself with its updater, per machine or per user.
+std::optional<std::array<unsigned long, 4>> parseVersion(const std::wstring& text) {
+    std::array<unsigned long, 4> parts{};
+    int used = 0;
+    if (swscanf(text.c_str(), L"%lu.%lu.%lu.%lu%n", &parts[0], &parts[1], &parts[2], &parts[3], &used) != 4 ||
+        used != static_cast<int>(text.size()))
+        return std::nullopt;
+    return parts;
+}
+
+bool recentEnough(const std::wstring& version) {
+    const auto parts = parseVersion(version);
+    return parts && *parts >= *parseVersion(kMinimumRuntimeVersion);
+}
+
+std::wstring withoutTrailingSlashes(std::wstring path) {
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+}
+
+// The client library inside a runtime's version folder.
+std::wstring clientLibrary(const std::wstring& folder) {
+    return withoutTrailingSlashes(folder) + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+}
+
+std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::wstring& library, std::wstring version) {
+    HMODULE module = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) return std::nullopt;
+    if (FARPROC create = GetProcAddress(module, "CreateWebViewEnvironmentWithOptionsInternal"))
+        return WebViewRuntime{kind, module, create, library, std::move(version)};
+    FreeLibrary(module);
+    return std::nullopt;
+}
+
+std::wstring fileVersion(const std::wstring& file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return {};
+    std::vector<BYTE> data(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return {};
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+           std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+}
+
+// The runtime registers each installation with its updater, per machine (as a 32-bit
+// program) or per user, under the value EBWebView: the installation's version folder. The
+// WebView2 Runtime itself comes first; the browser's preview channels carry the same
+// library and are taken only when it is missing.
 std::optional<WebViewRuntime> findInstalledRuntime() {
-    constexpr wchar_t kClient[] = L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+    constexpr const wchar_t* kChannels[] = {
+        L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",  // WebView2 Runtime
+        L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",  // Beta
+        L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",  // Dev
+        L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",  // Canary
+    };
     struct Place {
         HKEY root;
-        REGSAM view;
+        DWORD view;
     };
-    for (const Place place : {Place{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY}, Place{HKEY_LOCAL_MACHINE, 0},
-                              Place{HKEY_CURRENT_USER, 0}}) {
-        const std::wstring version = readText(place.root, kClient, L"pv", place.view);
-        if (version.empty() || version == L"0.0.0.0") continue;
-        std::wstring location = readText(place.root, kClient, L"location", place.view);
-        if (location.empty()) {
-            wchar_t programs[MAX_PATH];
-            if (!GetEnvironmentVariableW(L"ProgramFiles(x86)", programs, MAX_PATH)) continue;
-            location = std::wstring(programs) + L"\\Microsoft\\EdgeWebView\\Application";
+    const Place kPlaces[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY},
+                             {HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6464KEY},
+                             {HKEY_CURRENT_USER, 0}};
+    for (const wchar_t* channel : kChannels) {
+        const std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\") + channel;
+        for (const Place& place : kPlaces) {
+            const std::wstring folder = withoutTrailingSlashes(readText(place.root, key, L"EBWebView", place.view));
+            const std::wstring version = folder.substr(folder.find_last_of(L"\\/") + 1);
+            if (folder.empty() || !recentEnough(version)) continue;
+            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version)) return runtime;
         }
-        const std::wstring client = location + L"\\" + version + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
-        HMODULE module = LoadLibraryExW(client.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        if (!module) continue;
-        if (FARPROC create = GetProcAddress(module, "CreateWebViewEnvironmentWithOptionsInternal"))
-            return WebViewRuntime{WebViewRuntime::Kind::Installed, module, create, version};
-        FreeLibrary(module);
     }
     return std::nullopt;
 }
@@ -175,47 +240,72 @@ std::optional<WebViewRuntime> findWebViewRuntime() {
     const std::wstring loader = ownDirectory() + L"\\WebView2Loader.dll";
     if (HMODULE module = LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
         if (FARPROC create = GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions"))
-            return WebViewRuntime{WebViewRuntime::Kind::Loader, module, create, {}};
+            return WebViewRuntime{WebViewRuntime::Kind::Loader, module, create, loader, {}};
         FreeLibrary(module);
+    }
+    // A runtime chosen for this machine by its owner; nothing else is tried in its place.
+    wchar_t folder[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", folder, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        const std::wstring library = clientLibrary(folder);
+        std::wstring version = fileVersion(library);
+        if (!recentEnough(version)) return std::nullopt;
+        return loadClient(WebViewRuntime::Kind::Folder, library, std::move(version));
     }
     return findInstalledRuntime();
 }
 
-WebView::~WebView() {
+WebView::~WebView() { release(); }
+
+void WebView::release() {
     if (controller_) controller_->Close();
     if (webview_) webview_->Release();
     if (controller_) controller_->Release();
     if (environment_) environment_->Release();
+    webview_ = nullptr;
+    controller_ = nullptr;
+    environment_ = nullptr;
 }
 
 HRESULT WebView::start(const WebViewRuntime& runtime, HWND parent, const std::filesystem::path& userDataFolder) {
+    runtime_ = runtime;
     parent_ = parent;
+    userDataFolder_ = userDataFolder;
     // No white flash while the transparent page loads.
     SetEnvironmentVariableW(L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR", L"00000000");
+    return create();
+}
+
+HRESULT WebView::create() {
     return withHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [this](HRESULT result, ICoreWebView2Environment* environment) {
             onEnvironment(result, environment);
             return S_OK;
         },
         [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-            if (runtime.kind == WebViewRuntime::Kind::Loader)
-                return reinterpret_cast<LoaderCreate>(reinterpret_cast<void*>(runtime.create))(nullptr, userDataFolder.c_str(), nullptr,
-                                                                      handler);
-            auto* options = new EnvironmentOptions(runtime.version);
-            const HRESULT hr =
-                reinterpret_cast<InstalledCreate>(reinterpret_cast<void*>(runtime.create))(true, 0, userDataFolder.c_str(), options, handler);
+            const auto create = reinterpret_cast<void*>(runtime_.create);
+            if (runtime_.kind == WebViewRuntime::Kind::Loader)
+                return reinterpret_cast<LoaderCreate>(create)(nullptr, userDataFolder_.c_str(), nullptr, handler);
+            // The runtime's own library: told whether it is an installed or a fixed-version runtime.
+            const int runtimeType = runtime_.kind == WebViewRuntime::Kind::Installed ? 0 : 1;
+            auto* options = new EnvironmentOptions(kMinimumRuntimeVersion);
+            const HRESULT hr = reinterpret_cast<InstalledCreate>(create)(true, runtimeType, userDataFolder_.c_str(),
+                                                                         options, handler);
             options->Release();
             return hr;
         });
 }
 
 void WebView::onEnvironment(HRESULT result, ICoreWebView2Environment* environment) {
-    if (FAILED(result) || !environment) {
-        callbacks_.onFatal(hresultText(FAILED(result) ? result : E_FAIL));
+    // What the runtime hands back is asked for the interface before it is used as one.
+    ICoreWebView2Environment* asked = nullptr;
+    if (SUCCEEDED(result) && environment)
+        result = environment->QueryInterface(ICoreWebView2Environment::iid, reinterpret_cast<void**>(&asked));
+    if (FAILED(result) || !asked) {
+        callbacks_.onFatal(hresultText(FAILED(result) ? result : E_NOINTERFACE));
         return;
     }
-    environment_ = environment;
-    environment_->AddRef();
+    environment_ = asked;
     const HRESULT hr = withHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         [this](HRESULT r, ICoreWebView2Controller* controller) {
             onController(r, controller);
@@ -223,6 +313,45 @@ void WebView::onEnvironment(HRESULT result, ICoreWebView2Environment* environmen
         },
         [&](auto* handler) { return environment_->CreateCoreWebView2Controller(parent_, handler); });
     if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+}
+
+void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) {
+    ProcessFailedKind kind{};
+    if (!webview_ || !sameObject(sender, webview_) || !args || FAILED(args->get_ProcessFailedKind(&kind))) return;
+    switch (kind) {
+        case kBrowserProcessExited:
+            // The view is closed for good. A new one is made (the host keeps its state; the
+            // page asks for it again as it loads), after this handler has returned.
+            callbacks_.later([this, again = recovering_] {
+                if (again) {
+                    callbacks_.onFatal(hresultText(HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED)));
+                    return;
+                }
+                release();
+                const HRESULT hr = create();
+                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+            });
+            recovering_ = true;
+            break;
+        case kRenderProcessExited:
+            // The runtime shows its error page in place of ours: load ours again.
+            if (recovering_) break;
+            recovering_ = true;
+            webview_->Reload();
+            break;
+        case kRenderProcessUnresponsive:
+            // Reported every few seconds while the page hangs: the first report is waited out.
+            if (recovering_) break;
+            if (!hangReported_) {
+                hangReported_ = true;
+                break;
+            }
+            recovering_ = true;
+            webview_->Reload();
+            break;
+        default:
+            break;  // frames, the GPU and helper processes: the runtime brings them back itself
+    }
 }
 
 void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) {
@@ -278,8 +407,8 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
         },
         [&](auto* handler) { return webview_->add_NewWindowRequested(handler, &token); });
     withHandler<ICoreWebView2ProcessFailedEventHandler>(
-        [](ICoreWebView2* sender, IUnknown*) {
-            if (sender) sender->Reload();
+        [this](ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) {
+            onProcessFailed(sender, args);
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_ProcessFailed(handler, &token); });
@@ -298,6 +427,9 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
             LPWSTR raw = nullptr;
             args->get_Source(&raw);
             if (!takeString(raw).starts_with(originSlash)) return S_OK;
+            // The page is alive: a later failure may be recovered from again.
+            recovering_ = false;
+            hangReported_ = false;
             LPWSTR text = nullptr;
             if (FAILED(args->TryGetWebMessageAsString(&text))) return S_OK;
             if (std::optional<BridgeCall> call = parseBridgeMessage(narrow(takeString(text))))

@@ -19,16 +19,22 @@ namespace wv2 {
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
+struct ICoreWebView2ProcessFailedEventArgs;
 }  // namespace wv2
 
-// Where the runtime comes from: WebView2Loader.dll beside the executable, else the
-// installed Evergreen runtime's own client library.
+// Where the runtime comes from: WebView2Loader.dll beside the executable; else the
+// runtime's own client library, from the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names
+// (a fixed-version runtime) or from an installation registered with the updater.
 struct WebViewRuntime {
-    enum class Kind { Loader, Installed } kind = Kind::Loader;
+    enum class Kind { Loader, Installed, Folder } kind = Kind::Loader;
     HMODULE module = nullptr;
     FARPROC create = nullptr;
-    std::wstring version;  // of the installed runtime
+    std::wstring library;  // the DLL that was loaded
+    std::wstring version;  // of the runtime, when it comes from its own folder
 };
+
+// The oldest runtime that has every interface this program uses.
+inline constexpr wchar_t kMinimumRuntimeVersion[] = L"86.0.616.0";
 
 // Empty when no runtime can be found: the program cannot show its page.
 std::optional<WebViewRuntime> findWebViewRuntime();
@@ -42,6 +48,7 @@ public:
         std::function<void(BridgeCall)> onCall;           // a page call, on the UI thread
         std::function<void(const std::string&)> onFatal;  // the web view could not be created
         std::function<void()> onReady;                    // the view exists (sized and focused by the owner)
+        std::function<void(std::function<void()>)> later;  // runs work on a later turn of the UI loop
     };
 
     WebView(const Assets& assets, Callbacks callbacks) : assets_(assets), callbacks_(std::move(callbacks)) {}
@@ -49,7 +56,8 @@ public:
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
 
-    // Starts creating the view inside `parent`; the rest happens on the message loop.
+    // Starts creating the view inside `parent`; the rest happens on the message loop. When
+    // the runtime's browser process dies, the view is made again the same way.
     HRESULT start(const WebViewRuntime& runtime, HWND parent, const std::filesystem::path& userDataFolder);
 
     // UI thread only. Each does nothing until the view exists.
@@ -60,13 +68,22 @@ public:
     bool ready() const { return webview_ != nullptr; }
 
 private:
+    HRESULT create();
+    void release();
     void onEnvironment(HRESULT result, wv2::ICoreWebView2Environment* environment);
     void onController(HRESULT result, wv2::ICoreWebView2Controller* controller);
+    void onProcessFailed(wv2::ICoreWebView2* sender, wv2::ICoreWebView2ProcessFailedEventArgs* args);
     void serve(void* args);
 
     const Assets& assets_;
     Callbacks callbacks_;
+    WebViewRuntime runtime_;
+    std::filesystem::path userDataFolder_;
     HWND parent_ = nullptr;
+    // One recovery at a time: after a reload or a new view, nothing more is tried until the
+    // page has called the host again (a page that fails as it loads must not loop).
+    bool recovering_ = false;
+    bool hangReported_ = false;
     wv2::ICoreWebView2Environment* environment_ = nullptr;
     wv2::ICoreWebView2Controller* controller_ = nullptr;
     wv2::ICoreWebView2* webview_ = nullptr;
