@@ -1,6 +1,7 @@
 #include "fsutil.h"
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -38,34 +39,40 @@ bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes)
 }
 
 #ifdef _WIN32
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+std::error_code replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const auto lastError = [] { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); };
     const auto temp = temporarySibling(target);
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return lastError();
+    std::error_code error;
     DWORD written = 0;
-    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && FlushFileBuffers(h);
+    if (!WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || !FlushFileBuffers(h))
+        error = lastError();
+    else if (written != bytes.size())
+        error = std::make_error_code(std::errc::io_error);
     CloseHandle(h);
-    if (ok) ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+    if (!error && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = lastError();
+    if (error) DeleteFileW(temp.c_str());
+    return error;
 }
 #else
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+std::error_code replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()); };
     const auto temp = temporarySibling(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
+    if (fd < 0) return lastError();
+    std::error_code error;
+    for (std::size_t done = 0; !error && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) ok = false;
+        if (n < 0) error = lastError();
         else done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!error && ::fsync(fd) != 0) error = lastError();
+    if (::close(fd) != 0 && !error) error = lastError();
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = lastError();
+    if (error) ::unlink(temp.c_str());
+    return error;
 }
 #endif
 

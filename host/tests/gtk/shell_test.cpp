@@ -288,6 +288,30 @@ TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     EXPECT_EQ(readFile(login), autostartEntry("/moved/hoopsweep", iconText));
 }
 
+TEST(ShellIntegration, TheWarmUpDirectionsFollowTheFileManagerThatOpensFolders) {
+    for (const char* id : {"org.gnome.Nautilus.desktop", "nemo.desktop", "org.kde.dolphin.desktop"})
+        writeText(dataHome() / "applications" / id,
+                  "[Desktop Entry]\nType=Application\nName=x\nExec=true %U\nMimeType=inode/directory;\n");
+    struct Case {
+        const char* choice;
+        const char* directions;
+    };
+    for (const Case& c : {Case{"nemo.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+                          Case{"org.gnome.Nautilus.desktop", "Clic Droit -> Scripts ▸ 'Dunk it 🏀'"},
+                          Case{"org.kde.dolphin.desktop", "Clic Droit -> 'Dunk it 🏀'"}}) {
+        writeText(configHome() / "mimeapps.list", std::string("[Default Applications]\ninode/directory=") + c.choice + "\n");
+        // GIO learns of the user's choice through a file monitor.
+        GtkShellIntegration shell;
+        std::string seen;
+        for (int i = 0; i < 200 && seen != c.directions; ++i) {
+            seen = shell.verbDirections();
+            if (seen != c.directions) g_usleep(50000);
+        }
+        EXPECT_EQ(seen, c.directions) << c.choice;
+    }
+    fs::remove(configHome() / "mimeapps.list");
+}
+
 TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     Recorder recorder;
     GtkShellIntegration shell;
@@ -409,6 +433,8 @@ int main(int argc, char** argv) {
     g_setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), TRUE);
+    // The machine's own applications stay out of the tests' way.
+    g_setenv("XDG_DATA_DIRS", (home / "system-share").c_str(), TRUE);
 
     int status = 1;
     {
