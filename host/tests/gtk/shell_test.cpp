@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "embedded_assets.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/workers.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::gtk;
@@ -421,6 +424,27 @@ TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
     const auto seen = nextNotification(server);
     ASSERT_TRUE(seen);
     EXPECT_EQ((*seen)["body"], "Dans &apos;R&amp;D &lt;2&gt;&apos; : ...");
+}
+
+TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
+    // As at quitting: the main thread stops the workers while one of them is half way
+    // through a command that needs the main loop, then answers on it.
+    const std::vector<std::string> order = runOnMainThread([] {
+        std::vector<std::string> seen;  // main thread only
+        CommandWorkers workers(4);
+        std::promise<void> started;
+        workers.push([&] {
+            started.set_value();
+            runOnMainThread([&] { seen.push_back("window"); });
+            postToMainThread([&] { seen.push_back("answer"); });
+        });
+        started.get_future().wait();
+        workers.stop();
+        workers.push([&] { seen.push_back("too late"); });
+        seen.push_back("stopped");
+        return seen;
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"window", "answer", "stopped"}));
 }
 
 int main(int argc, char** argv) {
