@@ -112,7 +112,7 @@ private:
     GtkApplicationExit exit_;
     Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
     Host host_{platform_};
-    // After everything the commands use, so it is the first to go.
+    // Declared after everything the commands use, so it goes before any of it.
     CommandWorkers workers_{4};
 
     std::map<std::string, Asset, std::less<>> assets_;
