@@ -5,7 +5,10 @@ namespace hoopsweep {
 const std::string_view kBridgeScript = R"JS((function () {
   if (Object.prototype.hasOwnProperty.call(window, 'hostBridge')) return;
   var handlers = window.webkit && window.webkit.messageHandlers;
-  var post = handlers && handlers.hoopsweep
+  // The Linux program registers the "hoopsweep" message handler; the Windows one talks
+  // through WebView2's channel. The page words a few texts after the desktop.
+  var linux = !!(handlers && handlers.hoopsweep);
+  var post = linux
     ? function (m) { handlers.hoopsweep.postMessage(m); }
     : function (m) { window.chrome.webview.postMessage(m); };
   var calls = new Map();
@@ -72,7 +75,7 @@ const std::string_view kBridgeScript = R"JS((function () {
 
   Object.defineProperty(window, '__hoopsweepIpc', { value: Object.freeze(ipc) });
   Object.defineProperty(window, 'hostBridge', {
-    value: Object.freeze({ invoke: invoke, transformCallback: transformCallback }),
+    value: Object.freeze({ invoke: invoke, transformCallback: transformCallback, desktop: linux ? 'linux' : 'windows' }),
     enumerable: true
   });
   Object.defineProperty(window, 'hostEventRegistry', {

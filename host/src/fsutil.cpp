@@ -1,6 +1,7 @@
 #include "fsutil.h"
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,25 +42,25 @@ bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes)
 #ifdef _WIN32
 namespace {
 
-// Puts `temp` in the place of `target`. A file that is open cannot be renamed over, but
-// ReplaceFileW can replace one whose readers share deletion (as readWholeFile does); a
-// reader that does not (another program) is waited out for a moment.
-bool putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+// Puts `temp` in the place of `target`; answers 0 or the system's error. A file that is open
+// cannot be renamed over, but ReplaceFileW can replace one whose readers share deletion (as
+// readWholeFile does); a reader that does not (another program) is waited out for a moment.
+DWORD putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
     DWORD pause = 5;
     for (int attempt = 0;; ++attempt) {
         if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-            return true;
+            return 0;
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) {
             // Nothing to replace yet.
             if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                return true;
+                return 0;
             error = GetLastError();
         }
         const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
                           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-        if (!busy || attempt == 8) return false;  // about 1.3 s of waiting in all
+        if (!busy || attempt == 8) return error;  // about 1.3 s of waiting in all
         Sleep(pause);
         pause *= 2;
     }
@@ -67,17 +68,24 @@ bool putInPlace(const std::filesystem::path& temp, const std::filesystem::path& 
 
 }  // namespace
 
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+std::error_code replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const auto lastError = [] { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); };
     const auto temp = temporarySibling(target);
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return lastError();
+    std::error_code error;
     DWORD written = 0;
-    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && FlushFileBuffers(h);
+    if (!WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || !FlushFileBuffers(h))
+        error = lastError();
+    else if (written != bytes.size())
+        error = std::make_error_code(std::errc::io_error);
     CloseHandle(h);
-    if (ok) ok = putInPlace(temp, target);
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+    if (!error) {
+        if (const DWORD code = putInPlace(temp, target))
+            error = std::error_code(static_cast<int>(code), std::system_category());
+    }
+    if (error) DeleteFileW(temp.c_str());
+    return error;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
@@ -94,21 +102,22 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     return text;
 }
 #else
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+std::error_code replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()); };
     const auto temp = temporarySibling(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
+    if (fd < 0) return lastError();
+    std::error_code error;
+    for (std::size_t done = 0; !error && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) ok = false;
+        if (n < 0) error = lastError();
         else done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!error && ::fsync(fd) != 0) error = lastError();
+    if (::close(fd) != 0 && !error) error = lastError();
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = lastError();
+    if (error) ::unlink(temp.c_str());
+    return error;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {

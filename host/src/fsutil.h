@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace hoopsweep {
 
 // Writes `bytes` to a temporary file beside `target`, flushes it to disk and renames it
-// over `target`. On failure the old file is left as it was. Returns success.
-bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// over `target`. On failure the old file is left as it was and the system's error is returned;
+// an empty code means success.
+std::error_code replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Writes `bytes` as the whole content of `target`, creating or truncating it.
 bool writeWholeFile(const std::filesystem::path& target, std::string_view bytes);

@@ -21,6 +21,12 @@ public:
     std::optional<bool> installed;
     std::optional<bool> onboarded;
     bool bad = false;
+    // A well-formed number too large for a double, in a place the program does not read:
+    // where it is in the text (the reader stops at it).
+    struct Span {
+        std::size_t start, length;
+    };
+    std::optional<Span> overflow;
 
     bool null() override { return scalar(); }
     bool boolean(bool v) override {
@@ -51,7 +57,12 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+        constexpr int kNumberOverflow = 406;
+        if (e.id == kNumberOverflow && depth_ > 0 && !(depth_ == 1 && current_) && token.size() <= position) {
+            overflow = Span{position - token.size(), token.size()};
+            return false;
+        }
         return fail();
     }
 
@@ -94,10 +105,20 @@ std::optional<AppConfig> parseSettings(std::string_view text) {
     // The JSON reader would skip a byte-order mark; the settings format has none.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
     if (sanitizeUtf8(text) != text) return std::nullopt;
-    SettingsSax sax;
-    const bool ok = nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true);
-    if (!ok || sax.bad || !sax.installed || !sax.onboarded) return std::nullopt;
-    return AppConfig{*sax.installed, *sax.onboarded};
+    // The reader refuses numbers beyond a double's range even where nothing reads them; each
+    // such number in an ignored member is read again as 0, which shortens the text every time.
+    std::string document(text);
+    while (true) {
+        SettingsSax sax;
+        const bool ok = nlohmann::json::sax_parse(document, &sax, nlohmann::json::input_format_t::json, true);
+        if (sax.overflow && !sax.bad) {
+            const auto [start, length] = *sax.overflow;
+            document = document.substr(0, start) + "0" + document.substr(start + length);
+            continue;
+        }
+        if (!ok || sax.bad || !sax.installed || !sax.onboarded) return std::nullopt;
+        return AppConfig{*sax.installed, *sax.onboarded};
+    }
 }
 
 std::string serializeSettings(const AppConfig& config) {

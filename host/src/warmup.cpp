@@ -18,19 +18,23 @@ std::string folderDisplayName(const std::filesystem::path& folder) {
 
 std::string warmUpTitle() { return "🏀 Hoopsweep : Échauffement requis !"; }
 
-std::string warmUpBody(std::string_view folderName) {
-    return "Dans '" + std::string(folderName) +
-           "' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> 'Dunk it 🏀' !";
+std::string warmUpBody(std::string_view folderName, std::string_view verbDirections) {
+    return "Dans '" + std::string(folderName) + "' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis " +
+           std::string(verbDirections) + " !";
 }
 
 MaybeError runWarmUp(Host& host) {
     const std::optional<std::filesystem::path> folder = warmUpFolder(host.platform.folders);
-    if (!folder) return std::string(kNoWarmUpFolder);
+    std::error_code ignored;
+    if (!folder || !std::filesystem::is_directory(*folder, ignored)) return std::string(kNoWarmUpFolder);
     for (std::size_t i = 0; i < std::size(kWarmUpFileNames); ++i) {
         // Replaced by rename: a link planted under that name is replaced, never written through.
-        (void)replaceFileAtomically(*folder / kWarmUpFileNames[i], kWarmUpContents[i]);
+        // Without its files the notification would send the user looking for nothing.
+        if (std::error_code failed = replaceFileAtomically(*folder / kWarmUpFileNames[i], kWarmUpContents[i]))
+            return sanitizeUtf8(failed.message());
     }
-    host.platform.notifier.notify(warmUpTitle(), warmUpBody(folderDisplayName(*folder)));
+    host.platform.notifier.notify(warmUpTitle(),
+                                  warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
     return std::nullopt;
 }
 

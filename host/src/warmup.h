@@ -20,10 +20,12 @@ inline constexpr std::string_view kNoWarmUpFolder = "Dossier introuvable";
 std::string folderDisplayName(const std::filesystem::path& folder);
 
 std::string warmUpTitle();
-std::string warmUpBody(std::string_view folderName);
+// `verbDirections` says where the file manager shows the verb ("Clic Droit -> 'Dunk it 🏀'").
+std::string warmUpBody(std::string_view folderName, std::string_view verbDirections);
 
-// Writes both files into the warm-up folder and posts the notification. Only a missing
-// folder is an error; file and notification failures are dropped.
+// Writes both files into the warm-up folder and posts the notification. A missing folder
+// ("Dossier introuvable") or a file that could not be written (the system's reason) is an
+// error, and then nothing is posted; a notification failure is dropped.
 MaybeError runWarmUp(Host& host);
 
 }  // namespace hoopsweep

@@ -108,6 +108,9 @@ public:
     MaybeError registerFolderVerb(const std::string& e) override { return step("folder_verb", e); }
     MaybeError openLoginEntryLocation() override { return step("login_location", ""); }
     void writeLoginEntry(const std::string& e) override { (void)step("login_entry", e); }
+    // The shell's own words when set, else the seam's.
+    std::optional<std::string> directions;
+    std::string verbDirections() override { return directions ? *directions : ShellIntegration::verbDirections(); }
 
 private:
     MaybeError failure(const std::string& name) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "fakes.h"
 #include "intake.h"
@@ -140,7 +141,7 @@ TEST(WarmUp, FallsBackToTheDesktopAndNamesTheFolderItUsed) {
         EXPECT_EQ(result, std::nullopt);
         EXPECT_EQ(readFile(t.scratch.path() / c.expectedFolder / "Dunk_Me_2.tmp"), "Fichier 2 temporaire Hoopsweep");
         ASSERT_EQ(t.notifier.shown.size(), 1u);
-        EXPECT_EQ(t.notifier.shown[0].second, warmUpBody(c.expectedFolder));
+        EXPECT_EQ(t.notifier.shown[0].second, warmUpBody(c.expectedFolder, "Clic Droit -> 'Dunk it 🏀'"));
     }
 }
 
@@ -156,12 +157,42 @@ TEST(WarmUp, ReplacesALinkPlantedUnderAFileNameInsteadOfWritingThroughIt) {
     EXPECT_EQ(readFile(*t.folders.docs / "Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
 }
 
-TEST(WarmUp, FileAndNotificationFailuresDoNotFailIt) {
-    TestHost t;
-    t.folders.docs = t.scratch.path() / "missing-folder";
-    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
-    EXPECT_EQ(t.notifier.shown.size(), 1u);
-    EXPECT_EQ(t.notifier.shown[0].second, warmUpBody("missing-folder"));
+TEST(WarmUp, FilesThatCannotBeWrittenFailItAndNothingIsPosted) {
+    struct Case {
+        const char* label;
+        std::function<std::filesystem::path(ScratchDir&)> folder;
+        const char* error;  // nullptr: the system's reason
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is not there", [](ScratchDir& s) { return s.path() / "Desktop"; }, "Dossier introuvable"},
+        {"a file where the folder should be", [](ScratchDir& s) { return s.file("Documents"); }, "Dossier introuvable"},
+        {"a folder in place of the second file",
+         [](ScratchDir& s) {
+             const auto dir = s.dir("Documents");
+             std::filesystem::create_directories(dir / "Dunk_Me_2.tmp" / "kept");
+             return dir;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        TestHost t;
+        t.folders.docs = c.folder(t.scratch);
+        const MaybeError result = runWarmUp(t.host);
+        ASSERT_TRUE(result) << c.label;
+        if (c.error) EXPECT_EQ(*result, c.error) << c.label;
+        else EXPECT_EQ(*result, std::make_error_code(std::errc::is_a_directory).message()) << c.label;
+        EXPECT_TRUE(t.notifier.shown.empty()) << c.label;
+    }
+}
+
+TEST(WarmUp, TheNotificationSaysWhereThisShellsFileManagerShowsTheVerb) {
+    InstallHost t;
+    t.shell.directions = "Clic Droit -> Scripts ▸ 'Dunk it 🏀'";
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    ASSERT_EQ(t.notifier.shown.size(), 1u);
+    EXPECT_EQ(t.notifier.shown[0].second,
+              "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ "
+              "'Dunk it 🏀' !");
 }
 
 TEST(WarmUp, FolderDisplayNameIsTheLastComponent) {

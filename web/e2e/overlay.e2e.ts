@@ -219,7 +219,7 @@ it('installs on first run, then fetches the targets again', async () => {
   expect(pageErrors).toEqual([]);
 });
 
-it('logs a failed installation and gives the button back', async () => {
+it('says why an installation failed and gives the button back', async () => {
   await open({ status: { is_installed: false, is_onboarded: false }, installFailures: 1 });
   const logged: string[] = [];
   page.on('console', (m) => m.type() === 'error' && logged.push(m.text()));
@@ -227,9 +227,54 @@ it('logs a failed installation and gives the button back', async () => {
   const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
   await install.click();
   await expect.poll(() => logged).toEqual(['Écriture du registre refusée']);
+  await expect(page.getByRole('alert').textContent()).resolves.toBe(
+    "L'installation n'a pas abouti : Écriture du registre refusée",
+  );
   await expect(install.isEnabled()).resolves.toBe(true);
+  await screenshot('install-screen-failed');
   await install.click();
   await page.getByText(/Échauffement : Dunker/).waitFor();
+  expect(await page.getByRole('alert').count()).toBe(0);
+});
+
+/** The darkest channel value on the outermost ring of pixels of the page's screenshot. */
+async function darkestEdge(): Promise<number> {
+  const png = (await page.screenshot({ animations: 'disabled' })).toString('base64');
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const g = canvas.getContext('2d')!;
+    g.drawImage(img, 0, 0);
+    const { data, width, height } = g.getImageData(0, 0, img.width, img.height);
+    let darkest = 255;
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        if (x > 0 && y > 0 && x < width - 1 && y < height - 1) continue;
+        const i = (y * width + x) * 4;
+        darkest = Math.min(darkest, data[i], data[i + 1], data[i + 2]);
+      }
+    }
+    return darkest;
+  }, png);
+}
+
+it('keeps the installation card and its shadow inside the 640 × 520 window', async () => {
+  await open({ status: { is_installed: false, is_onboarded: false }, installFailures: 1 });
+  await page.setViewportSize({ width: 640, height: 520 });
+  await page.addStyleTag({ content: 'html{background:#fff}' });
+  // A white desktop: wherever the shadow is cut by the window's edge, the edge is grey.
+  expect(await darkestEdge()).toBeGreaterThanOrEqual(250);
+  await page.locator('#terms').check();
+  await page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" }).click();
+  await page.getByRole('alert').waitFor();
+  expect(await darkestEdge()).toBeGreaterThanOrEqual(250);
+  // The terms gave up height, the buttons and the message are whole.
+  const box = await page.getByRole('alert').boundingBox();
+  expect(box!.y + box!.height).toBeLessThanOrEqual(520 - 85);
 });
 
 it('closes on Escape, on the installation screen as on the court', async () => {

@@ -22,12 +22,14 @@ describe('summary wording', () => {
   });
 
   it.each([
-    [1, false, 'fichier supprimé', 'Envoyé dans la corbeille Windows native. Récupérable à tout moment.'],
-    [2, false, 'fichiers supprimés', 'Envoyés dans la corbeille Windows native. Récupérables à tout moment.'],
-    [0, true, 'panier réussi', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
-    [3, true, 'paniers réussis', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
-  ])('%i dunks (free %s): %s', (n, free, unit, note) => {
-    expect(summaryWords(n, free)).toMatchObject({ unit, note });
+    [1, false, null, 'fichier supprimé', 'Envoyé dans la corbeille Windows native. Récupérable à tout moment.'],
+    [2, false, 'windows', 'fichiers supprimés', 'Envoyés dans la corbeille Windows native. Récupérables à tout moment.'],
+    [1, false, 'linux', 'fichier supprimé', 'Envoyé dans la corbeille du bureau. Récupérable à tout moment.'],
+    [2, false, 'linux', 'fichiers supprimés', 'Envoyés dans la corbeille du bureau. Récupérables à tout moment.'],
+    [0, true, 'linux', 'panier réussi', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
+    [3, true, null, 'paniers réussis', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
+  ] as const)('%i dunks (free %s, %s program): %s', (n, free, desktop, unit, note) => {
+    expect(summaryWords(n, free, desktop)).toMatchObject({ unit, note });
   });
 });
 
@@ -70,8 +72,9 @@ describe('SummaryCard', () => {
   });
 
   it('opens the bin and closes the overlay inside the host', () => {
-    window.hostBridge = { invoke, transformCallback: () => 1 };
+    window.hostBridge = { invoke, transformCallback: () => 1, desktop: 'linux' };
     renderEnded();
+    expect(screen.getByRole('dialog').textContent).toContain('Envoyé dans la corbeille du bureau.');
     fireEvent.click(screen.getByText('🗑️ Ouvrir la corbeille'));
     expect(invoke.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['open_recycle_bin', 'close_overlay']);
     expect(ctx.summary).toBeNull();

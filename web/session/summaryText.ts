@@ -1,5 +1,7 @@
 // Wording of the end-of-session card.
 import { plural } from './sessionModel';
+import { hostDesktop, type HostDesktop } from '../shell/bridge';
+import { desktopWords } from '../shell/desktopWords';
 
 const groupDigits = new Intl.NumberFormat('fr-FR', { useGrouping: true, maximumFractionDigits: 0 });
 
@@ -15,14 +17,14 @@ export function formatDuration(seconds: number | undefined): string {
   return `${Math.floor(seconds / 60)}m ${seconds % 60}s`;
 }
 
-export function summaryWords(dunks: number, free: boolean) {
+export function summaryWords(dunks: number, free: boolean, desktop: HostDesktop | null = hostDesktop()) {
   const s = plural(dunks);
   return {
     kicker: free ? 'Entraînement terminé' : 'Session terminée',
     unit: free ? `panier${s} réussi${s}` : `fichier${s} supprimé${s}`,
     note: free
       ? "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."
-      : `Envoyé${s} dans la corbeille Windows native. Récupérable${s} à tout moment.`,
+      : `Envoyé${s} dans ${desktopWords(desktop).trash}. Récupérable${s} à tout moment.`,
     close: free ? 'Confirmer et fermer [Échap]' : 'Fermer [Échap]',
   };
 }

@@ -4,9 +4,9 @@ import { InstallScreen } from './InstallScreen';
 
 const INSTALL = "Installer & Démarrer l'échauffement 🏀";
 
-function withHost(install: () => Promise<unknown>) {
+function withHost(install: () => Promise<unknown>, desktop?: 'linux' | 'windows') {
   const invoke = vi.fn((cmd: string) => (cmd === 'install_service' ? install() : Promise.resolve(null)));
-  window.hostBridge = { invoke, transformCallback: () => 0 };
+  window.hostBridge = { invoke, transformCallback: () => 0, desktop };
   return invoke;
 }
 
@@ -37,18 +37,48 @@ it('needs the tick before installing, and hands over once the host is done', asy
   expect(onInstalled).toHaveBeenCalledTimes(1);
 });
 
-it('logs a failed installation and lets the user try again', async () => {
+it('says why an installation failed, under the buttons, until the next try', async () => {
   const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-  withHost(() => Promise.reject('registre refusé'));
+  const answers = [() => Promise.reject('Dossier introuvable'), () => Promise.reject(new Error('Accès refusé.'))];
+  let pending!: () => void;
+  withHost(() => answers.shift()?.() ?? new Promise<void>((r) => (pending = r)));
   const onInstalled = vi.fn();
   render(<InstallScreen onInstalled={onInstalled} />);
   fireEvent.click(screen.getByLabelText("J'accepte les conditions et souhaite installer Hoopsweep"));
-  await act(async () => fireEvent.click(screen.getByRole('button', { name: INSTALL })));
-  expect(error).toHaveBeenCalledWith('registre refusé');
-  expect(onInstalled).not.toHaveBeenCalled();
   const button = screen.getByRole('button', { name: INSTALL }) as HTMLButtonElement;
+  const said = () => screen.queryByRole('alert')?.textContent ?? null;
+
+  await act(async () => fireEvent.click(button));
+  expect(error).toHaveBeenCalledWith('Dossier introuvable');
+  expect(said()).toBe("L'installation n'a pas abouti : Dossier introuvable");
   expect(button.disabled).toBe(false);
+  expect(button.textContent).toBe(INSTALL);
   expect((screen.getByRole('checkbox') as HTMLInputElement).checked).toBe(true);
+  // The message sits below the button row.
+  expect(button.parentElement!.compareDocumentPosition(screen.getByRole('alert'))).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+
+  await act(async () => fireEvent.click(button));
+  expect(said()).toBe("L'installation n'a pas abouti : Accès refusé.");
+
+  fireEvent.click(button);
+  expect(said()).toBeNull();
+  expect(button.textContent).toBe('Installation...');
+  await act(async () => pending());
+  expect(onInstalled).toHaveBeenCalledTimes(1);
+});
+
+it.each([
+  [undefined, 'Utilitaire Windows de suppression sportive', 'la fonction Supprimer native de Windows'],
+  ['windows', 'Utilitaire Windows de suppression sportive', 'la fonction Supprimer native de Windows'],
+  ['linux', 'Utilitaire Linux de suppression sportive', 'la fonction Supprimer de votre gestionnaire de fichiers'],
+] as const)('names the desktop the program says it runs on (%s)', (desktop, tagline, deleteCommand) => {
+  withHost(() => Promise.resolve(), desktop);
+  render(<InstallScreen onInstalled={() => {}} />);
+  screen.getByText(tagline);
+  expect(screen.getByText('1. Protection des données :').parentElement!.textContent).toBe(
+    `1. Protection des données : Hoopsweep n'écrase jamais ${deleteCommand}. Un tir réussi déplace uniquement le fichier vers la corbeille standard.`,
+  );
+  expect(document.body.textContent).not.toMatch(desktop === 'linux' ? /Windows/ : /Linux/);
 });
 
 it('"Quitter" only closes the overlay', () => {

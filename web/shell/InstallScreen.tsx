@@ -1,12 +1,13 @@
 // First-run screen: four terms, a consent box, and the host installs itself.
 import { useState } from 'react';
 import { invoke } from './bridge';
+import { desktopWords, type DesktopWords } from './desktopWords';
 import { closeOverlay } from '../session/closeOverlay';
 
-const terms: [string, string][] = [
+const terms = (words: DesktopWords): [string, string][] => [
   [
     '1. Protection des données :',
-    " Hoopsweep n'écrase jamais la fonction Supprimer native de Windows. Un tir réussi déplace uniquement le fichier vers la corbeille standard.",
+    ` Hoopsweep n'écrase jamais ${words.deleteCommand}. Un tir réussi déplace uniquement le fichier vers la corbeille standard.`,
   ],
   ['2. Annulation sécurisée :', " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts."],
   ['3. Confidentialité :', " Aucun fichier n'est téléversé, lu ou analysé. Aucune télémétrie n'est envoyée."],
@@ -19,40 +20,47 @@ const terms: [string, string][] = [
 export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
   const [accepted, setAccepted] = useState(false);
   const [installing, setInstalling] = useState(false);
+  // Why the last try failed, in the host's words; cleared by the next try.
+  const [failure, setFailure] = useState<string | null>(null);
+  const words = desktopWords();
 
   async function install() {
     if (!accepted || installing) return;
     setInstalling(true);
+    setFailure(null);
     try {
       await invoke('install_service');
     } catch (error) {
       console.error(error);
+      setFailure(typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));
       setInstalling(false);
       return;
     }
     onInstalled();
   }
 
+  // The shadow reaches 35 px above the card and 85 px below it: the padding keeps it inside
+  // the window, and in the small first-run window the terms box gives up height for it.
   return (
-    <div className="fixed inset-0 flex items-center justify-center bg-transparent p-6">
-      <div className="w-full max-w-lg overflow-hidden rounded-2xl border border-arena-600 bg-[#0c121e] p-6 text-chalk shadow-[0_25px_60px_rgba(0,0,0,0.95)]">
-        <div className="flex items-center gap-3 border-b border-arena-800 pb-4">
+    <div className="fixed inset-0 flex items-center justify-center bg-transparent px-6 pt-[35px] pb-[85px]">
+      <div className="flex max-h-full w-full max-w-lg flex-col overflow-hidden rounded-2xl border border-arena-600 bg-[#0c121e] p-6 text-chalk shadow-[0_25px_60px_rgba(0,0,0,0.95)]">
+        <div className="flex shrink-0 items-center gap-3 border-b border-arena-800 pb-4">
           <div className="grid h-10 w-10 shrink-0 place-items-center rounded-xl bg-dunk-500 text-xl font-bold">🏀</div>
           <div>
             <h1 className="display text-2xl text-chalk">
               Installation de <span className="text-chalk">Hoop</span>
               <span className="text-dunk-500">sweep</span>
             </h1>
-            <p className="mt-0.5 text-xs text-chalk-dim">Utilitaire Windows de suppression sportive</p>
+            <p className="mt-0.5 text-xs text-chalk-dim">{words.tagline}</p>
           </div>
         </div>
 
-        <div className="mt-4">
+        <div className="mt-4 flex min-h-0 flex-col">
           <div className="mb-1.5 text-xs font-semibold tracking-wider text-chalk-dim uppercase">
             Conditions d'utilisation &amp; Sécurité
           </div>
-          <div className="h-44 space-y-2 overflow-y-auto rounded-lg border border-arena-800 bg-arena-900/60 p-3 text-xs leading-relaxed text-chalk-dim">
-            {terms.map(([lead, text]) => (
+          <div className="h-44 min-h-12 space-y-2 overflow-y-auto rounded-lg border border-arena-800 bg-arena-900/60 p-3 text-xs leading-relaxed text-chalk-dim">
+            {terms(words).map(([lead, text]) => (
               <p key={lead}>
                 <strong className="text-chalk">{lead}</strong>
                 {text}
@@ -61,7 +69,7 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
           </div>
         </div>
 
-        <div className="mt-4 flex items-center gap-2.5">
+        <div className="mt-4 flex shrink-0 items-center gap-2.5">
           <input
             id="terms"
             type="checkbox"
@@ -74,7 +82,7 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
           </label>
         </div>
 
-        <div className="mt-6 flex justify-end gap-3">
+        <div className="mt-6 flex shrink-0 justify-end gap-3">
           <button
             type="button"
             onClick={closeOverlay}
@@ -91,6 +99,11 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
             {installing ? 'Installation...' : "Installer & Démarrer l'échauffement 🏀"}
           </button>
         </div>
+        {failure !== null && (
+          <p role="alert" className="mt-3 shrink-0 text-right text-xs text-buzz">
+            L'installation n'a pas abouti : {failure}
+          </p>
+        )}
       </div>
     </div>
   );

@@ -4,9 +4,14 @@
 
 export type InvokeArgs = Record<string, unknown>;
 
+/** The desktop a host program runs on. */
+export type HostDesktop = 'windows' | 'linux';
+
 export interface HostBridge {
   invoke(cmd: string, args: InvokeArgs, options?: unknown): Promise<unknown>;
   transformCallback(callback: (value: unknown) => void, once: boolean): number;
+  /** Said by the Linux program; a host that says nothing is the Windows program. */
+  desktop?: HostDesktop;
 }
 
 export interface HostEventRegistry {
@@ -23,6 +28,12 @@ declare global {
 /** True when the host injected its bridge (the property's presence is enough). */
 export function isInsideHost(): boolean {
   return typeof window !== 'undefined' && 'hostBridge' in window;
+}
+
+/** The desktop the host program runs on, or null in a browser. */
+export function hostDesktop(): HostDesktop | null {
+  if (!isInsideHost()) return null;
+  return bridge()?.desktop === 'linux' ? 'linux' : 'windows';
 }
 
 function bridge(): HostBridge {

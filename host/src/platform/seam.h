@@ -83,6 +83,8 @@ public:
     // Opening the login-entry location may fail loudly; writing the entry itself fails quietly.
     virtual MaybeError openLoginEntryLocation() = 0;
     virtual void writeLoginEntry(const std::string& exe) = 0;
+    // Where the user finds the verb, as the warm-up notification tells it.
+    virtual std::string verbDirections() { return "Clic Droit -> 'Dunk it 🏀'"; }
 };
 
 // One entry of the notification-area menu.

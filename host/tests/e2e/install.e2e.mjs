@@ -13,13 +13,19 @@ const APP = 'com.hoopsweep.installer';
 const fakeNotifications = join(dirname(binary), 'host/tests/gtk/fake_notifications');
 const repo = resolve(dirname(new URL(import.meta.url).pathname), '../../..');
 
-/** A fresh user whose Documents folder is declared, as a desktop session would. */
+/** A fresh user whose Documents folder is declared, as a desktop session would, and who opens folders with GNOME Files. */
 async function userWithDocuments() {
   const user = await freshUser();
   const documents = join(user.home, 'Documents');
   mkdirSync(documents, { recursive: true });
   mkdirSync(user.env.XDG_CONFIG_HOME, { recursive: true });
   writeFileSync(join(user.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Documents"\n');
+  mkdirSync(join(user.env.XDG_DATA_HOME, 'applications'), { recursive: true });
+  writeFileSync(
+    join(user.env.XDG_DATA_HOME, 'applications/org.gnome.Nautilus.desktop'),
+    '[Desktop Entry]\nType=Application\nName=Fichiers\nExec=true %U\nMimeType=inode/directory;\n',
+  );
+  writeFileSync(join(user.env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n');
   return { ...user, documents };
 }
 
@@ -60,6 +66,11 @@ test('first run: install from the installation screen, then the file manager han
 
     await waitFor(() => s.execute('return document.body.textContent.includes("Installation de")'), 'the installation screen');
     assert.equal(await s.execute('return document.querySelector("button:disabled")?.textContent'), "Installer & Démarrer l'échauffement 🏀");
+    // The Linux program words its texts for this desktop.
+    const words = await s.execute('return document.body.textContent');
+    assert.ok(words.includes('Utilitaire Linux de suppression sportive'));
+    assert.ok(words.includes("n'écrase jamais la fonction Supprimer de votre gestionnaire de fichiers."));
+    assert.ok(!words.includes('Windows'));
     await click(s, '#terms');
     await click(s, 'button:not(:disabled):last-of-type');
     await waitFor(async () => (await s.invoke('get_app_status')).value.is_installed, 'the installation');
@@ -85,7 +96,7 @@ test('first run: install from the installation screen, then the file manager han
     assert.equal(posted.summary, '🏀 Hoopsweep : Échauffement requis !');
     assert.equal(
       posted.body,
-      "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> 'Dunk it 🏀' !",
+      "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ 'Dunk it 🏀' !",
     );
     await waitFor(async () => (await s.window())?.fullscreen, 'the overlay set to fullscreen');
     assert.deepEqual(await s.invoke('get_target_files_info'), { ok: true, value: [] });

@@ -2,6 +2,9 @@
 // per event, and drives the registered item from commands read on standard input:
 //   layout            print the item's menu as the tray host reads it
 //   click <id>        choose a menu entry, as a click in the host's menu does
+//   open <id>         open a menu or submenu, as the host does before showing it
+//                     (AboutToShow, then the "opened" event)
+//   close <id>        the "closed" event, when the host hides that menu again
 //   secondary         the item's secondary activation (middle click)
 #include <gio/gio.h>
 
@@ -153,6 +156,17 @@ gboolean onInput(GIOChannel* channel, GIOCondition, gpointer) {
         const gint32 id = std::stoi(command.substr(6));
         GVariant* r = call(menuPath, "com.canonical.dbusmenu", "Event",
                            g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u), nullptr);
+        if (r) g_variant_unref(r);
+        print({{"done", command}});
+    } else if (command.rfind("open ", 0) == 0 || command.rfind("close ", 0) == 0) {
+        const bool open = command[0] == 'o';
+        const gint32 id = std::stoi(command.substr(open ? 5 : 6));
+        if (open) {
+            GVariant* r = call(menuPath, "com.canonical.dbusmenu", "AboutToShow", g_variant_new("(i)", id), "(b)");
+            if (r) g_variant_unref(r);
+        }
+        GVariant* r = call(menuPath, "com.canonical.dbusmenu", "Event",
+                           g_variant_new("(isvu)", id, open ? "opened" : "closed", g_variant_new_int32(0), 0u), nullptr);
         if (r) g_variant_unref(r);
         print({{"done", command}});
     } else if (command == "secondary") {

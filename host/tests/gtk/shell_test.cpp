@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "embedded_assets.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/workers.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::gtk;
@@ -288,6 +291,30 @@ TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     EXPECT_EQ(readFile(login), autostartEntry("/moved/hoopsweep", iconText));
 }
 
+TEST(ShellIntegration, TheWarmUpDirectionsFollowTheFileManagerThatOpensFolders) {
+    for (const char* id : {"org.gnome.Nautilus.desktop", "nemo.desktop", "org.kde.dolphin.desktop"})
+        writeText(dataHome() / "applications" / id,
+                  "[Desktop Entry]\nType=Application\nName=x\nExec=true %U\nMimeType=inode/directory;\n");
+    struct Case {
+        const char* choice;
+        const char* directions;
+    };
+    for (const Case& c : {Case{"nemo.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+                          Case{"org.gnome.Nautilus.desktop", "Clic Droit -> Scripts ▸ 'Dunk it 🏀'"},
+                          Case{"org.kde.dolphin.desktop", "Clic Droit -> 'Dunk it 🏀'"}}) {
+        writeText(configHome() / "mimeapps.list", std::string("[Default Applications]\ninode/directory=") + c.choice + "\n");
+        // GIO learns of the user's choice through a file monitor.
+        GtkShellIntegration shell;
+        std::string seen;
+        for (int i = 0; i < 200 && seen != c.directions; ++i) {
+            seen = shell.verbDirections();
+            if (seen != c.directions) g_usleep(50000);
+        }
+        EXPECT_EQ(seen, c.directions) << c.choice;
+    }
+    fs::remove(configHome() / "mimeapps.list");
+}
+
 TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     Recorder recorder;
     GtkShellIntegration shell;
@@ -399,6 +426,27 @@ TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
     EXPECT_EQ((*seen)["body"], "Dans &apos;R&amp;D &lt;2&gt;&apos; : ...");
 }
 
+TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
+    // As at quitting: the main thread stops the workers while one of them is half way
+    // through a command that needs the main loop, then answers on it.
+    const std::vector<std::string> order = runOnMainThread([] {
+        std::vector<std::string> seen;  // main thread only
+        CommandWorkers workers(4);
+        std::promise<void> started;
+        workers.push([&] {
+            started.set_value();
+            runOnMainThread([&] { seen.push_back("window"); });
+            postToMainThread([&] { seen.push_back("answer"); });
+        });
+        started.get_future().wait();
+        workers.stop();
+        workers.push([&] { seen.push_back("too late"); });
+        seen.push_back("stopped");
+        return seen;
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"window", "answer", "stopped"}));
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
@@ -409,6 +457,8 @@ int main(int argc, char** argv) {
     g_setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), TRUE);
+    // The machine's own applications stay out of the tests' way.
+    g_setenv("XDG_DATA_DIRS", (home / "system-share").c_str(), TRUE);
 
     int status = 1;
     {

@@ -8,6 +8,7 @@
 #include "lib/app.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/workers.h"
 #include "window_config.h"
 
 namespace hoopsweep::gtk {
@@ -78,10 +79,6 @@ namespace {
 
 // ---- the desktop program --------------------------------------------------------------
 
-struct CommandJob {
-    BridgeCall call;
-};
-
 class Desktop {
 public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) { exit_.app = app; }
@@ -91,6 +88,8 @@ public:
         // The program lives on between play sessions, with or without a window shown.
         g_application_hold(app_);
         const int status = g_application_run(app_, argc, argv);
+        // Before any member goes: a command may still be running on a worker.
+        workers_.stop();
         return exit_.code != 0 ? exit_.code : status;
     }
 
@@ -113,9 +112,10 @@ private:
     GtkApplicationExit exit_;
     Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
     Host host_{platform_};
+    // Declared after everything the commands use, so it goes before any of it.
+    CommandWorkers workers_{4};
 
     std::map<std::string, Asset, std::less<>> assets_;
-    GThreadPool* pool_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GtkWidget* window_ = nullptr;
 
@@ -158,7 +158,6 @@ private:
                 assets_.emplace(name, std::move(*asset));
             }
         });
-        pool_ = g_thread_pool_new(runCommand, this, 4, FALSE, nullptr);
         createWindow();
         if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
         addTrayActions(app_, host_);
@@ -324,16 +323,14 @@ private:
         std::optional<BridgeCall> call = parseBridgeMessage(text ? text : "");
         g_free(text);
         if (!call) return;
-        g_thread_pool_push(self->pool_, new CommandJob{std::move(*call)}, nullptr);
+        self->workers_.push([self, call = std::move(*call)] { self->runCommand(call); });
     }
 
     // Runs on a worker thread: commands may touch the disk; the answer goes back on the main loop.
-    static void runCommand(gpointer data, gpointer user) {
-        std::unique_ptr<CommandJob> job(static_cast<CommandJob*>(data));
-        auto* self = static_cast<Desktop*>(user);
-        const CommandResult result = self->host_.dispatch(job->call.cmd, job->call.args);
-        std::string script = replyScript(job->call.id, result);
-        postToMainThread([self, script = std::move(script)] {
+    void runCommand(const BridgeCall& call) {
+        const CommandResult result = host_.dispatch(call.cmd, call.args);
+        std::string script = replyScript(call.id, result);
+        postToMainThread([self = this, script = std::move(script)] {
             webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr);
             self->noteFirstAnswer();

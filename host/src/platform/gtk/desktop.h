@@ -66,6 +66,7 @@ public:
     MaybeError registerFolderVerb(const std::string& exe) override;
     MaybeError openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
+    std::string verbDirections() override;
 };
 
 class GtkTray : public TrayIcon {

@@ -87,4 +87,13 @@ void GtkShellIntegration::writeLoginEntry(const std::string& exe) {
     (void)writeFile(autostartFolder(), "hoopsweep.desktop", autostartEntry(exe, iconPath()), 0644);
 }
 
+// GNOME Files lists scripts in their own submenu; Dolphin and Nemo show the entry itself.
+std::string GtkShellIntegration::verbDirections() {
+    GAppInfo* folders = g_app_info_get_default_for_type("inode/directory", FALSE);
+    const bool gnomeFiles = folders && g_strcmp0(g_app_info_get_id(folders), "org.gnome.Nautilus.desktop") == 0;
+    if (folders) g_object_unref(folders);
+    if (gnomeFiles) return "Clic Droit -> Scripts ▸ '" + std::string(kVerbText) + "'";
+    return ShellIntegration::verbDirections();
+}
+
 }  // namespace hoopsweep::gtk

@@ -27,9 +27,39 @@ void onActivate(GtkMenuItem*, gpointer data) {
     if (choice->state->onMenu) choice->state->onMenu(choice->id);
 }
 
-void onSecondaryActivate(GtkMenuItem*, gpointer data) {
+void onSecondaryActivate(GtkWidget*, gpointer data) {
     auto* state = static_cast<TrayShared*>(data);
     if (state->onClick) state->onClick(TrayClick::LeftReleased);
+}
+
+// A label that can be activated. The indicator reports the middle click only by activating
+// a widget inside its menu, and the menu's own entries cannot be that widget: a panel about
+// to open a submenu activates the submenu's entry too (so that programs may fill it late),
+// and a plain entry is a choice. Nothing but the middle click activates a label.
+GType activatableLabelType() {
+    static const GType type = [] {
+        GTypeQuery label;
+        g_type_query(GTK_TYPE_LABEL, &label);
+        return g_type_register_static_simple(
+            GTK_TYPE_LABEL, "HoopsweepActivatableLabel", label.class_size,
+            [](gpointer klass, gpointer) {
+                GTK_WIDGET_CLASS(klass)->activate_signal =
+                    g_signal_new("activate", G_TYPE_FROM_CLASS(klass), GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION),
+                                 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+            },
+            label.instance_size, nullptr, GTypeFlags(0));
+    }();
+    return type;
+}
+
+// Gives `entry` an activatable label with the same text and returns that label.
+GtkWidget* carryMiddleClick(GtkWidget* entry) {
+    GtkWidget* old = gtk_bin_get_child(GTK_BIN(entry));
+    const std::string text = old && GTK_IS_LABEL(old) ? gtk_label_get_text(GTK_LABEL(old)) : "";
+    if (old) gtk_container_remove(GTK_CONTAINER(entry), old);
+    GtkWidget* label = GTK_WIDGET(g_object_new(activatableLabelType(), "label", text.c_str(), "xalign", 0.0f, nullptr));
+    gtk_container_add(GTK_CONTAINER(entry), label);
+    return label;
 }
 
 GtkWidget* buildMenu(const std::vector<TrayMenuItem>& items, TrayShared* state) {
@@ -90,6 +120,9 @@ MaybeError GtkTray::build(const TrayIconLayout& layout, std::function<void(std::
         state->onClick = std::move(onClick);
 
         GtkWidget* menu = buildMenu(layout.menu, state.get());
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        GtkWidget* middleClick = children ? carryMiddleClick(GTK_WIDGET(children->data)) : nullptr;
+        g_list_free(children);
         gtk_widget_show_all(menu);
 
         const std::string icons = iconFolder();
@@ -100,15 +133,11 @@ MaybeError GtkTray::build(const TrayIconLayout& layout, std::function<void(std::
         app_indicator_set_title(state->indicator, layout.tooltip.c_str());
         app_indicator_set_menu(state->indicator, GTK_MENU(menu));
         // A left click opens the menu and is never reported. The one activation the indicator
-        // does report is the secondary one (middle click); it needs a visible menu entry to
-        // carry it, so the first entry carries it too.
-        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
-        if (children) {
-            GtkWidget* first = GTK_WIDGET(children->data);
-            g_signal_connect(first, "activate", G_CALLBACK(onSecondaryActivate), state.get());
-            app_indicator_set_secondary_activate_target(state->indicator, first);
+        // does report is the secondary one (middle click), carried by the first entry's label.
+        if (middleClick) {
+            g_signal_connect(middleClick, "activate", G_CALLBACK(onSecondaryActivate), state.get());
+            app_indicator_set_secondary_activate_target(state->indicator, middleClick);
         }
-        g_list_free(children);
         app_indicator_set_status(state->indicator, APP_INDICATOR_STATUS_ACTIVE);
         state_ = std::move(state);
         return std::nullopt;
