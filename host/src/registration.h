@@ -12,4 +12,7 @@ class Host;
 // Nothing is ever removed, so running it again repairs a moved executable.
 MaybeError installService(Host& host);
 
+// What `hoopsweep --uninstall` tells the user, in French, one item per line.
+std::string removalReportText(const RemovalReport& report);
+
 }  // namespace hoopsweep

@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "intake.h"
+#include "registration.h"
 #include "settings.h"
 #include "warmup.h"
 
@@ -204,4 +205,26 @@ TEST(WarmUp, FolderDisplayNameIsTheLastComponent) {
         {"/home/x/\xFF" "bad", "\xEF\xBF\xBD" "bad"},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(folderDisplayName(path), name) << path;
+}
+
+TEST(Uninstall, TheReportSaysWhatWentWhatStayedAndWhatFailed) {
+    struct Case {
+        RemovalReport report;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n"
+             "\nLes réglages et vos fichiers sont conservés.\n"},
+        {{{"/a", "/b"}, {"/c"}, {}},
+         "Hoopsweep est désinstallé.\n"
+         "\nSupprimé :\n  - /a\n  - /b\n"
+         "\nLaissé en place (modifié depuis l'installation) :\n  - /c\n"
+         "\nLes réglages et vos fichiers sont conservés.\n"},
+        {{{"/a"}, {}, {"/d : Permission non accordée"}},
+         "Désinstallation incomplète de Hoopsweep.\n"
+         "\nSupprimé :\n  - /a\n"
+         "\nNon supprimé :\n  - /d : Permission non accordée\n"
+         "\nLes réglages et vos fichiers sont conservés.\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(removalReportText(c.report), c.text);
 }

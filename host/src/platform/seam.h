@@ -71,6 +71,15 @@ public:
     virtual bool notify(const std::string& title, const std::string& body) = 0;
 };
 
+// What an uninstallation did, item by item, in the words shown to the user.
+struct RemovalReport {
+    std::vector<std::string> removed;
+    // Ours by name but changed since it was written: left in place.
+    std::vector<std::string> kept;
+    // Could not be removed, each with the reason.
+    std::vector<std::string> failed;
+};
+
 // File-manager verbs and the login entry (the registry on Windows, desktop files on Linux).
 class ShellIntegration {
 public:
@@ -85,6 +94,9 @@ public:
     virtual void writeLoginEntry(const std::string& exe) = 0;
     // Where the user finds the verb, as the warm-up notification tells it.
     virtual std::string verbDirections() { return "Clic Droit -> 'Dunk it 🏀'"; }
+    // Removes what the two register calls and the login entry wrote, each piece only while
+    // it is still ours; the settings and the user's files stay.
+    virtual RemovalReport removeRegistration() { return {}; }
 };
 
 // One entry of the notification-area menu.

@@ -81,9 +81,14 @@ test('first run: install from the installation screen, then the file manager han
     const script = join(data, 'nautilus/scripts/Dunk it 🏀');
     assert.match(readFileSync(script, 'utf8'), new RegExp(`exec '${exe.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}' "\\$@"\n$`));
     assert.ok(statSync(script).mode & 0o100);
+    assert.equal(readFileSync(join(user.env.XDG_CONFIG_HOME, 'caja/scripts/Dunk it 🏀'), 'utf8'), readFileSync(script, 'utf8').replaceAll('NAUTILUS_', 'CAJA_'));
     assert.match(readFileSync(join(data, 'kio/servicemenus/hoopsweep-dunk.desktop'), 'utf8'), /^Exec=".*\/hoopsweep" %F$/m);
-    assert.match(readFileSync(join(data, 'nemo/actions/hoopsweep-dunk.nemo_action'), 'utf8'), /^Exec=".*\/hoopsweep" %F$/m);
+    assert.match(readFileSync(join(data, 'nemo/actions/hoopsweep-dunk.nemo_action'), 'utf8'), /^Exec=".*\/hoopsweep" %F\nIcon-Name=hoopsweep$/m);
+    assert.match(readFileSync(join(data, 'file-manager/actions/hoopsweep-dunk.desktop'), 'utf8'), /^Exec='.*\/hoopsweep' %F$/m);
+    assert.match(readFileSync(join(user.env.XDG_CONFIG_HOME, 'Thunar/uca.xml'), 'utf8'), /<unique-id>hoopsweep-dunk<\/unique-id>\n\t<command>&apos;.*\/hoopsweep&apos; %F<\/command>/);
     assert.match(readFileSync(join(user.env.XDG_CONFIG_HOME, 'autostart/hoopsweep.desktop'), 'utf8'), /^Exec=".*\/hoopsweep" --background$/m);
+    const icon = join(data, 'icons/hicolor/scalable/apps/hoopsweep.svg');
+    assert.equal(readFileSync(icon, 'utf8'), readFileSync(join(repo, 'web/public/favicon.svg'), 'utf8'));
     assert.equal(
       readFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), 'utf8'),
       '{"is_installed":true,"is_onboarded":false}',
@@ -94,6 +99,7 @@ test('first run: install from the installation screen, then the file manager han
     await waitFor(() => notifications.length > 1, 'the warm-up notification');
     const posted = JSON.parse(notifications[1]);
     assert.equal(posted.summary, '🏀 Hoopsweep : Échauffement requis !');
+    assert.equal(posted.icon, icon);
     assert.equal(
       posted.body,
       "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ 'Dunk it 🏀' !",
@@ -267,6 +273,7 @@ test('make install: the program starts from its desktop entry; make uninstall re
     await run('scripts/install-user', [dirname(binary), 'install'], { cwd: repo, env: { ...env, PREFIX: prefix } });
     const entry = join(prefix, 'share/applications/com.hoopsweep.installer.desktop');
     assert.match(readFileSync(entry, 'utf8'), /^Exec=".*\/bin\/hoopsweep"$/m);
+    await run('desktop-file-validate', [entry]);
 
     const launched = spawn('gio', ['launch', entry], { env, stdio: 'ignore' });
     await exited(launched);
@@ -287,7 +294,28 @@ test('make install: the program starts from its desktop entry; make uninstall re
     await gapplication(env, 'action', APP, 'quit');
     await waitFor(async () => !(await actionsListed(env)), 'the program gone');
 
-    await run('scripts/install-user', [dirname(binary), 'uninstall'], { cwd: repo, env: { ...env, PREFIX: prefix } });
+    // Each desktop action of the entry runs the installed program, which hands it to the running instance.
+    const entryText = readFileSync(entry, 'utf8');
+    assert.match(entryText, /^Actions=toggle-free;show;quit;$/m);
+    const action = (id) => {
+      const exec = new RegExp(`\\[Desktop Action ${id}\\]\\nName=.*\\nExec="(.*)" (--action=.*)$`, 'm').exec(entryText);
+      const program = exec[1].replace(/\\(.)/g, '$1').replace(/\\(.)/g, '$1');
+      return exited(spawn(program, [exec[2]], { env, stdio: 'ignore' }));
+    };
+    await action('quit');  // nothing runs: nothing starts either
+    assert.equal(await actionsListed(env), false);
+    action('show');
+    await waitFor(() => actionsListed(env), 'the program started by "Afficher Hoopsweep"');
+    await waitFor(async () => {
+      const { stdout } = await run('xwininfo', ['-root', '-tree']);
+      return /"Hoopsweep":/.test(stdout);
+    }, 'its window');
+    await action('quit');
+    await waitFor(async () => !(await actionsListed(env)), 'the program gone after "Quitter Hoopsweep"');
+
+    const { stdout: removal } = await run('scripts/install-user', [dirname(binary), 'uninstall'], { cwd: repo, env: { ...env, PREFIX: prefix } });
+    // The program's own uninstallation ran first.
+    assert.match(removal, /Les réglages et vos fichiers sont conservés\./);
     const left = [];
     const walk = (dir) => {
       for (const name of readdirSync(dir, { withFileTypes: true })) {
@@ -304,3 +332,64 @@ test('make install: the program starts from its desktop entry; make uninstall re
     await cleanup(user.home);
   }
 });
+
+test('hoopsweep --uninstall: the running program quits, what the installation wrote goes, the rest stays', async () => {
+  const user = await userWithDocuments();
+  // The user's own Thunar actions, as Thunar writes them.
+  const thunar = join(user.env.XDG_CONFIG_HOME, 'Thunar');
+  mkdirSync(thunar, { recursive: true });
+  const own = '<?xml version="1.0" encoding="UTF-8"?>\n<actions>\n<action>\n\t<icon>utilities-terminal</icon>\n\t<name>Terminal</name>\n\t<unique-id>1596556151588347-1</unique-id>\n\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n\t<description></description>\n\t<patterns>*</patterns>\n\t<startup-notify/>\n\t<directories/>\n</action>\n</actions>\n';
+  writeFileSync(join(thunar, 'uca.xml'), own);
+  const s = await Session.start({ env: user.env });
+  try {
+    await s.invoke('install_service');
+    const data = user.env.XDG_DATA_HOME;
+    const config = user.env.XDG_CONFIG_HOME;
+    const written = [
+      join(data, 'nautilus/scripts/Dunk it 🏀'),
+      join(config, 'caja/scripts/Dunk it 🏀'),
+      join(data, 'kio/servicemenus/hoopsweep-dunk.desktop'),
+      join(data, 'nemo/actions/hoopsweep-dunk.nemo_action'),
+      join(data, 'file-manager/actions/hoopsweep-dunk.desktop'),
+      join(config, 'autostart/hoopsweep.desktop'),
+      join(data, 'icons/hicolor/scalable/apps/hoopsweep.svg'),
+    ];
+    for (const file of written) assert.ok(existsSync(file), file);
+    assert.notEqual(readFileSync(join(thunar, 'uca.xml'), 'utf8'), own);
+    // One entry changed by the user since: it is theirs now.
+    const nemo = join(data, 'nemo/actions/hoopsweep-dunk.nemo_action');
+    writeFileSync(nemo, readFileSync(nemo, 'utf8').replace('Selection=notnone', 'Selection=single'));
+
+    const { stdout } = await run(binary, ['--uninstall'], { env: s.env });
+    assert.ok(!(await onTheBus(s.env)), 'the running program has quit');
+    assert.match(stdout, /^Hoopsweep est en cours d'exécution : il est prié de quitter\.\nHoopsweep est désinstallé\.\n/);
+    for (const file of written.filter((f) => f !== nemo)) {
+      assert.ok(!existsSync(file), file);
+      assert.ok(stdout.includes(`  - ${file}\n`), file);
+    }
+    assert.ok(stdout.includes(`Laissé en place (modifié depuis l'installation) :\n  - ${nemo}\n`));
+    assert.ok(stdout.includes(`  - ${join(thunar, 'uca.xml')} (action « Dunk it 🏀 »)\n`));
+    assert.equal(readFileSync(join(thunar, 'uca.xml'), 'utf8'), own);
+    assert.ok(existsSync(nemo));
+    // The settings and the user's files stay.
+    assert.equal(readFileSync(join(config, 'Hoopsweep/settings.json'), 'utf8'), '{"is_installed":true,"is_onboarded":false}');
+    assert.ok(existsSync(join(user.documents, 'Dunk_Me_1.tmp')));
+
+    // Nothing left of ours: a second run says so.
+    const again = await run(binary, ['--uninstall'], { env: s.env });
+    assert.match(again.stdout, /^Hoopsweep est désinstallé\.\n\nLaissé en place/);
+  } finally {
+    await s.close();
+    await cleanup(user.home);
+  }
+});
+
+async function onTheBus(env) {
+  const { stdout } = await run(
+    'gdbus',
+    ['call', '--session', '--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus',
+      '--method', 'org.freedesktop.DBus.NameHasOwner', APP],
+    { env },
+  );
+  return stdout.includes('true');
+}

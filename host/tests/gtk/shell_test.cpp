@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -23,6 +24,7 @@
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/thunar_actions.h"
 #include "platform/gtk/workers.h"
 
 using namespace hoopsweep;
@@ -91,24 +93,21 @@ private:
 };
 
 const char* kExe = "/home/léa/My \"Hoop\" $weep/hoop'sweep";
-const char* kIcon = "/home/léa/.local/share/hoopsweep/hoopsweep.svg";
+
+// Program paths that quoting must survive, in every form the entries take.
+const std::vector<std::string> kAwkwardPrograms = {
+    kExe,
+    "/opt/100%F \"%U\"/hoopsweep",
+    "/opt/a\\b`c`$(d)/it's; & | > <x>/hoopsweep",
+    "/opt/%%/%/hoopsweep",
+    "/tmp/x\n[Desktop Entry]\nExec=/bin/evil",
+    " /lead\t/tab",
+};
 
 }  // namespace
 
 TEST(DesktopFiles, EachFileManagerGetsItsOwnForm) {
-    EXPECT_EQ(nautilusScript(kExe),
-              "#!/bin/sh\n"
-              "# Hoopsweep: hands the selected items to Hoopsweep as full paths.\n"
-              "for item do\n"
-              "  case $item in\n"
-              "    /*) ;;\n"
-              "    *) item=$PWD/$item ;;\n"
-              "  esac\n"
-              "  set -- \"$@\" \"$item\"\n"
-              "  shift\n"
-              "done\n"
-              "exec '/home/léa/My \"Hoop\" $weep/hoop'\\''sweep' \"$@\"\n");
-    EXPECT_EQ(dolphinServiceMenu(kExe, kIcon),
+    EXPECT_EQ(dolphinServiceMenu(kExe),
               "[Desktop Entry]\n"
               "Type=Service\n"
               "MimeType=all/all;\n"
@@ -118,22 +117,50 @@ TEST(DesktopFiles, EachFileManagerGetsItsOwnForm) {
               "\n"
               "[Desktop Action dunk]\n"
               "Name=Dunk it 🏀\n"
-              "Icon=/home/léa/.local/share/hoopsweep/hoopsweep.svg\n"
+              "Icon=hoopsweep\n"
               "Exec=\"/home/léa/My \\\\\"Hoop\\\\\" \\\\$weep/hoop'sweep\" %F\n");
-    EXPECT_EQ(nemoAction(kExe, kIcon),
+    EXPECT_EQ(nemoAction(kExe),
               "[Nemo Action]\n"
               "Name=Dunk it 🏀\n"
               "Exec=\"/home/léa/My \\\\\"Hoop\\\\\" \\\\$weep/hoop'sweep\" %F\n"
-              "Icon-Name=/home/léa/.local/share/hoopsweep/hoopsweep.svg\n"
+              "Icon-Name=hoopsweep\n"
               "Selection=notnone\n"
               "Extensions=any;\n"
               "Quote=double\n");
-    EXPECT_EQ(autostartEntry(kExe, kIcon),
+    EXPECT_EQ(fileManagerAction("/opt/100% it's/hoopsweep"),
+              "[Desktop Entry]\n"
+              "Type=Action\n"
+              "Name=Dunk it 🏀\n"
+              "Icon=hoopsweep\n"
+              "Profiles=dunk;\n"
+              "\n"
+              "[X-Action-Profile dunk]\n"
+              "MimeTypes=all/all;\n"
+              "SelectionCount=>0\n"
+              "Exec='/opt/100%% it'\\\\''s/hoopsweep' %F\n");
+    EXPECT_EQ(thunarAction("/opt/R&D <1>/hoop'sweep"),
+              "<action>\n"
+              "\t<icon>hoopsweep</icon>\n"
+              "\t<name>Dunk it 🏀</name>\n"
+              "\t<submenu></submenu>\n"
+              "\t<unique-id>hoopsweep-dunk</unique-id>\n"
+              "\t<command>&apos;/opt/R&amp;D &lt;1&gt;/hoop&apos;\\&apos;&apos;sweep&apos; %F</command>\n"
+              "\t<description>Hoopsweep</description>\n"
+              "\t<range></range>\n"
+              "\t<patterns>*</patterns>\n"
+              "\t<directories/>\n"
+              "\t<audio-files/>\n"
+              "\t<image-files/>\n"
+              "\t<other-files/>\n"
+              "\t<text-files/>\n"
+              "\t<video-files/>\n"
+              "</action>");
+    EXPECT_EQ(autostartEntry(kExe),
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=Hoopsweep\n"
               "Exec=\"/home/léa/My \\\\\"Hoop\\\\\" \\\\$weep/hoop'sweep\" --background\n"
-              "Icon=/home/léa/.local/share/hoopsweep/hoopsweep.svg\n"
+              "Icon=hoopsweep\n"
               "Terminal=false\n"
               "X-GNOME-Autostart-enabled=true\n");
 }
@@ -156,28 +183,34 @@ TEST(DesktopFiles, NoPathCanEscapeItsValueOrItsQuotes) {
     };
     for (const auto& [in, out] : strings) EXPECT_EQ(desktopString(in), out) << in;
     EXPECT_EQ(shellWord("it's $(x) `y`"), "'it'\\''s $(x) `y`'");
-    // A line break in the path stays inside its value in every key file written.
-    // Nemo has no "%%": a percent sign in the path must not read as one of its tokens.
-    GKeyFile* kf = g_key_file_new();
-    const std::string nemo = nemoAction("/opt/100%F \"%U\"/hoopsweep", kIcon);
-    ASSERT_TRUE(g_key_file_load_from_data(kf, nemo.data(), nemo.size(), G_KEY_FILE_NONE, nullptr));
-    gchar* exec = g_key_file_get_string(kf, "Nemo Action", "Exec", nullptr);
-    const std::string command = std::string(exec).substr(0, std::string(exec).size() - 3);
-    EXPECT_TRUE(std::string(exec).ends_with(" %F"));
-    for (std::size_t at = command.find('%'); at != std::string::npos; at = command.find('%', at + 1))
-        EXPECT_FALSE(g_ascii_isalpha(command[at + 1])) << command;
-    gchar** argv = nullptr;
-    ASSERT_TRUE(g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr));
-    EXPECT_EQ(std::string(argv[0]), "/opt/100%F \"%U\"/hoopsweep");
-    g_strfreev(argv);
-    g_free(exec);
-    g_key_file_free(kf);
 
-    const std::string evil = "/tmp/x\n[Desktop Entry]\nExec=/bin/evil";
-    for (const std::string& text : {dolphinServiceMenu(evil, evil), nemoAction(evil, evil), autostartEntry(evil, evil)}) {
-        EXPECT_EQ(text.find("\nExec=/bin/evil"), std::string::npos);
-        EXPECT_EQ(text.find("\n[Desktop Entry]\nExec"), std::string::npos);
+    for (const std::string& exe : kAwkwardPrograms) {
+        // Every form gives back exactly the program it was written for, so a file can be
+        // told ours by its content, and nothing in the path starts a key, group or element.
+        EXPECT_EQ(programOfScript(nautilusScript(exe)), exe);
+        EXPECT_EQ(programOfScript(cajaScript(exe)), exe);
+        EXPECT_EQ(programOfDesktopExec(dolphinServiceMenu(exe), "Desktop Action dunk"), exe);
+        EXPECT_EQ(programOfNemoAction(nemoAction(exe)), exe);
+        EXPECT_EQ(programOfFileManagerAction(fileManagerAction(exe)), exe);
+        EXPECT_EQ(programOfThunarAction(thunarAction(exe)), exe);
+        EXPECT_EQ(programOfDesktopExec(autostartEntry(exe), "Desktop Entry"), exe);
+        for (const std::string& text : {dolphinServiceMenu(exe), nemoAction(exe), fileManagerAction(exe), autostartEntry(exe)}) {
+            EXPECT_EQ(text.find("\nExec=/bin/evil"), std::string::npos);
+            EXPECT_EQ(text.find("\n[Desktop Entry]\nExec"), std::string::npos);
+        }
+        // Nemo has no "%%": a percent sign in the path must not read as one of its tokens.
+        const std::string nemo = nemoAction(exe);
+        const std::size_t line = nemo.find("\nExec=") + 6;
+        const std::string raw = nemo.substr(line, nemo.find('\n', line) - line);
+        ASSERT_TRUE(raw.ends_with(" %F")) << raw;
+        const std::string command = raw.substr(0, raw.size() - 3);
+        for (std::size_t at = command.find('%'); at != std::string::npos; at = command.find('%', at + 1))
+            EXPECT_FALSE(g_ascii_isalpha(command[at + 1])) << command;
     }
+    // What is not ours reads as no program.
+    EXPECT_EQ(programOfScript("#!/bin/sh\necho hi\n"), std::nullopt);
+    EXPECT_EQ(programOfDesktopExec("[Desktop Entry]\nName=x\n", "Desktop Entry"), std::nullopt);
+    EXPECT_EQ(programOfThunarAction("<action><name>x</name></action>"), std::nullopt);
 }
 
 namespace {
@@ -256,6 +289,43 @@ unsigned modeOf(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+
+fs::path iconFile() { return dataHome() / "icons/hicolor/scalable/apps/hoopsweep.svg"; }
+fs::path nautilusFile() { return dataHome() / "nautilus/scripts/Dunk it 🏀"; }
+fs::path cajaFile() { return configHome() / "caja/scripts/Dunk it 🏀"; }
+fs::path dolphinFile() { return dataHome() / "kio/servicemenus/hoopsweep-dunk.desktop"; }
+fs::path nemoFile() { return dataHome() / "nemo/actions/hoopsweep-dunk.nemo_action"; }
+fs::path actionFile() { return dataHome() / "file-manager/actions/hoopsweep-dunk.desktop"; }
+fs::path thunarFile() { return configHome() / "Thunar/uca.xml"; }
+fs::path loginFile() { return configHome() / "autostart/hoopsweep.desktop"; }
+
+void install(GtkShellIntegration& shell, const std::string& exe) {
+    ASSERT_EQ(shell.registerFileVerb(exe), std::nullopt);
+    ASSERT_EQ(shell.registerFolderVerb(exe), std::nullopt);
+    ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
+    shell.writeLoginEntry(exe);
+}
+
+// A list of the user's own actions, in the form Thunar writes it.
+const std::string kUserActions =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<actions>\n"
+    "<action>\n"
+    "\t<icon>utilities-terminal</icon>\n"
+    "\t<name>Ouvrir un terminal ici</name>\n"
+    "\t<unique-id>1596556151588347-1</unique-id>\n"
+    "\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+    "\t<description>&lt;à moi&gt; <!-- <action> --></description>\n"
+    "\t<patterns>*</patterns>\n"
+    "\t<startup-notify/>\n"
+    "\t<directories/>\n"
+    "</action>\n"
+    "<action><name>collée</name><unique-id>2</unique-id><command><![CDATA[echo </action>]]></command></action>\n"
+    "</actions>\n";
+
+}  // namespace
+
 TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     GtkShellIntegration shell;
     std::string error;
@@ -264,98 +334,261 @@ TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     EXPECT_EQ(fs::path(*self), fs::canonical("/proc/self/exe"));
 
     const std::string exe = "/opt/Hoop sweep/it's \"new\"/hoopsweep";
-    ASSERT_EQ(shell.registerFileVerb(exe), std::nullopt);
-    ASSERT_EQ(shell.registerFolderVerb(exe), std::nullopt);
-    ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
-    shell.writeLoginEntry(exe);
+    install(shell, exe);
 
-    const fs::path icon = dataHome() / "hoopsweep" / "hoopsweep.svg";
-    const std::string iconText = icon.string();
-    EXPECT_EQ(readFile(icon), loadAsset("favicon.svg")->bytes);
-    const fs::path script = dataHome() / "nautilus" / "scripts" / "Dunk it 🏀";
-    const fs::path service = dataHome() / "kio" / "servicemenus" / "hoopsweep-dunk.desktop";
-    const fs::path nemo = dataHome() / "nemo" / "actions" / "hoopsweep-dunk.nemo_action";
-    const fs::path login = configHome() / "autostart" / "hoopsweep.desktop";
-    EXPECT_EQ(readFile(script), nautilusScript(exe));
-    EXPECT_EQ(readFile(service), dolphinServiceMenu(exe, iconText));
-    EXPECT_EQ(readFile(nemo), nemoAction(exe, iconText));
-    EXPECT_EQ(readFile(login), autostartEntry(exe, iconText));
-    EXPECT_EQ(modeOf(script) & 0111, 0111u);
-    EXPECT_EQ(modeOf(service) & 0111, 0111u);
+    EXPECT_EQ(readFile(iconFile()), loadAsset("favicon.svg")->bytes);
+    EXPECT_EQ(readFile(nautilusFile()), nautilusScript(exe));
+    EXPECT_EQ(readFile(cajaFile()), cajaScript(exe));
+    EXPECT_EQ(readFile(dolphinFile()), dolphinServiceMenu(exe));
+    EXPECT_EQ(readFile(nemoFile()), nemoAction(exe));
+    EXPECT_EQ(readFile(actionFile()), fileManagerAction(exe));
+    EXPECT_EQ(readFile(thunarFile()), thunarActionList(thunarAction(exe) + "\n"));
+    EXPECT_EQ(readFile(loginFile()), autostartEntry(exe));
+    for (const fs::path& script : {nautilusFile(), cajaFile(), dolphinFile()}) EXPECT_EQ(modeOf(script) & 0111, 0111u) << script;
 
     // Installing again from elsewhere repairs every file.
-    ASSERT_EQ(shell.registerFileVerb("/moved/hoopsweep"), std::nullopt);
-    shell.writeLoginEntry("/moved/hoopsweep");
-    EXPECT_EQ(readFile(script), nautilusScript("/moved/hoopsweep"));
-    EXPECT_EQ(readFile(nemo), nemoAction("/moved/hoopsweep", iconText));
-    EXPECT_EQ(readFile(login), autostartEntry("/moved/hoopsweep", iconText));
+    install(shell, "/moved/hoopsweep");
+    EXPECT_EQ(readFile(nautilusFile()), nautilusScript("/moved/hoopsweep"));
+    EXPECT_EQ(readFile(nemoFile()), nemoAction("/moved/hoopsweep"));
+    EXPECT_EQ(readFile(thunarFile()), thunarActionList(thunarAction("/moved/hoopsweep") + "\n"));
+    EXPECT_EQ(readFile(loginFile()), autostartEntry("/moved/hoopsweep"));
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
+}
+
+TEST(ThunarList, OurActionGoesInAndOutAndEverythingElseStaysByteForByte) {
+    const std::string ours = thunarAction("/opt/hoopsweep");
+    const std::string moved = thunarAction("/moved/hoopsweep");
+    const auto isOurs = [](std::string_view action) {
+        const std::optional<std::string> exe = programOfThunarAction(action);
+        return exe && thunarAction(*exe) == action;
+    };
+    struct Case {
+        std::string name, before, after;
+    };
+    const std::vector<Case> cases = {
+        {"the user's list", kUserActions,
+         kUserActions.substr(0, kUserActions.size() - 11) + ours + "\n</actions>\n"},
+        {"an empty list", "<actions/>", "<actions>\n" + ours + "\n</actions>"},
+        {"a list on one line", "<actions><action><unique-id>1</unique-id></action></actions>",
+         "<actions><action><unique-id>1</unique-id></action>\n" + ours + "\n</actions>"},
+    };
+    for (const Case& c : cases) {
+        const ActionListEdit added = withThunarAction(c.before, ours);
+        ASSERT_TRUE(added.text) << c.name << ": " << added.error;
+        EXPECT_EQ(*added.text, c.after) << c.name;
+        // Again: the same bytes. Moved: replaced where it stands.
+        EXPECT_EQ(withThunarAction(*added.text, ours).text, c.after) << c.name;
+        const ActionListEdit repaired = withThunarAction(*added.text, moved);
+        std::string expected = c.after;
+        expected.replace(expected.find(ours), ours.size(), moved);
+        EXPECT_EQ(repaired.text, expected) << c.name;
+        const ActionListEdit removed = withoutThunarAction(*repaired.text, isOurs);
+        EXPECT_EQ(removed.removed, 1) << c.name;
+        if (c.before.find('\n') != std::string::npos) {
+            EXPECT_EQ(removed.text, c.before) << c.name;
+        }
+    }
+    // An action of ours changed by the user is left.
+    std::string edited = *withThunarAction(kUserActions, ours).text;
+    edited.replace(edited.find("<patterns>*</patterns>", edited.find(ours.substr(0, 60))), 22, "<patterns>*.txt</patterns>");
+    const ActionListEdit left = withoutThunarAction(edited, isOurs);
+    EXPECT_EQ(left.found, 1);
+    EXPECT_EQ(left.removed, 0);
+    EXPECT_EQ(left.text, edited);
+
+    for (const std::string& damaged : {std::string("<actions>\n<action>\n"), std::string("<action></action>"),
+                                      std::string("<actions></actions><actions/>"), std::string("<actions>\xff</actions>"),
+                                      std::string("not xml at all"), std::string("")}) {
+        EXPECT_FALSE(withThunarAction(damaged, ours).text) << damaged;
+        EXPECT_FALSE(withThunarAction(damaged, ours).error.empty()) << damaged;
+        EXPECT_FALSE(withoutThunarAction(damaged, isOurs).text) << damaged;
+    }
+}
+
+TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillComeIn) {
+    GtkShellIntegration shell;
+    const std::string damaged = "<actions>\n<action><name>à moi</name>\n";
+    writeText(thunarFile(), damaged);
+    const MaybeError failed = shell.registerFileVerb("/opt/hoopsweep");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " est endommagé, laissé tel quel")) << *failed;
+    EXPECT_EQ(readFile(thunarFile()), damaged);
+    EXPECT_EQ(readFile(nemoFile()), nemoAction("/opt/hoopsweep"));
+    EXPECT_EQ(readFile(actionFile()), fileManagerAction("/opt/hoopsweep"));
+
+    // The user's list with its own permissions keeps them.
+    writeText(thunarFile(), kUserActions);
+    fs::permissions(thunarFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(shell.registerFileVerb("/opt/hoopsweep"), std::nullopt);
+    EXPECT_EQ(modeOf(thunarFile()), 0600u);
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
+}
+
+TEST(ShellIntegration, UninstallRemovesWhatIsStillOursAndNothingElse) {
+    GtkShellIntegration shell;
+    writeText(thunarFile(), kUserActions);
+    const fs::path settings = configHome() / "Hoopsweep/settings.json";
+    writeText(settings, R"({"is_installed":true,"is_onboarded":true})");
+    const fs::path neighbour = dataHome() / "nemo/actions/someone-else.nemo_action";
+    writeText(neighbour, nemoAction("/opt/other"));
+    // Where an earlier version kept the icon.
+    writeText(dataHome() / "hoopsweep/hoopsweep.svg", loadAsset("favicon.svg")->bytes);
+    install(shell, "/opt/Hoop sweep/100% it's/hoopsweep");
+    // The user changed one entry since: it is theirs now.
+    writeText(dolphinFile(), readFile(dolphinFile()) + "X-Mine=1\n");
+
+    const RemovalReport report = shell.removeRegistration();
+    EXPECT_EQ(report.removed,
+              (std::vector<std::string>{nautilusFile().string(), cajaFile().string(), nemoFile().string(), actionFile().string(),
+                                        thunarFile().string() + " (action « Dunk it 🏀 »)", loginFile().string(),
+                                        iconFile().string(), (dataHome() / "hoopsweep/hoopsweep.svg").string()}));
+    EXPECT_EQ(report.kept, std::vector<std::string>{dolphinFile().string()});
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(readFile(thunarFile()), kUserActions);
+    EXPECT_TRUE(fs::exists(dolphinFile()));
+    EXPECT_TRUE(fs::exists(neighbour));
+    EXPECT_TRUE(fs::exists(settings));
+    for (const fs::path& gone : {nautilusFile(), cajaFile(), nemoFile(), actionFile(), loginFile(), iconFile()})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
+
+    // A second run finds nothing of ours; a list we wrote alone goes whole.
+    fs::remove(dolphinFile());
+    EXPECT_EQ(shell.removeRegistration().removed, std::vector<std::string>{});
+    fs::remove(thunarFile());
+    install(shell, "/opt/hoopsweep");
+    const RemovalReport again = shell.removeRegistration();
+    EXPECT_NE(std::find(again.removed.begin(), again.removed.end(), thunarFile().string()), again.removed.end());
+    EXPECT_FALSE(fs::exists(thunarFile()));
+
+    // A damaged list is reported and left as it is.
+    writeText(thunarFile(), "<actions>");
+    const RemovalReport damaged = shell.removeRegistration();
+    ASSERT_EQ(damaged.failed.size(), 1u);
+    EXPECT_TRUE(damaged.failed[0].starts_with(thunarFile().string() + " : endommagé, laissé tel quel")) << damaged.failed[0];
+    EXPECT_EQ(readFile(thunarFile()), "<actions>");
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
 }
 
 TEST(ShellIntegration, TheWarmUpDirectionsFollowTheFileManagerThatOpensFolders) {
-    for (const char* id : {"org.gnome.Nautilus.desktop", "nemo.desktop", "org.kde.dolphin.desktop"})
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"nemo.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+        {"org.gnome.Nautilus.desktop", "Clic Droit -> Scripts ▸ 'Dunk it 🏀'"},
+        {"caja-folder-handler.desktop", "Clic Droit -> Scripts ▸ 'Dunk it 🏀'"},
+        {"thunar.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+        {"pcmanfm-qt.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+        {"org.kde.dolphin.desktop", "Clic Droit -> 'Dunk it 🏀'"},
+    };
+    for (const auto& [id, _] : cases)
         writeText(dataHome() / "applications" / id,
                   "[Desktop Entry]\nType=Application\nName=x\nExec=true %U\nMimeType=inode/directory;\n");
-    struct Case {
-        const char* choice;
-        const char* directions;
-    };
-    for (const Case& c : {Case{"nemo.desktop", "Clic Droit -> 'Dunk it 🏀'"},
-                          Case{"org.gnome.Nautilus.desktop", "Clic Droit -> Scripts ▸ 'Dunk it 🏀'"},
-                          Case{"org.kde.dolphin.desktop", "Clic Droit -> 'Dunk it 🏀'"}}) {
-        writeText(configHome() / "mimeapps.list", std::string("[Default Applications]\ninode/directory=") + c.choice + "\n");
+    for (const auto& [choice, directions] : cases) {
+        writeText(configHome() / "mimeapps.list", std::string("[Default Applications]\ninode/directory=") + choice + "\n");
         // GIO learns of the user's choice through a file monitor.
         GtkShellIntegration shell;
         std::string seen;
-        for (int i = 0; i < 200 && seen != c.directions; ++i) {
+        for (int i = 0; i < 200 && seen != directions; ++i) {
             seen = shell.verbDirections();
-            if (seen != c.directions) g_usleep(50000);
+            if (seen != directions) g_usleep(50000);
         }
-        EXPECT_EQ(seen, c.directions) << c.choice;
+        EXPECT_EQ(seen, directions) << choice;
     }
     fs::remove(configHome() / "mimeapps.list");
 }
 
+namespace {
+
+// Runs a command line the way Thunar and the file-manager actions do: the selection, each
+// path shell-quoted, in place of "%F", "%%" read as "%", then the whole read with shell rules.
+void launchShellCommand(const std::string& command, const std::vector<std::string>& files) {
+    std::string line;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        if (command[i] != '%' || i + 1 == command.size()) {
+            line += command[i];
+            continue;
+        }
+        const char code = command[++i];
+        if (code == '%') line += '%';
+        if (code == 'F')
+            for (std::size_t f = 0; f < files.size(); ++f) {
+                gchar* q = g_shell_quote(files[f].c_str());
+                line += (f ? " " : "") + std::string(q);
+                g_free(q);
+            }
+    }
+    gchar** argv = nullptr;
+    ASSERT_TRUE(g_shell_parse_argv(line.c_str(), nullptr, &argv, nullptr)) << line;
+    EXPECT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr));
+    g_strfreev(argv);
+}
+
+std::string thunarCommand() {
+    const std::string list = readFile(thunarFile());
+    const std::size_t start = list.find("<command>") + 9;
+    gchar* text = g_strndup(list.data() + start, list.find("</command>") - start);
+    // Only the entities our writer uses.
+    std::string command = text;
+    g_free(text);
+    for (const auto& [entity, c] : std::vector<std::pair<std::string, std::string>>{
+             {"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (std::size_t at; (at = command.find(entity)) != std::string::npos;) command.replace(at, entity.size(), c);
+    return command;
+}
+
+}  // namespace
+
 TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     Recorder recorder;
     GtkShellIntegration shell;
-    ASSERT_EQ(shell.registerFileVerb(recorder.exe.string()), std::nullopt);
-    ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
-    shell.writeLoginEntry(recorder.exe.string());
+    install(shell, recorder.exe.string());
 
     const fs::path folder = home / "Mes fichiers";
     fs::create_directories(folder / "sous dossier");
-    const std::string a = (folder / "a $(x).txt").string();
+    const std::string a = (folder / "a $(x) 100%.txt").string();
     const std::string b = (folder / "sous dossier").string();
 
-    // GNOME Files: run in the folder shown, with names relative to it.
-    {
-        Child script({(dataHome() / "nautilus" / "scripts" / "Dunk it 🏀").string(), "a $(x).txt", "sous dossier",
-                      "/abs/--background"},
-                     folder);
-        ASSERT_TRUE(script.ok());
-        EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b, "/abs/--background"}));
+    // GNOME Files and Caja: run in the folder shown, with names relative to it; the exact
+    // paths in their variable win over arguments the file manager damaged.
+    for (const auto& [script, variable] : {std::pair{nautilusFile(), "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"},
+                                          std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
+        {
+            Child run({script.string(), "a $(x) 100%.txt", "sous dossier", "/abs/--background"}, folder);
+            ASSERT_TRUE(run.ok());
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b, "/abs/--background"})) << variable;
+        }
+        g_setenv(variable, (a + "\n" + b + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "a $(x) 100.txt", "sous dossier"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b})) << variable;
+        }
+        // A list that does not describe the same items: the arguments go.
+        for (const std::string& list : {a + "\n", a + "\n" + b + "\n/extra\n", "relative\n" + b + "\n"}) {
+            g_setenv(variable, list.c_str(), TRUE);
+            Child run({script.string(), "x*", "sous dossier"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{(folder / "x*").string(), b})) << list;
+        }
+        g_unsetenv(variable);
     }
     // Dolphin: the action's Exec with the selection as %F.
-    launchExec(rawValue(dataHome() / "kio" / "servicemenus" / "hoopsweep-dunk.desktop", "Desktop Action dunk", "Exec"),
-               {a, b});
+    launchExec(rawValue(dolphinFile(), "Desktop Action dunk", "Exec"), {a, b});
+    EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b}));
+    // Thunar and PCManFM-Qt.
+    launchShellCommand(thunarCommand(), {a, b});
+    EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b}));
+    launchShellCommand(stringValue(actionFile(), "X-Action-Profile dunk", "Exec"), {a, b});
     EXPECT_EQ(recorder.args(), (std::vector<std::string>{a, b}));
     // Login: "--background" and nothing else.
-    GDesktopAppInfo* login = g_desktop_app_info_new_from_filename((configHome() / "autostart" / "hoopsweep.desktop").c_str());
+    GDesktopAppInfo* login = g_desktop_app_info_new_from_filename(loginFile().c_str());
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(g_app_info_launch(G_APP_INFO(login), nullptr, nullptr, nullptr));
     g_object_unref(login);
     EXPECT_EQ(recorder.args(), (std::vector<std::string>{"--background"}));
-    // Nemo: "%F" is its only token, and its shell-like reading gives back the path.
-    const std::string nemoExec = stringValue(dataHome() / "nemo" / "actions" / "hoopsweep-dunk.nemo_action", "Nemo Action", "Exec");
-    ASSERT_TRUE(nemoExec.ends_with(" %F"));
-    const std::string command = nemoExec.substr(0, nemoExec.size() - 3);
-    for (std::size_t at = command.find('%'); at != std::string::npos; at = command.find('%', at + 1))
-        EXPECT_FALSE(g_ascii_isalpha(command[at + 1])) << command;
-    gchar** argv = nullptr;
-    ASSERT_TRUE(g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr));
-    EXPECT_EQ(g_strv_length(argv), 1u);
-    EXPECT_EQ(std::string(argv[0]), recorder.exe.string());
-    g_strfreev(argv);
+    // Nemo: its shell-like reading gives back the path.
+    EXPECT_EQ(programOfNemoAction(readFile(nemoFile())), recorder.exe.string());
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
 }
 
 TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
@@ -367,7 +600,9 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     const MaybeError failed = shell.registerFileVerb("/opt/hoopsweep");
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->empty());
-    EXPECT_EQ(readFile(dataHome() / "nautilus" / "scripts" / "Dunk it 🏀"), nautilusScript("/opt/hoopsweep"));
+    // The others still come in.
+    EXPECT_EQ(readFile(nautilusFile()), nautilusScript("/opt/hoopsweep"));
+    EXPECT_EQ(readFile(actionFile()), fileManagerAction("/opt/hoopsweep"));
     fs::remove(nemoDir);
 
     const fs::path autostart = configHome() / "autostart";
@@ -380,7 +615,8 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     EXPECT_EQ(shell.openLoginEntryLocation(), std::nullopt);
     shell.writeLoginEntry("/opt/hoopsweep");  // fails quietly
     EXPECT_TRUE(fs::is_directory(autostart / "hoopsweep.desktop"));
-    fs::remove_all(autostart);
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
 }
 
 namespace {
@@ -411,8 +647,15 @@ TEST(Notifier, PostsTitleAndBodyExactlyAndSurvivesAMissingServer) {
     ASSERT_TRUE(seen);
     EXPECT_EQ((*seen)["summary"], kTitle);
     EXPECT_EQ((*seen)["body"], body);
-    EXPECT_EQ((*seen)["icon"], "");
+    // The program's icon: by name until the installation put its file in the user's theme.
+    EXPECT_EQ((*seen)["icon"], "hoopsweep");
     EXPECT_EQ((*seen)["actions"], 0);
+    writeText(iconFile(), "<svg/>");
+    EXPECT_TRUE(notifier.notify(kTitle, body));
+    seen = nextNotification(server);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ((*seen)["icon"], iconFile().string());
+    fs::remove_all(home / ".local");
 }
 
 TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
@@ -462,7 +705,15 @@ int main(int argc, char** argv) {
 
     int status = 1;
     {
-        Child bus({"dbus-daemon", "--session", "--nofork", "--print-address=1"});
+        // A bus that starts no service of the machine's own (a notification server, say).
+        const fs::path config = home / "bus.conf";
+        writeText(config,
+                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                  "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>\n"
+                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        Child bus({"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1"});
         const std::optional<std::string> address = bus.line();
         if (!address) {
             std::fprintf(stderr, "no private session bus\n");

@@ -7,6 +7,7 @@
 #include "intake.h"
 #include "lib/app.h"
 #include "platform/gtk/actions.h"
+#include "platform/gtk/activation.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/workers.h"
 #include "window_config.h"
@@ -101,6 +102,8 @@ private:
     // Later processes waiting for the main loop (touched on the main thread only).
     std::vector<LaterProcess> pendingLater_;
     bool laterScheduled_ = false;
+    // The activation token of the latest later process, used when the overlay comes up.
+    std::string pendingToken_;
 
     GtkWindows windows_;
     GtkEvents events_;
@@ -127,7 +130,12 @@ private:
         if (!self->started_) {
             self->started_ = true;
             self->startUp(args);
+        } else if (requestsAction(args)) {
+            useActivationToken(activationToken(g_application_command_line_get_platform_data(commandLine)));
+            runRequestedAction(self->app_, args);
         } else {
+            if (std::string token = activationToken(g_application_command_line_get_platform_data(commandLine)); !token.empty())
+                self->pendingToken_ = std::move(token);
             // Answer the later process at once so it can exit; its files are taken on the
             // main loop, together with any other later process that arrived meanwhile.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
@@ -145,6 +153,7 @@ private:
         std::vector<LaterProcess> batch;
         batch.swap(self->pendingLater_);
         self->laterScheduled_ = false;
+        useActivationToken(std::exchange(self->pendingToken_, {}));
         onSecondInstances(self->host_, batch);
         return G_SOURCE_REMOVE;
     }
@@ -161,6 +170,7 @@ private:
         createWindow();
         if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
         addTrayActions(app_, host_);
+        runRequestedAction(app_, args);
     }
 
     WebKitWebContext* createContext() {

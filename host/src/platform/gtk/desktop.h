@@ -67,6 +67,7 @@ public:
     MaybeError openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
     std::string verbDirections() override;
+    RemovalReport removeRegistration() override;
 };
 
 class GtkTray : public TrayIcon {

@@ -27,14 +27,7 @@ std::string ownDirectory() {
     return path.substr(0, path.find_last_of('/'));
 }
 
-// Fast path for a later process: when the instance's bus name is already owned, hand the
-// argument list and working directory straight to it (the application's CommandLine
-// method) without the full application set-up. Empty when this process must go the
-// ordinary way (no bus, no running instance, or the instance is not answering yet).
-std::optional<int> forwardToRunningInstance(int argc, char** argv) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return std::nullopt;
-    std::optional<int> status;
+bool nameOwned(GDBusConnection* bus) {
     GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                   "org.freedesktop.DBus", "NameHasOwner",
                                                   g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"),
@@ -44,44 +37,112 @@ std::optional<int> forwardToRunningInstance(int argc, char** argv) {
         g_variant_get(owned, "(b)", &hasOwner);
         g_variant_unref(owned);
     }
-    if (hasOwner) {
-        GVariantBuilder arguments;
-        g_variant_builder_init(&arguments, G_VARIANT_TYPE("aay"));
-        for (int i = 0; i < argc; ++i) g_variant_builder_add_value(&arguments, g_variant_new_bytestring(argv[i]));
-        GVariantBuilder platform;
-        g_variant_builder_init(&platform, G_VARIANT_TYPE("a{sv}"));
-        gchar* cwd = g_get_current_dir();
-        g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd));
-        g_free(cwd);
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
-            g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform), G_VARIANT_TYPE("(i)"),
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (reply) {
-            gint code = 0;
-            g_variant_get(reply, "(i)", &code);
-            g_variant_unref(reply);
-            status = code;
-        }
-    }
+    return hasOwner;
+}
+
+// The launch's activation token, under the names GLib's platform data gives it: a desktop
+// that guards focus lets the running instance take it with this token, as if this process
+// had opened the window itself.
+void addActivationToken(GVariantBuilder& platform) {
+    const char* token = g_getenv("XDG_ACTIVATION_TOKEN");
+    const char* startupId = g_getenv("DESKTOP_STARTUP_ID");
+    if (token && g_utf8_validate(token, -1, nullptr))
+        g_variant_builder_add(&platform, "{sv}", "activation-token", g_variant_new_string(token));
+    if (startupId && g_utf8_validate(startupId, -1, nullptr))
+        g_variant_builder_add(&platform, "{sv}", "desktop-startup-id", g_variant_new_string(startupId));
+}
+
+// Hands the argument list, working directory and activation token straight to the running
+// instance (the application's CommandLine method), without the full application set-up.
+std::optional<int> forward(GDBusConnection* bus, int argc, char** argv) {
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("aay"));
+    for (int i = 0; i < argc; ++i) g_variant_builder_add_value(&arguments, g_variant_new_bytestring(argv[i]));
+    GVariantBuilder platform;
+    g_variant_builder_init(&platform, G_VARIANT_TYPE("a{sv}"));
+    gchar* cwd = g_get_current_dir();
+    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd));
+    g_free(cwd);
+    addActivationToken(platform);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
+        g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform), G_VARIANT_TYPE("(i)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!reply) return std::nullopt;
+    gint code = 0;
+    g_variant_get(reply, "(i)", &code);
+    g_variant_unref(reply);
+    return code;
+}
+
+// Fast path for a later process: when the instance's bus name is already owned, forward to
+// it. Empty when this process must go the ordinary way (no bus, no running instance, or
+// the instance is not answering yet).
+std::optional<int> forwardToRunningInstance(int argc, char** argv) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return std::nullopt;
+    std::optional<int> status;
+    if (nameOwned(bus)) status = forward(bus, argc, argv);
     g_object_unref(bus);
     return status;
+}
+
+// `hoopsweep --uninstall`: the running instance is asked to quit, then the desktop module
+// removes what the installation wrote and says what it did.
+int uninstall(const std::string& module) {
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        if (nameOwned(bus)) {
+            std::printf("Hoopsweep est en cours d'exécution : il est prié de quitter.\n");
+            GVariant* reply = g_dbus_connection_call_sync(
+                bus, kIdentifier, kObjectPath, "org.gtk.Actions", "Activate",
+                g_variant_new("(sava{sv})", "quit", nullptr, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                nullptr);
+            if (reply) g_variant_unref(reply);
+            const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+            while (nameOwned(bus) && g_get_monotonic_time() < deadline) g_usleep(50 * 1000);
+            if (nameOwned(bus)) std::printf("Hoopsweep ne s'est pas arrêté ; la désinstallation continue.\n");
+        }
+        g_object_unref(bus);
+    }
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "hoopsweep: cannot load %s: %s\n", module.c_str(), dlerror());
+        return 1;
+    }
+    using Entry = int (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, "hoopsweep_desktop_uninstall"));
+    if (!entry) {
+        std::fprintf(stderr, "hoopsweep: %s has no uninstall entry\n", module.c_str());
+        return 1;
+    }
+    return entry();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string module = ownDirectory() + "/" + kModuleName;
     // WebDriver starts us with --automation; it is ours, not a path.
     bool automation = false;
+    // A desktop action of the application entry ("--action=show"): the running instance
+    // does what its tray menu would.
+    std::string action;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--uninstall") == 0 && argc == 2) return uninstall(module);
         if (i > 0 && std::strcmp(argv[i], "--automation") == 0) automation = true;
         else args.push_back(argv[i]);
+        if (i > 0 && std::strncmp(argv[i], "--action=", 9) == 0) action = argv[i] + 9;
     }
+    const int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    const int count = static_cast<int>(args.size()) - 1;
 
     if (auto status = forwardToRunningInstance(count, args.data())) return *status;
+    // Nothing runs: there is nothing to quit, and anything else starts out of sight.
+    if (action == "quit") return 0;
+    static char background[] = "--background";
+    if (!action.empty()) args.insert(args.end() - 1, background);
+    const int total = static_cast<int>(args.size()) - 1;
 
     GApplication* app = g_application_new(kIdentifier, G_APPLICATION_HANDLES_COMMAND_LINE);
     GError* error = nullptr;
@@ -92,13 +153,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (g_application_get_is_remote(app)) {
-        // Hand the whole argument list and working directory to the running instance.
-        const int status = g_application_run(app, count, args.data());
+        // Another process became the instance meanwhile: hand everything to it.
+        GDBusConnection* bus = g_application_get_dbus_connection(app);
+        const std::optional<int> status = forward(bus, count, args.data());
         g_object_unref(app);
-        return status;
+        return status.value_or(1);
     }
 
-    const std::string module = ownDirectory() + "/" + kModuleName;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "hoopsweep: cannot load %s: %s\n", module.c_str(), dlerror());
@@ -110,7 +171,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hoopsweep: %s has no entry point\n", module.c_str());
         return 1;
     }
-    const int status = entry(app, count, args.data(), automation ? 1 : 0);
+    const int status = entry(app, total, args.data(), automation ? 1 : 0);
     g_object_unref(app);
     return status;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/gtk/desktop.h"
+#include "platform/gtk/desktop_files.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -22,6 +23,16 @@ bool serverReadsMarkup() {
     return markup;
 }
 
+// The program's icon as the installation put it in the user's icon theme. Named by its file:
+// not every notification server looks names up in the user's own theme.
+std::string programIcon() {
+    gchar* file = g_build_filename(g_get_user_data_dir(), "icons", "hicolor", "scalable", "apps",
+                                   (std::string(kIconName) + ".svg").c_str(), nullptr);
+    std::string icon = g_file_test(file, G_FILE_TEST_IS_REGULAR) ? file : std::string(kIconName);
+    g_free(file);
+    return icon;
+}
+
 void post(gpointer data, gpointer) {
     std::unique_ptr<Notification> n(static_cast<Notification*>(data));
     if (!notify_is_initted() && !notify_init("Hoopsweep")) return;
@@ -31,7 +42,7 @@ void post(gpointer data, gpointer) {
         body = escaped;
         g_free(escaped);
     }
-    NotifyNotification* notification = notify_notification_new(n->title.c_str(), body.c_str(), nullptr);
+    NotifyNotification* notification = notify_notification_new(n->title.c_str(), body.c_str(), programIcon().c_str());
     // No daemon, a refusing daemon, a slow one: none of it concerns the caller.
     (void)notify_notification_show(notification, nullptr);
     g_object_unref(notification);

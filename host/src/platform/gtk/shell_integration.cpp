@@ -1,10 +1,16 @@
 #include <gio/gio.h>
 
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <functional>
+#include <vector>
 
 #include "embedded_assets.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/thunar_actions.h"
 #include "utf8.h"
 
 namespace hoopsweep::gtk {
@@ -44,9 +50,134 @@ MaybeError writeFile(const std::string& dir, const std::string& name, std::strin
 
 std::string dataHome() { return g_get_user_data_dir(); }
 std::string configHome() { return g_get_user_config_dir(); }
-std::string iconFolder() { return dataHome() + "/hoopsweep"; }
-std::string iconPath() { return iconFolder() + "/hoopsweep.svg"; }
 std::string autostartFolder() { return configHome() + "/autostart"; }
+// The program's icon in the user's icon theme, where file managers look a name up.
+std::string iconFolder() { return dataHome() + "/icons/hicolor/scalable/apps"; }
+std::string iconFileName() { return std::string(kIconName) + ".svg"; }
+std::string thunarFolder() { return configHome() + "/Thunar"; }
+std::string thunarList() { return thunarFolder() + "/uca.xml"; }
+
+// One file that is wholly ours: where it goes, how it is written for a program, and how
+// the program is read back from it (a file is ours only while writing it again for that
+// program gives the same bytes).
+struct EntryFile {
+    std::string folder;
+    std::string name;
+    int mode;
+    std::string (*text)(std::string_view exe);
+    std::optional<std::string> (*program)(std::string_view text);
+};
+
+std::optional<std::string> programOfServiceMenu(std::string_view text) {
+    return programOfDesktopExec(text, "Desktop Action dunk");
+}
+std::optional<std::string> programOfLoginEntry(std::string_view text) {
+    return programOfDesktopExec(text, "Desktop Entry");
+}
+
+// Every file-manager entry, in the order they are written.
+std::vector<EntryFile> verbFiles() {
+    const std::string data = dataHome();
+    const std::string verb(kVerbText);
+    return {
+        {data + "/nautilus/scripts", verb, 0755, nautilusScript, programOfScript},
+        {configHome() + "/caja/scripts", verb, 0755, cajaScript, programOfScript},
+        // Recent Dolphin only trusts service menus that are executable.
+        {data + "/kio/servicemenus", "hoopsweep-dunk.desktop", 0755, dolphinServiceMenu, programOfServiceMenu},
+        {data + "/nemo/actions", "hoopsweep-dunk.nemo_action", 0644, nemoAction, programOfNemoAction},
+        {data + "/file-manager/actions", "hoopsweep-dunk.desktop", 0644, fileManagerAction, programOfFileManagerAction},
+    };
+}
+
+EntryFile loginFile() {
+    return {autostartFolder(), "hoopsweep.desktop", 0644, autostartEntry, programOfLoginEntry};
+}
+
+std::string iconBytes() {
+    const std::optional<Asset> icon = loadAsset("favicon.svg");
+    return icon ? icon->bytes : std::string();
+}
+
+std::optional<std::string> readText(const std::string& path) {
+    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr)) return std::nullopt;
+    std::string text(bytes, size);
+    g_free(bytes);
+    return text;
+}
+
+bool existsAtAll(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) || g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK); }
+
+// Our action put into Thunar's list of the user's own actions. A list that cannot be read
+// is the user's to repair: it is left exactly as it is.
+MaybeError addThunarAction(const std::string& exe) {
+    const std::string list = thunarList();
+    std::string current = thunarActionList("");
+    int mode = 0644;
+    if (existsAtAll(list)) {
+        const std::optional<std::string> text = readText(list);
+        if (!text) return "Thunar : " + list + " est illisible, laissé tel quel";
+        current = *text;
+        struct stat st {};
+        if (g_stat(list.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+    }
+    const ActionListEdit edit = withThunarAction(current, thunarAction(exe));
+    if (!edit.text) return "Thunar : " + list + " est endommagé, laissé tel quel (" + edit.error + ")";
+    if (*edit.text == current && existsAtAll(list)) return std::nullopt;
+    return writeFile(thunarFolder(), "uca.xml", *edit.text, mode);
+}
+
+void removeThunarAction(RemovalReport& report) {
+    const std::string list = thunarList();
+    if (!existsAtAll(list)) return;
+    const std::optional<std::string> text = readText(list);
+    if (!text) {
+        report.failed.push_back(list + " : illisible, laissé tel quel");
+        return;
+    }
+    const auto ours = [](std::string_view action) {
+        const std::optional<std::string> exe = programOfThunarAction(action);
+        return exe && thunarAction(*exe) == action;
+    };
+    const ActionListEdit edit = withoutThunarAction(*text, ours);
+    if (!edit.text) {
+        report.failed.push_back(list + " : endommagé, laissé tel quel (" + edit.error + ")");
+        return;
+    }
+    const std::string what = list + " (action « " + std::string(kVerbText) + " »)";
+    if (edit.found > edit.removed) report.kept.push_back(what);
+    if (edit.removed == 0) return;
+    // A list that held nothing but our action was written by us alone.
+    if (*edit.text == thunarActionList("")) {
+        if (g_unlink(list.c_str()) == 0) report.removed.push_back(list);
+        else report.failed.push_back(list + " : " + g_strerror(errno));
+        return;
+    }
+    struct stat st {};
+    const int mode = g_stat(list.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
+    if (MaybeError failed = writeFile(thunarFolder(), "uca.xml", *edit.text, mode)) report.failed.push_back(what + " : " + *failed);
+    else report.removed.push_back(what);
+}
+
+void removeIfOurs(RemovalReport& report, const std::string& path, const std::function<bool(const std::string&)>& ours) {
+    if (!existsAtAll(path)) return;
+    const std::optional<std::string> text = readText(path);
+    if (!text || !ours(*text)) {
+        report.kept.push_back(path);
+        return;
+    }
+    if (g_unlink(path.c_str()) == 0) report.removed.push_back(path);
+    else report.failed.push_back(path + " : " + g_strerror(errno));
+}
+
+void removeEntry(RemovalReport& report, const EntryFile& file) {
+    removeIfOurs(report, file.folder + "/" + file.name, [&](const std::string& text) {
+        const std::optional<std::string> exe = file.program(text);
+        return exe && file.text(*exe) == text;
+    });
+}
 
 }  // namespace
 
@@ -63,19 +194,17 @@ std::optional<std::string> GtkShellIntegration::executablePath(std::string& erro
 }
 
 MaybeError GtkShellIntegration::registerFileVerb(const std::string& exe) {
+    // A file manager that cannot read the entry of another must still get its own: the
+    // first failure is told once every entry was tried.
+    MaybeError first;
+    const auto note = [&](MaybeError failed) {
+        if (failed && !first) first = std::move(failed);
+    };
     // The file managers cannot show a picture held inside an executable: the icon is a file.
-    const std::optional<Asset> icon = loadAsset("favicon.svg");
-    if (icon) {
-        if (MaybeError failed = writeFile(iconFolder(), "hoopsweep.svg", icon->bytes, 0644)) return failed;
-    }
-    const std::string data = dataHome();
-    if (MaybeError failed = writeFile(data + "/nautilus/scripts", std::string(kVerbText), nautilusScript(exe), 0755))
-        return failed;
-    // Recent Dolphin only trusts service menus that are executable.
-    if (MaybeError failed = writeFile(data + "/kio/servicemenus", "hoopsweep-dunk.desktop",
-                                      dolphinServiceMenu(exe, iconPath()), 0755))
-        return failed;
-    return writeFile(data + "/nemo/actions", "hoopsweep-dunk.nemo_action", nemoAction(exe, iconPath()), 0644);
+    if (const std::string icon = iconBytes(); !icon.empty()) note(writeFile(iconFolder(), iconFileName(), icon, 0644));
+    for (const EntryFile& file : verbFiles()) note(writeFile(file.folder, file.name, file.text(exe), file.mode));
+    note(addThunarAction(exe));
+    return first;
 }
 
 // Every action written for files takes folders as well (a mixed selection must keep the verb).
@@ -84,15 +213,31 @@ MaybeError GtkShellIntegration::registerFolderVerb(const std::string&) { return 
 MaybeError GtkShellIntegration::openLoginEntryLocation() { return makeFolder(autostartFolder()); }
 
 void GtkShellIntegration::writeLoginEntry(const std::string& exe) {
-    (void)writeFile(autostartFolder(), "hoopsweep.desktop", autostartEntry(exe, iconPath()), 0644);
+    const EntryFile login = loginFile();
+    (void)writeFile(login.folder, login.name, login.text(exe), login.mode);
 }
 
-// GNOME Files lists scripts in their own submenu; Dolphin and Nemo show the entry itself.
+RemovalReport GtkShellIntegration::removeRegistration() {
+    RemovalReport report;
+    for (const EntryFile& file : verbFiles()) removeEntry(report, file);
+    removeThunarAction(report);
+    removeEntry(report, loginFile());
+    const std::string icon = iconBytes();
+    const auto isIcon = [&](const std::string& text) { return !icon.empty() && text == icon; };
+    removeIfOurs(report, iconFolder() + "/" + iconFileName(), isIcon);
+    // Where earlier versions put the icon.
+    removeIfOurs(report, dataHome() + "/hoopsweep/hoopsweep.svg", isIcon);
+    return report;
+}
+
+// GNOME Files and Caja list scripts in their own submenu; the other file managers show
+// the entry itself.
 std::string GtkShellIntegration::verbDirections() {
     GAppInfo* folders = g_app_info_get_default_for_type("inode/directory", FALSE);
-    const bool gnomeFiles = folders && g_strcmp0(g_app_info_get_id(folders), "org.gnome.Nautilus.desktop") == 0;
+    const std::string id = folders && g_app_info_get_id(folders) ? g_app_info_get_id(folders) : "";
     if (folders) g_object_unref(folders);
-    if (gnomeFiles) return "Clic Droit -> Scripts ▸ '" + std::string(kVerbText) + "'";
+    const bool scripts = id == "org.gnome.Nautilus.desktop" || id == "caja.desktop" || id == "caja-folder-handler.desktop";
+    if (scripts) return "Clic Droit -> Scripts ▸ '" + std::string(kVerbText) + "'";
     return ShellIntegration::verbDirections();
 }
 
