@@ -97,6 +97,12 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
         return CommandResult::success(std::move(list));
     }
 
+    if (name == "take_refused_items") {
+        Json list = Json::array();
+        for (const RefusedItem& item : takeRefusedItems(*this)) list.push_back(Json{{"path", item.path}, {"reason", item.reason}});
+        return CommandResult::success(std::move(list));
+    }
+
     if (name == "send_to_recycle_bin") {
         const Json* path = member(args, "path", Json::value_t::string);
         if (!path) return badArgument(name, "path", "un texte");

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/seam.h"
@@ -15,8 +16,16 @@ namespace hoopsweep {
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";
 
+// An item a start handed over that did not join the list, and why; the page tells the user.
+struct RefusedItem {
+    std::string path;
+    std::string reason;
+    bool operator==(const RefusedItem&) const = default;
+};
+
 // The ordered, duplicate-free list of paths to play; the index keeps duplicate tests cheap
-// when a whole folder's worth of items arrives.
+// when a whole folder's worth of items arrives. The items refused meanwhile wait beside it
+// until the page takes them.
 class TargetList {
 public:
     bool contains(const std::string& path) const { return index_.contains(path); }
@@ -29,13 +38,18 @@ public:
     void clear() {
         paths_.clear();
         index_.clear();
+        refused_.clear();
     }
     bool empty() const { return paths_.empty(); }
     const std::vector<std::string>& paths() const { return paths_; }
 
+    void refuse(RefusedItem item) { refused_.push_back(std::move(item)); }
+    std::vector<RefusedItem> takeRefused() { return std::exchange(refused_, {}); }
+
 private:
     std::vector<std::string> paths_;
     std::unordered_set<std::string> index_;
+    std::vector<RefusedItem> refused_;
 };
 
 // Two members, each behind its own lock; no code path holds both locks at once.

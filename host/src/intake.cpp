@@ -44,12 +44,30 @@ std::string_view lastComponent(std::string_view path) {
     return last;
 }
 
+// Why the file system gave no facts about a path, in the user's words.
+std::string unreadableReason(const std::string& raw) {
+    std::error_code error;
+    (void)std::filesystem::status(pathFromUtf8(raw), error);
+    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return "introuvable";
+    if (error == std::errc::permission_denied) return "accès refusé";
+    if (error == std::errc::filename_too_long) return "nom trop long";
+    return sanitizeUtf8(error.message());
+}
+
 // Adds `path` when its metadata can be read and no equal entry exists. A path that is not
 // valid UTF-8 is not taken: its repaired spelling would name another item (or none), and
-// that other item is what a dunk would then send to the bin.
-void acceptPath(TargetList& targets, const std::string& raw) {
-    if (sanitizeUtf8(raw) != raw) return;
-    if (!pathExists(raw)) return;
+// that other item is what a dunk would then send to the bin. An item the user handed over
+// and that is not taken is noted with the reason, never dropped in silence.
+void acceptPath(TargetList& targets, const std::string& raw, bool handedOver) {
+    if (sanitizeUtf8(raw) != raw) {
+        if (handedOver) targets.refuse({sanitizeUtf8(raw), "nom illisible (encodage invalide)"});
+        return;
+    }
+    if (!pathExists(raw)) {
+        if (handedOver && !raw.empty()) targets.refuse({raw, unreadableReason(raw)});
+        return;
+    }
     targets.add(raw);
 }
 
@@ -93,12 +111,12 @@ void intakeArguments(Host& host, const std::vector<std::string>& args, const std
     // only between whole runs and nothing is lost or listed twice.
     host.state.withTargets([&](TargetList& targets) {
         for (std::size_t i = 1; i < args.size(); ++i) {
-            if (auto path = candidatePath(args[i])) acceptPath(targets, resolveAgainst(baseDirectory, *path));
+            if (auto path = candidatePath(args[i])) acceptPath(targets, resolveAgainst(baseDirectory, *path), true);
         }
         if (!targets.empty()) return;
         if (loadSettings(host.platform.folders).is_onboarded) return;
         if (auto folder = warmUpFolder(host.platform.folders)) {
-            for (std::string_view name : kWarmUpFileNames) acceptPath(targets, utf8FromPath(*folder / name));
+            for (std::string_view name : kWarmUpFileNames) acceptPath(targets, utf8FromPath(*folder / name), false);
         }
     });
 }
@@ -125,6 +143,10 @@ void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch) {
     for (const LaterProcess& later : batch) intakeArguments(host, later.args, later.workingDirectory);
     host.platform.events.emit(kFilesUpdated, nullptr);
     if (Window* window = host.mainWindow()) presentOverlay(*window, true);
+}
+
+std::vector<RefusedItem> takeRefusedItems(Host& host) {
+    return host.state.withTargets([](TargetList& targets) { return targets.takeRefused(); });
 }
 
 FileInfo describeFile(const std::string& path) {

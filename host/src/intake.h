@@ -14,6 +14,7 @@
 namespace hoopsweep {
 
 class Host;
+struct RefusedItem;
 
 struct FileInfo {
     std::string path;
@@ -53,6 +54,9 @@ struct LaterProcess {
 // the same outcome as taking them one by one — the first decides whether the session is
 // fresh, the others join it — with the page told once and the overlay brought up once.
 void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch);
+
+// The items refused since the page last asked, each once.
+std::vector<RefusedItem> takeRefusedItems(Host& host);
 
 FileInfo describeFile(const std::string& path);
 std::vector<FileInfo> describeTargets(Host& host);

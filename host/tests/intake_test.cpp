@@ -64,6 +64,28 @@ TEST(Intake, ANameThatIsNotUtf8IsNotTakenForItsRepairedSibling) {
     EXPECT_EQ(targets(t), (std::vector<std::string>{sibling}));
 }
 
+TEST(Intake, EveryHandedItemNotTakenIsToldOnceWithItsReason) {
+    TestHost t;
+    t.folders.docs = t.scratch.dir("Documents");  // not onboarded, no warm-up file there
+    const auto kept = t.scratch.file("kept.txt").string();
+    const auto file = t.scratch.file("plain").string();
+    const std::string damaged = t.scratch.path().string() + "/100txt";
+    const std::string latin1 = t.scratch.path().string() + "/caf\xE9.txt";
+    t.scratch.file("caf\xE9.txt");
+    intakeArguments(t.host, {"exe", kept, damaged, "--background", kept, "", latin1, file + "/inside", "relative-missing"});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{kept}));
+    EXPECT_EQ(t.call("take_refused_items"),
+              (Json{{{"path", damaged}, {"reason", "introuvable"}},
+                    {{"path", t.scratch.path().string() + "/caf\uFFFD.txt"}, {"reason", "nom illisible (encodage invalide)"}},
+                    {{"path", file + "/inside"}, {"reason", "introuvable"}},
+                    {{"path", "relative-missing"}, {"reason", "introuvable"}}}));
+    // Each once; a close or a fresh session forgets those not yet taken.
+    EXPECT_EQ(t.call("take_refused_items"), Json::array());
+    intakeArguments(t.host, {"exe", damaged});
+    EXPECT_EQ(t.call("close_overlay"), Json(nullptr));
+    EXPECT_EQ(t.call("take_refused_items"), Json::array());
+}
+
 TEST(Intake, BackgroundIsNeverAPathEvenWhenSuchAFileExists) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

@@ -158,6 +158,30 @@ describe('OverlayApp', () => {
     expect(ballLabels()).toEqual(['x.pdf', 'y.pdf']);
   });
 
+  it('tells each item the host left out, with its reason, once', async () => {
+    let refused = [{ path: '/d/100txt', reason: 'introuvable' }];
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_target_files_info: () => [info('/d/a.pdf')],
+      take_refused_items: () => {
+        const items = refused;
+        refused = [];
+        return items;
+      },
+    });
+    await mount(host);
+    await vi.waitFor(() => expect(screen.getAllByRole('status')).toHaveLength(1));
+    expect(screen.getByRole('status').textContent).toContain("Élément écarté/d/100txt n'a pas été pris : introuvable");
+    expect(ballLabels()).toEqual(['a.pdf']);
+
+    refused = [{ path: '/d/caf\uFFFD.txt', reason: 'nom illisible (encodage invalide)' }];
+    await host.emit('hoopsweep:files_updated', null);
+    await vi.waitFor(() => expect(screen.getAllByRole('status')).toHaveLength(2));
+    expect(screen.getAllByRole('status')[1].textContent).toContain("/d/caf\uFFFD.txt n'a pas été pris : nom illisible");
+    await host.emit('hoopsweep:files_updated', null);
+    expect(screen.getAllByRole('status')).toHaveLength(2);
+  });
+
   it('plays free mode without touching files, and a new selection ends it', async () => {
     const host = fakeHost({
       get_app_status: () => installed,

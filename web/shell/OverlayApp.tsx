@@ -25,6 +25,12 @@ export interface FileInfo {
   size_kb: number;
 }
 
+/** An item a start handed to the host that did not join the list, and why. */
+export interface RefusedItem {
+  path: string;
+  reason: string;
+}
+
 export interface Targets {
   files: FileInfo[];
   balls: FileItem[];
@@ -84,6 +90,14 @@ export function OverlayApp() {
   const session = useRef<DunkContextValue | null>(null);
   const failureNotices = useRef(new Set<string>());
 
+  // Items the host did not take, waiting for a session to tell them in.
+  const [refused, setRefused] = useState<RefusedItem[]>([]);
+  const takeRefused = useCallback(() => {
+    void invoke<RefusedItem[]>('take_refused_items').then((items) => {
+      if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
+    });
+  }, []);
+
   const refreshTargets = useCallback(() => {
     void invoke<FileInfo[]>('get_target_files_info').then((files) => {
       setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
@@ -100,6 +114,7 @@ export function OverlayApp() {
     });
     void invoke<boolean>('get_free_mode').then((free) => alive && setFreeMode(free === true));
     refreshTargets();
+    takeRefused();
 
     const unlisteners: UnlistenFn[] = [];
     const keep = (unlisten: UnlistenFn) => (alive ? unlisteners.push(unlisten) : void unlisten());
@@ -108,6 +123,7 @@ export function OverlayApp() {
       void listen(HostEvents.FILES_UPDATED, () => {
         setFreeMode(false);
         refreshTargets();
+        takeRefused();
       }).then(keep);
       void listen<boolean>(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
@@ -131,7 +147,22 @@ export function OverlayApp() {
       forget();
       for (const unlisten of unlisteners) void unlisten();
     };
-  }, [refreshTargets]);
+  }, [refreshTargets, takeRefused]);
+
+  // A handed item never vanishes in silence: the user is told which one and why.
+  useEffect(() => {
+    if (refused.length === 0 || !session.current) return;
+    for (const item of refused) {
+      const noticeId = session.current.pushToast({
+        app: 'Hoopsweep',
+        tone: 'warn',
+        title: 'Élément écarté',
+        body: `${item.path} n'a pas été pris : ${item.reason}`,
+      });
+      failureNotices.current.add(noticeId);
+    }
+    setRefused([]);
+  });
 
   const handleFileDunked = useCallback((name: string, id: string) => {
     if (freeRef.current) return;
@@ -178,7 +209,7 @@ export function OverlayApp() {
             <DunkCourt onFileDunked={handleFileDunked} transparent />
           </div>
         </div>
-        {/* Inside the host only a failed move to the bin is worth a notice. */}
+        {/* Inside the host only a failed move to the bin or an item left out is worth a notice. */}
         <ToastStack show={(toast) => failureNotices.current.has(toast.id)} />
       </div>
     </DunkProvider>
