@@ -59,6 +59,54 @@ TEST(Program, WithoutWebViewRuntimeExplainsAndFails) {
 }
 
 
+// `hoopsweep.exe --uninstall` while the program runs: it quits first, the registry entries go,
+// and a message box says what was removed.
+TEST(Program, UninstallQuitsTheRunningProgramAndSaysWhatItRemoved) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    const auto built = ownDirectory().parent_path() / L"hoopsweep.exe";
+    if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
+
+    ScratchDir dir;
+    const auto folder = dir.path() / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(built, program);
+    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", LR"([{"id":10,"cmd":"install_service","args":{}}])");
+    HANDLE running = startProcess(program, {});
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(10,"); }));
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", nullptr);
+
+    HANDLE uninstall = startProcess(program, {L"--uninstall"});
+    ASSERT_NE(uninstall, nullptr);
+    EXPECT_EQ(finish(running, 30000), 0);
+    Search search{GetProcessId(uninstall), nullptr};
+    for (int i = 0; i < 300 && !search.found; ++i) {
+        Sleep(100);
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.found, nullptr) << "no message box";
+    wchar_t text[2048] = {};
+    GetDlgItemTextW(search.found, 0xFFFF, text, 2048);
+    PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(finish(uninstall), 0);
+    EXPECT_EQ(narrow(text),
+              "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+              "Hoopsweep est désinstallé.\n"
+              "\nSupprimé :\n"
+              "  - HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep\n"
+              "  - HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep\n"
+              "  - HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)\n"
+              "\nLes réglages et vos fichiers sont conservés.\n");
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell\\Hoopsweep", 0, KEY_READ, &key), ERROR_SUCCESS);
+}
+
 // The program end to end with a stand-in runtime: the page served from memory, the bridge
 // injected before it, its calls answered by the core, foreign pages and sources refused,
 // a later process's files announced, and the tray's quit item ending it with code 0.

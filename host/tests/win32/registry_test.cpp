@@ -98,6 +98,66 @@ TEST_F(Registry, WritesTheVerbsAndLoginEntryExactlyAndRewritesThemTheSame) {
     }
 }
 
+namespace {
+
+void setValue(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr), ERROR_SUCCESS);
+    RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>((text.size() + 1) * 2));
+    RegCloseKey(h);
+}
+
+bool keyExists(const std::wstring& key) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}
+
+}  // namespace
+
+// The registry exported before the installation and after the uninstallation is the same,
+// neighbours included.
+TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
+    setValue(L"Software\\Classes\\*\\shell\\Voisin\\command", nullptr, L"\"C:\\Outils\\voisin.exe\" \"%1\"");
+    setValue(L"Software\\Classes\\Directory\\shell\\Voisin", nullptr, L"Voisin");
+    setValue(kRunKey, L"Voisin", L"\"C:\\Outils\\voisin.exe\" --tray");
+    const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell", kRunKey};
+    std::vector<std::string> before;
+    for (const auto& key : parents) before.push_back(exportKey(key));
+
+    install(narrow(kExe));
+    const RemovalReport report = shell.removeRegistration();
+    EXPECT_EQ(report.removed, (std::vector<std::string>{
+                                  "HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep",
+                                  "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
+                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)"}));
+    EXPECT_TRUE(report.kept.empty());
+    EXPECT_TRUE(report.failed.empty());
+    for (std::size_t i = 0; i < parents.size(); ++i) EXPECT_EQ(exportKey(parents[i]), before[i]) << narrow(parents[i]);
+
+    // Nothing left: nothing to do.
+    const RemovalReport again = shell.removeRegistration();
+    EXPECT_TRUE(again.removed.empty() && again.kept.empty() && again.failed.empty());
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell\\Voisin");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\Directory\\shell\\Voisin");
+}
+
+TEST_F(Registry, UninstallLeavesEntriesThatNoLongerStartHoopsweep) {
+    install("C:\\Program Files\\Hoop sweep\\HOOPSWEEP.EXE");
+    // Since taken over by another program.
+    setValue(std::wstring(kFolderVerbKey) + L"\\command", nullptr, L"\"C:\\Outils\\autre.exe\" \"%1\"");
+    setValue(kRunKey, kRunValue, L"C:\\Outils\\autre.exe --background");
+    const RemovalReport report = shell.removeRegistration();
+    EXPECT_EQ(report.removed, std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep"});
+    EXPECT_EQ(report.kept, (std::vector<std::string>{
+                               "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
+                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)"}));
+    EXPECT_FALSE(keyExists(kFileVerbKey));
+    EXPECT_TRUE(keyExists(std::wstring(kFolderVerbKey) + L"\\command"));
+    EXPECT_EQ(rawValue(kRunKey, kRunValue).second, withNul(L"C:\\Outils\\autre.exe --background"));
+}
+
 TEST_F(Registry, ExecutablePathIsTheRunningProgram) {
     std::string error;
     const auto path = shell.executablePath(error);

@@ -8,6 +8,7 @@
 #include "platform/win32/overlay_window.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
+#include "tray.h"
 
 namespace hoopsweep::win32 {
 namespace {
@@ -107,6 +108,8 @@ public:
             startupFailure("setting up the application failed: " + *error);
         overlay_.finishStart();
 
+        // An uninstallation asks the program to quit, as the tray's quit item does.
+        guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
         guard.setReceiver([this](InstanceMessage message) {
             // Answer the later process at once; the intake runs on the next turn of the loop.
             ui_.post([this, message = std::move(message)] {

@@ -1,3 +1,4 @@
+#include <cwctype>
 #include <vector>
 
 #include "platform/win32/shell.h"
@@ -48,7 +49,86 @@ MaybeError writeVerb(const wchar_t* keyPath, const std::string& exe) {
     return std::nullopt;
 }
 
+// A REG_SZ value; empty when it is missing or of another type.
+std::optional<std::wstring> readText(HKEY parent, const wchar_t* subkey, const wchar_t* name) {
+    DWORD type = 0, size = 0;
+    if (RegGetValueW(parent, subkey, name, RRF_RT_REG_SZ, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(parent, subkey, name, RRF_RT_REG_SZ, &type, text.data(), &size) != ERROR_SUCCESS) return std::nullopt;
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
+
+std::wstring lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
+    return text;
+}
+
+std::wstring fileNameOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// Whether a command line starts a Hoopsweep executable: one named hoopsweep.exe, or named
+// as the running program is.
+bool startsHoopsweep(const std::wstring& command) {
+    std::wstring program;
+    if (!command.empty() && command.front() == L'"') {
+        const std::size_t close = command.find(L'"', 1);
+        program = command.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    } else {
+        program = command.substr(0, command.find(L' '));
+    }
+    const std::wstring name = lower(fileNameOf(program));
+    if (name == L"hoopsweep.exe") return true;
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return n > 0 && n < MAX_PATH && name == lower(fileNameOf(std::wstring(self, n)));
+}
+
+std::string keyName(const wchar_t* path) { return "HKEY_CURRENT_USER\\" + narrow(path); }
+
+void removeVerb(RemovalReport& report, const wchar_t* keyPath) {
+    const std::optional<std::wstring> command = readText(HKEY_CURRENT_USER, (std::wstring(keyPath) + L"\\command").c_str(), nullptr);
+    Key probe;
+    if (!command && RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, probe.out()) != ERROR_SUCCESS) return;
+    if (!command || !startsHoopsweep(*command)) {
+        report.kept.push_back(keyName(keyPath));
+        return;
+    }
+    Key verb;
+    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, verb.out());
+    if (s == ERROR_SUCCESS) s = RegDeleteKeyW(verb.get(), L"command");
+    // A key that holds more than we wrote (another subkey) stays, and says why.
+    if (s == ERROR_SUCCESS) s = RegDeleteKeyW(HKEY_CURRENT_USER, keyPath);
+    if (s == ERROR_SUCCESS) report.removed.push_back(keyName(keyPath));
+    else report.failed.push_back(keyName(keyPath) + " : " + systemErrorText(static_cast<DWORD>(s)));
+}
+
+void removeLoginEntry(RemovalReport& report) {
+    const std::optional<std::wstring> command = readText(HKEY_CURRENT_USER, kRunKey, kRunValue);
+    if (!command) return;
+    const std::string what = keyName(kRunKey) + " (" + narrow(kRunValue) + ")";
+    if (!startsHoopsweep(*command)) {
+        report.kept.push_back(what);
+        return;
+    }
+    Key run;
+    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, run.out());
+    if (s == ERROR_SUCCESS) s = RegDeleteValueW(run.get(), kRunValue);
+    if (s == ERROR_SUCCESS) report.removed.push_back(what);
+    else report.failed.push_back(what + " : " + systemErrorText(static_cast<DWORD>(s)));
+}
+
 }  // namespace
+
+RemovalReport Win32ShellIntegration::removeRegistration() {
+    RemovalReport report;
+    removeVerb(report, kFileVerbKey);
+    removeVerb(report, kFolderVerbKey);
+    removeLoginEntry(report);
+    return report;
+}
 
 std::optional<std::string> Win32ShellIntegration::executablePath(std::string& error) {
     std::vector<wchar_t> buffer(MAX_PATH);

@@ -54,6 +54,8 @@ public:
     MaybeError registerFolderVerb(const std::string& exe) override;
     MaybeError openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
+    // Each key and the Run value go only while they still start a Hoopsweep executable.
+    RemovalReport removeRegistration() override;
 };
 
 inline constexpr wchar_t kFileVerbKey[] = L"Software\\Classes\\*\\shell\\Hoopsweep";

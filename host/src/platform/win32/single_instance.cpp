@@ -9,6 +9,7 @@ namespace hoopsweep::win32 {
 namespace {
 
 constexpr ULONG_PTR kMessageTag = 0x48535741;  // "HSWA"
+constexpr ULONG_PTR kQuitTag = 0x48535751;     // "HSWQ", with no data
 constexpr std::uint32_t kMaxTexts = 65536;
 // How long a later process keeps trying while the first one is still starting up.
 constexpr DWORD kHandOverPatienceMs = 20000;
@@ -148,6 +149,27 @@ void SingleInstance::setReceiver(std::function<void(InstanceMessage)> receiver) 
     for (auto& message : waiting) receiver_(std::move(message));
 }
 
+void SingleInstance::setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
+SingleInstance::QuitOutcome SingleInstance::askToQuit(const std::wstring& name, DWORD patienceMs) {
+    const std::wstring className = name + L".instance";
+    HWND first = FindWindowExW(HWND_MESSAGE, nullptr, className.c_str(), name.c_str());
+    if (!first) return {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(first, &pid);
+    HANDLE process = pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
+    COPYDATASTRUCT data{kQuitTag, 0, nullptr};
+    DWORD_PTR taken = 0;
+    SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                        kSendTimeoutMs, &taken);
+    QuitOutcome outcome{true, false};
+    if (process) {
+        outcome.ended = WaitForSingleObject(process, patienceMs) == WAIT_OBJECT_0;
+        CloseHandle(process);
+    }
+    return outcome;
+}
+
 void SingleInstance::deliver(InstanceMessage message) {
     if (receiver_) receiver_(std::move(message));
     else pending_.push_back(std::move(message));
@@ -162,6 +184,11 @@ LRESULT CALLBACK SingleInstance::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_COPYDATA && self) {
         // Only well-formed messages of our own tag are taken; anything else is refused.
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        if (data && data->dwData == kQuitTag && data->cbData == 0) {
+            if (!self->quitHandler_) return FALSE;
+            self->quitHandler_();
+            return TRUE;
+        }
         if (!data || data->dwData != kMessageTag) return FALSE;
         std::optional<InstanceMessage> message = decodeInstanceMessage(data->lpData, data->cbData);
         if (!message) return FALSE;

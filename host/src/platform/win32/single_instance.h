@@ -42,6 +42,17 @@ public:
     // arrived before a receiver was set are delivered to it at once, in order.
     void setReceiver(std::function<void(InstanceMessage)> receiver);
 
+    // What the first process does when another asks it to quit (an uninstallation).
+    void setQuitHandler(std::function<void()> handler);
+
+    struct QuitOutcome {
+        bool wasRunning = false;
+        bool ended = false;
+    };
+    // Asks the first process of `name`, if one runs, to quit, and waits up to `patienceMs`
+    // for it to end.
+    static QuitOutcome askToQuit(const std::wstring& name, DWORD patienceMs);
+
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     bool becomeFirst();
@@ -53,6 +64,7 @@ private:
     HWND hwnd_ = nullptr;
     std::vector<InstanceMessage> pending_;
     std::function<void(InstanceMessage)> receiver_;
+    std::function<void()> quitHandler_;
 };
 
 }  // namespace hoopsweep::win32
