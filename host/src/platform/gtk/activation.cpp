@@ -1,6 +1,6 @@
 #include "platform/gtk/activation.h"
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -19,7 +19,7 @@ std::string activationToken(GVariant* platformData) {
     return {};
 }
 
-void useActivationToken(const std::string& token) {
+void useActivationToken(GtkWindow* window, const std::string& token) {
     if (token.empty()) return;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
@@ -31,6 +31,10 @@ void useActivationToken(const std::string& token) {
 #ifdef GDK_WINDOWING_WAYLAND
     if (GDK_IS_WAYLAND_DISPLAY(display)) gdk_wayland_display_set_startup_notification_id(display, token.c_str());
 #endif
+    // The overlay itself says which request it answers (its user time on X11), for window
+    // managers that weigh a window's own claim. A "_TIME…" id would present it at once.
+    if (g_str_has_prefix(token.c_str(), "_TIME")) return;
+    if (window) gtk_window_set_startup_id(window, token.c_str());
 }
 
 }  // namespace hoopsweep::gtk

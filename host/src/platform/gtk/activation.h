@@ -4,7 +4,7 @@
 // arguments, and the running instance uses it when it brings the overlay up.
 #pragma once
 
-#include <gio/gio.h>
+#include <gtk/gtk.h>
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace hoopsweep::gtk {
 // "desktop-startup-id"); empty when it carries none.
 std::string activationToken(GVariant* platformData);
 
-// Makes the next window presented on the default display use `token` (nothing when empty).
-void useActivationToken(const std::string& token);
+// Makes the next presentation of `window` use `token` (nothing when empty).
+void useActivationToken(GtkWindow* window, const std::string& token);
 
 }  // namespace hoopsweep::gtk

@@ -131,7 +131,8 @@ private:
             self->started_ = true;
             self->startUp(args);
         } else if (requestsAction(args)) {
-            useActivationToken(activationToken(g_application_command_line_get_platform_data(commandLine)));
+            useActivationToken(GTK_WINDOW(self->window_),
+                               activationToken(g_application_command_line_get_platform_data(commandLine)));
             runRequestedAction(self->app_, args);
         } else {
             if (std::string token = activationToken(g_application_command_line_get_platform_data(commandLine)); !token.empty())
@@ -153,7 +154,7 @@ private:
         std::vector<LaterProcess> batch;
         batch.swap(self->pendingLater_);
         self->laterScheduled_ = false;
-        useActivationToken(std::exchange(self->pendingToken_, {}));
+        useActivationToken(GTK_WINDOW(self->window_), std::exchange(self->pendingToken_, {}));
         onSecondInstances(self->host_, batch);
         return G_SOURCE_REMOVE;
     }
