@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all bootstrap page native run test test-web test-native test-e2e bench demo windows test-windows install uninstall clean
+.PHONY: all bootstrap page native run test test-web test-native test-e2e bench demo windows test-windows install uninstall deb clean
 
 all: native
 
@@ -53,6 +53,9 @@ install: native
 
 uninstall:
 	@PREFIX="$(PREFIX)" scripts/install-user $(BUILD) uninstall
+
+deb: native
+	@scripts/build-deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-windows build-tsan build-asan web/dist
