@@ -393,3 +393,33 @@ async function onTheBus(env) {
   );
   return stdout.includes('true');
 }
+
+test('a real notification daemon (dunst) shows the warm-up notification with the program icon', async () => {
+  const user = await userWithDocuments();
+  const s = await Session.start({ env: user.env });
+  const daemon = spawn('dunst', [], { env: s.env, stdio: 'ignore' });
+  const dunstctl = async (...args) => (await run('dunstctl', args, { env: s.env })).stdout.trim();
+  try {
+    await waitFor(async () => (await dunstctl('is-paused')) === 'false', 'dunst on the bus');
+    assert.deepEqual(await s.invoke('install_service'), { ok: true, value: true });
+    await waitFor(async () => (await dunstctl('count', 'displayed')) === '1', 'the notification on screen');
+    if (process.env.HOOPSWEEP_E2E_SHOTS) await run('import', ['-window', 'root', join(process.env.HOOPSWEEP_E2E_SHOTS, 'dunst.png')]);
+    await dunstctl('close');
+    const history = JSON.parse(await dunstctl('history')).data[0];
+    assert.equal(history.length, 1);
+    assert.equal(history[0].summary.data, '🏀 Hoopsweep : Échauffement requis !');
+    // dunst reads markup: the body went escaped, and reads back as the text.
+    const entities = { '&apos;': "'", '&gt;': '>', '&lt;': '<', '&quot;': '"', '&amp;': '&' };
+    assert.equal(
+      history[0].body.data.replace(/&[a-z]+;/g, (e) => entities[e] ?? e),
+      "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ 'Dunk it 🏀' !",
+    );
+    const icon = join(user.env.XDG_DATA_HOME, 'icons/hicolor/scalable/apps/hoopsweep.svg');
+    assert.equal(history[0].icon_path.data, icon);
+    assert.equal(readFileSync(icon, 'utf8'), readFileSync(join(repo, 'web/public/favicon.svg'), 'utf8'));
+  } finally {
+    daemon.kill();
+    await s.close();
+    await cleanup(user.home);
+  }
+});

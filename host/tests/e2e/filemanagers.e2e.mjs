@@ -1,0 +1,104 @@
+// The file managers people use, from Debian, on the virtual desktop: the user selects two items
+// with awkward names, opens the context menu, picks "Dunk it 🏀", and both absolute paths reach
+// the running program. The menus are read through the accessibility bus (AT-SPI) and clicked
+// with the pointer, or activated through AT-SPI where the toolkit gives no screen position.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFile } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { promisify } from 'node:util';
+import { Session, freshUser, cleanup, waitFor } from './desktop.mjs';
+
+const run = promisify(execFile);
+const here = dirname(new URL(import.meta.url).pathname);
+const xdotool = async (...args) => (await run('xdotool', args.map(String))).stdout.trim();
+
+/** Where an entry of an open menu is, through AT-SPI; null when it does not show in time. */
+async function menuEntry(env, app, name, { activate = false } = {}) {
+  try {
+    const { stdout } = await run('/usr/bin/python3', [join(here, 'menu_item.py'), ...(activate ? ['--activate'] : []), app, name, '10'], { env });
+    return JSON.parse(stdout);
+  } catch {
+    return null;
+  }
+}
+
+const clients = [
+  { name: 'Thunar', command: ['thunar'], app: 'thunar', entries: ['Dunk it 🏀'] },
+  { name: 'Nemo', command: ['nemo'], app: 'nemo', entries: ['Dunk it 🏀'] },
+  { name: 'Caja', command: ['caja', '--no-desktop'], app: 'caja', entries: ['Scripts', 'Dunk it 🏀'] },
+  // GTK 4 gives AT-SPI no screen positions on X11: its entries are activated through AT-SPI.
+  { name: 'GNOME Files', command: ['nautilus', '--new-window'], app: 'nautilus', entries: ['Scripts', 'Dunk it 🏀'], activate: true },
+  // PCManFM-Qt's menus do not reach AT-SPI here: the keyboard walks up from the last entry
+  // ("Propriétés", "Compresser", then ours); the paths arriving prove the right one was taken.
+  { name: 'PCManFM-Qt', command: ['pcmanfm-qt'], app: 'pcmanfm', menuKey: 'Menu', keys: ['Up', 'Up', 'Up', 'Return'] },
+];
+
+for (const client of clients) {
+  test(`${client.name}: two awkward names selected, "Dunk it 🏀" from the context menu, both paths in the running program`, async () => {
+    const user = await freshUser();
+    mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
+    writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), '{"is_installed":true,"is_onboarded":true}');
+    const folder = join(user.home, 'sélection');
+    mkdirSync(folder);
+    const files = [join(folder, "l'été à 100%.txt"), join(folder, 'prix $5 (copie).txt')];
+    for (const file of files) writeFileSync(file, 'x');
+    const s = await Session.start({ env: user.env });
+    let manager;
+    try {
+      assert.deepEqual(await s.invoke('install_service'), { ok: true, value: true });
+      await s.invoke('close_overlay');
+      await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden');
+
+      // The file manager as the user runs it: with the accessibility bridge.
+      const env = { ...s.env, QT_ACCESSIBILITY: '1', QT_LINUX_ACCESSIBILITY_ALWAYS_ON: '1' };
+      delete env.NO_AT_BRIDGE;
+      manager = spawn(client.command[0], [...client.command.slice(1), folder], { env, stdio: 'ignore', detached: true });
+      const window = await waitFor(async () => {
+        try {
+          return (await xdotool('search', '--onlyvisible', '--name', '^sélection')).split('\n')[0];
+        } catch {
+          return null;
+        }
+      }, `${client.name}'s window`, 30000);
+      await xdotool('windowactivate', '--sync', window);
+      // A click on an empty place of the view gives it the keyboard, as a user would.
+      {
+        const geometry = await xdotool('getwindowgeometry', '--shell', window);
+        const g = Object.fromEntries(geometry.split('\n').map((l) => l.split('=')).map(([k, v]) => [k, Number(v)]));
+        await xdotool('mousemove', g.X + Math.round(g.WIDTH * 0.75), g.Y + Math.round(g.HEIGHT * 0.75), 'click', 1);
+      }
+      // Both items selected, then the selection's context menu.
+      await xdotool('key', 'ctrl+a');
+      await new Promise((r) => setTimeout(r, 500));
+      await xdotool('key', client.menuKey ?? 'shift+F10');
+      if (client.keys) {
+        await new Promise((r) => setTimeout(r, 1000));
+        await xdotool('key', '--delay', '100', ...client.keys);
+      }
+      for (const name of client.keys ? [] : client.entries) {
+        const entry = await waitFor(() => menuEntry(env, client.app, name, { activate: client.activate }), `"${name}" in ${client.name}'s menu`, 30000);
+        if (client.activate) continue;
+        await xdotool('mousemove', entry.x + Math.round(entry.width / 2), entry.y + Math.round(entry.height / 2), 'click', 1);
+      }
+
+      await waitFor(async () => (await s.invoke('get_target_files_info')).value.length === 2, 'both items in the program', 20000);
+      assert.deepEqual((await s.invoke('get_target_files_info')).value.map((f) => f.path).sort(), [...files].sort());
+      assert.deepEqual(await s.invoke('take_refused_items'), { ok: true, value: [] });
+      await waitFor(async () => (await s.window())?.mapped, 'the overlay up');
+    } finally {
+      if (process.env.HOOPSWEEP_E2E_SHOTS) await run('import', ['-window', 'root', join(process.env.HOOPSWEEP_E2E_SHOTS, `${client.app}.png`)]).catch(() => {});
+      if (manager) {
+        const gone = new Promise((r) => manager.once('exit', r));
+        try {
+          process.kill(-manager.pid);
+          await gone;
+        } catch {}
+      }
+      await s.close();
+      // The file manager's helpers (metadata, thumbnails) may still write for a moment.
+      await waitFor(() => cleanup(user.home).then(() => true), 'the fresh home removed', 5000);
+    }
+  });
+}
