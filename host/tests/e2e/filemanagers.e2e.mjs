@@ -102,3 +102,27 @@ for (const client of clients) {
     }
   });
 }
+
+test('an item handed over that the program cannot take is named in the overlay, with the reason', async () => {
+  const user = await freshUser();
+  mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
+  writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), '{"is_installed":true,"is_onboarded":true}');
+  const kept = join(user.home, 'gardé.txt');
+  writeFileSync(kept, 'x');
+  // What a file manager that mangles "%" hands over for "100%.txt".
+  const damaged = join(user.home, '100txt');
+  const s = await Session.start({ env: user.env });
+  try {
+    await s.invoke('close_overlay');
+    await s.laterProcess(kept, damaged);
+    await waitFor(async () => (await s.invoke('get_target_files_info')).value.length === 1, 'the item it could take');
+    const notice = await waitFor(
+      () => s.execute('return [...document.querySelectorAll("[role=status]")].map((n) => n.textContent).join("|")'),
+      'the notice',
+    );
+    assert.ok(notice.includes(`Élément écarté${damaged} n'a pas été pris : introuvable`), notice);
+  } finally {
+    await s.close();
+    await cleanup(user.home);
+  }
+});
