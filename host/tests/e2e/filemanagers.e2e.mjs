@@ -15,9 +15,9 @@ const here = dirname(new URL(import.meta.url).pathname);
 const xdotool = async (...args) => (await run('xdotool', args.map(String))).stdout.trim();
 
 /** Where an entry of an open menu is, through AT-SPI; null when it does not show in time. */
-async function menuEntry(env, app, name, { activate = false } = {}) {
+async function menuEntry(env, app, name, { activate = false, seconds = 10 } = {}) {
   try {
-    const { stdout } = await run('/usr/bin/python3', [join(here, 'menu_item.py'), ...(activate ? ['--activate'] : []), app, name, '10'], { env });
+    const { stdout } = await run('/usr/bin/python3', [join(here, 'menu_item.py'), ...(activate ? ['--activate'] : []), app, name, String(seconds)], { env });
     return JSON.parse(stdout);
   } catch {
     return null;
@@ -69,16 +69,26 @@ for (const client of clients) {
         const g = Object.fromEntries(geometry.split('\n').map((l) => l.split('=')).map(([k, v]) => [k, Number(v)]));
         await xdotool('mousemove', g.X + Math.round(g.WIDTH * 0.75), g.Y + Math.round(g.HEIGHT * 0.75), 'click', 1);
       }
-      // Both items selected, then the selection's context menu.
-      await xdotool('key', 'ctrl+a');
-      await new Promise((r) => setTimeout(r, 500));
-      await xdotool('key', client.menuKey ?? 'shift+F10');
-      if (client.keys) {
-        await new Promise((r) => setTimeout(r, 1000));
-        await xdotool('key', '--delay', '100', ...client.keys);
-      }
-      for (const name of client.keys ? [] : client.entries) {
-        const entry = await waitFor(() => menuEntry(env, client.app, name, { activate: client.activate }), `"${name}" in ${client.name}'s menu`, 30000);
+      // Both items selected, then the selection's context menu. A menu opened before the
+      // selection took is the folder's own: it is closed and opened again.
+      const visibleWindows = async () => (await xdotool('search', '--onlyvisible', '--pid', manager.pid, '--name', '').catch(() => '')).split('\n').filter(Boolean).length;
+      const before = await visibleWindows();
+      let first = null;
+      await waitFor(async () => {
+        await xdotool('key', 'ctrl+a');
+        await xdotool('key', client.menuKey ?? 'shift+F10');
+        if (client.keys) {
+          // The menu is a window of its own; the keyboard walks it once it is there.
+          first = await waitFor(async () => (await visibleWindows()) > before, 'the menu', 3000).catch(() => null);
+        } else {
+          first = await menuEntry(env, client.app, client.entries[0], { activate: client.activate, seconds: 3 });
+        }
+        if (!first) await xdotool('key', 'Escape');
+        return first;
+      }, `${client.name}'s context menu`, 30000);
+      if (client.keys) await xdotool('key', '--delay', '150', ...client.keys);
+      for (const [i, name] of (client.keys ? [] : client.entries).entries()) {
+        const entry = i === 0 ? first : await waitFor(() => menuEntry(env, client.app, name, { activate: client.activate }), `"${name}" in ${client.name}'s menu`, 30000);
         if (client.activate) continue;
         await xdotool('mousemove', entry.x + Math.round(entry.width / 2), entry.y + Math.round(entry.height / 2), 'click', 1);
       }
