@@ -2,6 +2,7 @@
 // test, the program started by WebKitWebDriver in its automation mode, X properties read
 // with xprop. Run inside scripts/virtual-desktop.
 import { spawn, execFile } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -178,6 +179,56 @@ export class Session {
     await waitFor(async () => ['idle', null].includes(await this.courtPhase()), 'the ball back at rest', 15000);
   }
 
+  /** Clicks the first element that matches `css`. */
+  async click(css) {
+    const found = await this.request('POST', `/session/${this.id}/element`, { using: 'css selector', value: css });
+    await this.request('POST', `/session/${this.id}/element/${Object.values(found)[0]}/click`, {});
+  }
+
+  /** Presses and releases one key on the keyboard; Escape unless told. */
+  press(key = '\uE00C') {
+    return this.request('POST', `/session/${this.id}/actions`, {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
+    });
+  }
+
+  /** Runs one of the application's actions, as the tray or a desktop shell does. */
+  action(name) {
+    return run('gapplication', ['action', 'com.hoopsweep.installer', name], { env: this.env });
+  }
+
+  pageHas(text) {
+    return this.execute('return document.body.textContent.includes(arguments[0])', [text]);
+  }
+
+  /** The paths the host lists as targets. */
+  async listed() {
+    return (await this.invoke('get_target_files_info')).value.map((f) => f.path);
+  }
+
+  /** What the court shows: the file on the ball ("name.ext" or null), the queue's chips, the bin's count. */
+  court() {
+    return this.execute(`const text = (css) => document.querySelector(css)?.textContent ?? null;
+      return {
+        ball: text('[data-testid=name-chip] .truncate'),
+        queue: [...document.querySelectorAll('[data-testid=queue-chip]')].map((c) => c.textContent),
+        binned: Number((text('[data-testid=bin]') ?? '').replace(/\\D/g, '')),
+      };`);
+  }
+
+  /**
+   * Shoots with real pointer input until a shot is made, and resolves with the file that was on
+   * the ball for it. A made shot is one the court counted into its bin.
+   */
+  async dunkOne({ shots = 10 } = {}) {
+    for (let i = 0; i < shots; i++) {
+      const before = await this.court();
+      await this.shoot();
+      if ((await this.court()).binned > before.binned) return before.ball;
+    }
+    throw new Error(`no shot made in ${shots} tries`);
+  }
+
   /** X window facts of the overlay: mapped, fullscreen, above, size. */
   async window() {
     const { stdout: list } = await run('xwininfo', ['-root', '-tree']);
@@ -202,6 +253,12 @@ export class Session {
     this.driver?.kill();
     this.bus?.kill();
   }
+}
+
+/** The names of the items in the user's trash. */
+export function trashed(env) {
+  const files = join(env.XDG_DATA_HOME, 'Trash', 'files');
+  return existsSync(files) ? readdirSync(files).sort() : [];
 }
 
 export async function cleanup(dir) {
