@@ -20,8 +20,9 @@
 // is drawn over nothing and lands exact. The view then paints `shown` under whatever WebKit
 // drew (an empty store, and any child widget over it).
 //
-// Two cairo functions are defined here, ahead of cairo's own: the program loads this library
-// before GTK, WebKit and cairo, so their calls resolve here and are passed on to cairo.
+// Two cairo functions are defined here, ahead of cairo's own: the launcher loads this library,
+// and GTK, WebKit and cairo come in as its dependencies, after it in the order symbols are looked
+// up, so their calls resolve here and are passed on to cairo (RTLD_NEXT).
 
 namespace hoopsweep::gtk {
 namespace {
