@@ -8,6 +8,7 @@
 #include "lib/app.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/software_painting.h"
 #include "platform/gtk/workers.h"
 #include "window_config.h"
 
@@ -196,8 +197,9 @@ private:
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-        // Without a GPU render node, accelerated compositing would run on software GL, which
-        // costs about 90 MB in the web process and buys nothing over plain software painting.
+        // Without a GPU render node, accelerated compositing would run on software GL: with the
+        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
+        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
         // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
         const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
         const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
@@ -211,6 +213,7 @@ private:
         g_object_unref(settings);
         g_object_unref(context);
         events_.view = view_;
+        if (!accelerate) keepSoftwarePaintingExact(view_);
 
         const GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view_, &clear);
