@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import type { DunkContextValue } from '../session/DunkProvider';
 import type { FileItem, SessionSummary, ShotResult } from '../session/types';
-import { DunkCourt } from './DunkCourt';
+import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
 // A recording session in place of the real one, so the order of the court's calls shows.
@@ -444,6 +444,34 @@ describe('layout, visibility and per-frame writes', () => {
     run(360); // the first segment ends on the rim of the layout in force at release
     expect(ballAt().x).toBeCloseTo(big.rim.x, 6);
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
+  });
+
+  it('rests after a quiet while: no frame asked, the ball on its rest point, the sweep stopped after its round; input and renders wake it', () => {
+    const { area, container, handle } = mount();
+    const sweep = container.querySelector<HTMLElement>('.sweep')!;
+    run(REST_AFTER_MS - 100);
+    expect(frames).toHaveLength(1);
+    run(3000);
+    expect(frames).toHaveLength(0);
+    expect(ballAt().x).toBe(g.rest.x);
+    expect(Math.abs(ballAt().y - g.rest.y)).toBeLessThan(0.5);
+    expect(area.hasAttribute('data-resting')).toBe(true);
+    expect(sweep.style.animationPlayState).toBe('');
+    fireEvent.animationIteration(sweep);
+    expect(sweep.style.animationPlayState).toBe('paused');
+
+    act(() => handle.setQueue([files[1], files[0]]));
+    expect(frames).toHaveLength(1);
+    expect(area.hasAttribute('data-resting')).toBe(false);
+    expect(sweep.style.animationPlayState).toBe('');
+    run(REST_AFTER_MS + 3000);
+    expect(frames).toHaveLength(0);
+
+    press(area);
+    expect(frames).toHaveLength(1);
+    run(100);
+    expect(phase()).toBe('aim');
+    expect(frames).toHaveLength(1);
   });
 
   it('stands still while less than 5 % of the court is visible', () => {
