@@ -138,7 +138,7 @@ const user = await freshUser();
 const config = join(user.env.XDG_CONFIG_HOME, 'Hoopsweep');
 mkdirSync(config, { recursive: true });
 writeFileSync(join(config, 'settings.json'), '{"is_installed":true,"is_onboarded":true}');
-const files = Array.from({ length: SELECTIONS + 1 }, (_, i) => {
+const files = Array.from({ length: SELECTIONS + 4 }, (_, i) => {
   const path = join(user.home, `selection-${i}.txt`);
   writeFileSync(path, 'x'.repeat(1000));
   return path;
@@ -159,12 +159,19 @@ try {
   figure('selection_to_court_median', times[times.length >> 1].toFixed(0), `ms (load ${load()})`);
   figure('selection_to_court_max', times.at(-1).toFixed(0), 'ms');
 
-  // The court shown with one ball, nobody touching it.
-  await s.laterProcess(files[SELECTIONS]);
+  // The court shown with four balls (three flights to come), nobody touching it.
+  await s.laterProcess(...files.slice(SELECTIONS));
   await waitFor(() => shown(s), 'the overlay up');
   await waitFor(async () => (await s.courtPhase()) === 'idle', 'the ball at rest');
   const size = await s.execute('return [window.innerWidth, window.innerHeight]');
-  await pause(2000);
+  // Untouched, the court stops its idle motions after a while; wait for that (a court that never
+  // rests is measured after the same wait).
+  const idleAt = now();
+  const settled = () =>
+    s.execute(`return document.querySelector('[data-testid=play-area]').hasAttribute('data-resting') &&
+      [...document.querySelectorAll('.sweep, [data-rest-pause]')].every((e) => e.style.animationPlayState === 'paused')`);
+  await waitFor(settled, 'the court at rest', 25000).catch(() => {});
+  figure('court_rests_after', (await settled()) ? ((now() - idleAt) / 1000).toFixed(1) : 'never', 's untouched');
   await countFrames(s);
   const restStarted = now();
   const restCpu = await cpuPercent(s);

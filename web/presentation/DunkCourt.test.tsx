@@ -474,6 +474,27 @@ describe('layout, visibility and per-frame writes', () => {
     expect(frames).toHaveLength(1);
   });
 
+  it('stops its loop and decorations while the page is hidden, and takes them up again when shown', () => {
+    const { area, container } = mount();
+    const sweep = container.querySelector<HTMLElement>('.sweep')!;
+    const setHidden = (on: boolean) => {
+      Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+      act(() => void document.dispatchEvent(new Event('visibilitychange')));
+    };
+    try {
+      run(100);
+      setHidden(true);
+      expect(sweep.style.animationPlayState).toBe('paused');
+      frames = [];
+      setHidden(false);
+      expect(frames).toHaveLength(1);
+      expect(sweep.style.animationPlayState).toBe('');
+      expect(area.hasAttribute('data-resting')).toBe(false);
+    } finally {
+      delete (document as { hidden?: boolean }).hidden;
+    }
+  });
+
   it('stands still while less than 5 % of the court is visible', () => {
     const seen = observe();
     const { area } = mount();

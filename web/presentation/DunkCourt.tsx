@@ -602,6 +602,16 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     };
     wakeRef.current = wake;
 
+    // A hidden page gets no frames; its decorations stop where they are, and come back with it.
+    const onVisibility = () => {
+      if (!document.hidden) return wake();
+      cancelAnimationFrame(raf);
+      raf = 0;
+      area.setAttribute('data-resting', '');
+      for (const el of area.querySelectorAll<HTMLElement>('.sweep, [data-rest-pause]')) el.style.animationPlayState = 'paused';
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+
     let io: IntersectionObserver | undefined;
     if (typeof IntersectionObserver !== 'undefined') {
       io = new IntersectionObserver(
@@ -616,6 +626,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     wake();
     return () => {
       wakeRef.current = () => {};
+      document.removeEventListener('visibilitychange', onVisibility);
       cancelAnimationFrame(raf);
       io?.disconnect();
     };
