@@ -188,7 +188,8 @@ export class Session {
     await waitFor(async () => (await this.courtPhase()) === 'idle', 'the ball at rest');
     const area = await this.execute(`const r = document.querySelector('[data-testid=play-area]').getBoundingClientRect();
       return { x: r.x + window.screenX, y: r.y + window.screenY, width: r.width, height: r.height };`);
-    const grab = { x: Math.round(area.x + area.width * 0.25), y: Math.round(area.y + area.height * 0.3) };
+    // Clear of the ball's name and the training camp's panel: a press anywhere on the court aims.
+    const grab = { x: Math.round(area.x + area.width * 0.4), y: Math.round(area.y + area.height * 0.45) };
     const pull = Math.round(share * Math.min(0.24 * area.height, 0.22 * area.width));
     await xdotool('mousemove', grab.x, grab.y, 'mousedown', 1,
       ...[1, 2, 3, 4].flatMap((i) => ['sleep', 0.03, 'mousemove', grab.x, grab.y + Math.round((pull * i) / 4)]));
