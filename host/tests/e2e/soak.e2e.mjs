@@ -150,7 +150,9 @@ function courtState(s) {
       chips,
       length: chips.length + (more ? Number(more[1]) : 0),
       free: (rail?.textContent ?? '').includes('Mode Illimité'),
+      level: document.querySelector('[data-testid=level-complete], [data-testid=level-failed]')?.dataset.testid ?? null,
       summary: !!document.querySelector('[role=dialog]'),
+      bin: Number((document.querySelector('[data-testid=bin]')?.textContent ?? '').replace(/\\D/g, '')),
       errors: window.__soakErrors ?? [],
     };`);
 }
@@ -187,6 +189,11 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       window.addEventListener('unhandledrejection', (e) => window.__soakErrors.push('rejection: ' + String(e.reason)));
       const error = console.error.bind(console);
       console.error = (...a) => { window.__soakErrors.push(a.map(String).join(' ')); error(...a); };
+      window.__soakPhases = [];
+      new MutationObserver(() => {
+        const phase = document.querySelector('[data-testid=play-area]')?.dataset.phase ?? 'none';
+        if (window.__soakPhases.at(-1)?.phase !== phase) window.__soakPhases = [...window.__soakPhases.slice(-11), { phase, at: Math.round(performance.now()) }];
+      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-phase'] });
       window.__soakBins = 0;
       let last = 0;
       new MutationObserver(() => {
@@ -283,6 +290,13 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       return `made ${JSON.stringify(before.ball)}`;
     }
 
+    /** A left click with the X pointer on the last element that matches `css` (and holds `text`). */
+    async function clickOn(css, text = '') {
+      const at = await s.execute(`const b = [...document.querySelectorAll(arguments[0])].filter((e) => e.textContent.includes(arguments[1])).at(-1).getBoundingClientRect();
+        return { x: Math.round(b.x + b.width / 2 + window.screenX), y: Math.round(b.y + b.height / 2 + window.screenY) };`, [css, text]);
+      await xdotool('mousemove', at.x, at.y, 'click', 1);
+    }
+
     const hide = () => {
       moved = new Set();
       failed = new Set();
@@ -292,7 +306,7 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
     while (Date.now() < deadline) {
       const visible = await shown();
       const c = await courtState(s);
-      const playable = visible && c.court && !c.summary && c.ball !== null;
+      const playable = visible && c.court && !c.summary && !c.level && c.ball !== null;
       const listed = visible ? await s.listed() : [];
       const step = rand.weighted([
         [visible ? 2 : 5, 'select'],
@@ -300,8 +314,10 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
         [visible ? 2 : 0, 'escape'],
         [1, 'camp'],
         [visible ? 0.5 : 1.5, 'show'],
-        [visible && !c.free && c.length === 0 && !c.summary ? 4 : 0, 'summary'],
+        [visible && !c.free && c.length === 0 && c.bin > 0 && !c.summary ? 4 : 0, 'summary'],
         [c.summary ? 4 : 0, 'close summary'],
+        [c.level ? 4 : 0, 'level panel'],
+        [visible && c.free && !c.summary ? 0.5 : 0, 'end training'],
         [listed.some((p) => ['place'].includes(files.items.get(p)?.where)) ? 1 : 0, 'behind the back'],
         [1, 'settings'],
       ]);
@@ -341,15 +357,22 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
         await waitFor(shown, 'the overlay shown from the tray');
       } else if (step === 'summary') {
         // The queue ran empty: the session ends by itself and its card shows, unless nothing was played.
-        const played = Number((await s.execute('return document.querySelector("[data-testid=bin]")?.textContent ?? ""')).replace(/\D/g, ''));
-        if (played > 0) await waitFor(async () => (await courtState(s)).summary, 'the session summary', 8000);
-        line = `summary after ${played} made`;
+        await waitFor(async () => (await courtState(s)).summary, 'the session summary', 8000);
+        line = `summary after ${c.bin} made`;
       } else if (step === 'close summary') {
-        const button = await s.execute(`const b = [...document.querySelectorAll('[role=dialog] button')].at(-1).getBoundingClientRect();
-          return { x: Math.round(b.x + b.width / 2 + window.screenX), y: Math.round(b.y + b.height / 2 + window.screenY) };`);
-        await xdotool('mousemove', button.x, button.y, 'click', 1);
+        await clickOn('[role=dialog] button:last-of-type');
         await waitFor(async () => !(await shown()), 'the overlay hidden by the card');
         hide();
+      } else if (step === 'level panel') {
+        // Next level after a success, back to level 1 after a failure: the panel's one button.
+        await clickOn(`[data-testid=${c.level}] button`);
+        await waitFor(async () => !(await courtState(s)).level, 'the level panel gone');
+        line = `level panel ${c.level}: its button`;
+      } else if (step === 'end training') {
+        await clickOn('button', 'Terminer la session');
+        line = `end training after ${c.bin} made`;
+        // A training session with a basket in it ends on its summary card.
+        if (c.bin > 0) await waitFor(async () => (await courtState(s)).summary || !(await shown()), 'the training summary', 8000);
       } else if (step === 'behind the back') {
         const candidates = listed.filter((p) => files.items.get(p)?.where === 'place');
         line = `behind the back: ${files.behindTheBack(rand.pick(candidates))}`;
@@ -376,7 +399,12 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       await s.press();
       await waitFor(async () => !(await shown()), 'the overlay hidden at the end');
     }
+    await s.execute('window.__dbgMut = 0; new MutationObserver((l) => { window.__dbgMut += l.length; window.__dbgLast = l.slice(-3).map((m) => m.target.outerHTML?.slice(0, 200) ?? m.target.textContent); }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });');
+    const p0 = await s.processes(); const st = () => p0.map((p) => { try { const f = readFileSync(`/proc/${p.pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' '); return Number(f[11]) + Number(f[12]); } catch { return 0; } });
+    const a0 = st();
     figures.hiddenCpu = await hiddenCpu(10000);
+    const a1 = st();
+    console.log('DEBUG', p0.map((p, i) => `${p.comm} ${a1[i] - a0[i]}`), await s.execute('return [window.__dbgMut, window.__dbgLast, document.visibilityState]'));
     console.log(`soak (seed ${seed}): ${figures.steps} steps, ${figures.selections} selections of ${figures.files} items, ` +
       `${figures.shots} shots, ${figures.made} made, ${dunked.size} items in the trash; ` +
       `memory (PSS) ${figures.pssStart.toFixed(0)} MiB at the start, ${figures.pssEnd.toFixed(0)} MiB at the end; ` +
@@ -385,6 +413,8 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
     const shot = await saveScreen('soak');
     console.log(`soak failed, seed ${seed} (replay: HOOPSWEEP_SOAK_SEED=${seed}); screen saved as ${shot}; steps:`);
     steps.forEach((line, i) => console.log(`  ${i + 1}. ${line}`));
+    console.log('court:', JSON.stringify(await courtState(s).catch((err) => String(err))));
+    console.log('phases (ms of page time):', JSON.stringify(await s.execute('return [window.__soakPhases, Math.round(performance.now())]').catch((err) => String(err))));
     throw e;
   } finally {
     await s.close();
