@@ -399,16 +399,12 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       await s.press();
       await waitFor(async () => !(await shown()), 'the overlay hidden at the end');
     }
-    await s.execute('window.__dbgMut = 0; new MutationObserver((l) => { window.__dbgMut += l.length; window.__dbgLast = l.slice(-3).map((m) => m.target.outerHTML?.slice(0, 200) ?? m.target.textContent); }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });');
-    const p0 = await s.processes(); const st = () => p0.map((p) => { try { const f = readFileSync(`/proc/${p.pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' '); return Number(f[11]) + Number(f[12]); } catch { return 0; } });
-    const a0 = st();
+    figures.hiddenCpuFirst = await hiddenCpu(10000);
     figures.hiddenCpu = await hiddenCpu(10000);
-    const a1 = st();
-    console.log('DEBUG', p0.map((p, i) => `${p.comm} ${a1[i] - a0[i]}`), await s.execute('return [window.__dbgMut, window.__dbgLast, document.visibilityState]'));
     console.log(`soak (seed ${seed}): ${figures.steps} steps, ${figures.selections} selections of ${figures.files} items, ` +
       `${figures.shots} shots, ${figures.made} made, ${dunked.size} items in the trash; ` +
       `memory (PSS) ${figures.pssStart.toFixed(0)} MiB at the start, ${figures.pssEnd.toFixed(0)} MiB at the end; ` +
-      `CPU while hidden at the end ${figures.hiddenCpu.toFixed(2)} % of one core`);
+      `CPU while hidden at the end ${figures.hiddenCpuFirst.toFixed(2)} % of one core in the first 10 s, ${figures.hiddenCpu.toFixed(2)} % in the next 10 s`);
   } catch (e) {
     const shot = await saveScreen('soak');
     console.log(`soak failed, seed ${seed} (replay: HOOPSWEEP_SOAK_SEED=${seed}); screen saved as ${shot}; steps:`);
