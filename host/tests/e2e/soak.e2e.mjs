@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  existsSync, lstatSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, statSync, writeFileSync,
+  existsSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { join } from 'node:path';
 import {
@@ -159,7 +159,7 @@ function courtState(s) {
 
 const targetPath = (id) => (id?.startsWith('target_') ? id.slice('target_'.length) : null);
 
-test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (seconds + 240) * 1000 }, async (t) => {
+test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (seconds + 240) * 1000 }, async () => {
   const rand = generator(seed);
   const user = await freshUser();
   const config = join(user.env.XDG_CONFIG_HOME, 'Hoopsweep', 'settings.json');
@@ -394,16 +394,17 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
     }
 
     files.checkAll(s.env);
-    figures.pssEnd = await s.pssMiB();
     if (await shown()) {
+      figures.pssShown = await s.pssMiB();
       await s.press();
       await waitFor(async () => !(await shown()), 'the overlay hidden at the end');
     }
     figures.hiddenCpuFirst = await hiddenCpu(10000);
     figures.hiddenCpu = await hiddenCpu(10000);
+    figures.pssEnd = await s.pssMiB();
     console.log(`soak (seed ${seed}): ${figures.steps} steps, ${figures.selections} selections of ${figures.files} items, ` +
       `${figures.shots} shots, ${figures.made} made, ${dunked.size} items in the trash; ` +
-      `memory (PSS) ${figures.pssStart.toFixed(0)} MiB at the start, ${figures.pssEnd.toFixed(0)} MiB at the end; ` +
+      `memory (PSS) ${figures.pssStart.toFixed(0)} MiB at the start, ${figures.pssShown === undefined ? '' : `${figures.pssShown.toFixed(0)} MiB at the end, shown, `}${figures.pssEnd.toFixed(0)} MiB at the end, hidden; ` +
       `CPU while hidden at the end ${figures.hiddenCpuFirst.toFixed(2)} % of one core in the first 10 s, ${figures.hiddenCpu.toFixed(2)} % in the next 10 s`);
   } catch (e) {
     const shot = await saveScreen('soak');
