@@ -254,8 +254,15 @@ export class Session {
 
   /** The program's processes: the host and the web engine's helpers it started. */
   async processes() {
-    const { stdout } = await run('ps', ['-e', '-o', 'pid=,ppid=,comm=']);
-    const rows = stdout.trim().split('\n').map((l) => l.trim().split(/\s+/, 3)).map(([pid, ppid, comm]) => ({ pid: Number(pid), ppid: Number(ppid), comm }));
+    const rows = [];
+    for (const name of readdirSync('/proc')) {
+      if (!/^\d+$/.test(name)) continue;
+      try {
+        const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+        const [, comm, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
+        rows.push({ pid: Number(name), ppid: Number(rest.split(' ')[1]), comm });
+      } catch {}
+    }
     const ours = new Set([this.driver.pid]);
     for (let grown = true; grown;) {
       grown = false;
