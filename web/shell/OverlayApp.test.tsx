@@ -222,6 +222,18 @@ describe('OverlayApp', () => {
     expect(ballLabels()).toEqual(['a.pdf']);
   });
 
+  it.each([
+    ['the tray turns the camp off', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false)],
+    ['a selection of nothing usable arrives', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null)],
+  ])('leaves an empty court, not the practice ball, when %s with no file listed', async (_, leave) => {
+    const host = fakeHost({ get_app_status: () => installed, get_free_mode: () => true, get_target_files_info: () => [] });
+    await mount(host);
+    await dunk("Ballon d'entraînement.🏀");
+    expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+    await leave(host);
+    expect(ballLabels()).toEqual([]);
+  });
+
   it('finishes the warm-up at the first dunk, once; its banner goes with its overlay', async () => {
     let list = [info('/t/Dunk_Me_1.tmp'), info('/t/Dunk_Me_2.tmp')];
     const host = fakeHost({

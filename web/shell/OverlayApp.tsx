@@ -77,6 +77,10 @@ export function OverlayApp() {
   // Counts the overlay's closes. The session and its court belong to one showing: a close
   // mounts fresh ones, so no ball, queue, panel, banner or timer of it reaches the next.
   const [showing, setShowing] = useState(0);
+  // Leaving the training camp with no file to play gives an empty court: the practice ball
+  // stands for no file and must not stay on as one.
+  const campsLeft = useRef(0);
+  const wasFree = useRef(freeMode);
 
   const targetsRef = useRef(targets);
   targetsRef.current = targets;
@@ -189,8 +193,10 @@ export function OverlayApp() {
   if (showInstall) return <InstallScreen onInstalled={onInstalled} />;
 
   const initialFiles = !freeMode && targets.balls.length > 0 ? targets.balls : undefined;
+  if (wasFree.current && !freeMode && !initialFiles) campsLeft.current += 1;
+  wasFree.current = freeMode;
   return (
-    <DunkProvider key={showing} initialFiles={initialFiles} isFreeMode={freeMode}>
+    <DunkProvider key={`${showing}.${campsLeft.current}`} initialFiles={initialFiles} isFreeMode={freeMode}>
       <SessionHandle into={session} />
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
         {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}

@@ -7,44 +7,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, freshUser, cleanup, waitFor } from './desktop.mjs';
+import { Session, freshUser, cleanup, waitFor, offDesktop, screen, solidDesktop, saveScreen } from './desktop.mjs';
 
 const run = promisify(execFile);
-
-const desktop = { css: '#2a7a3a', rgb: [0x2a, 0x7a, 0x3a] };
-
-/** The composited screen as raw RGB, read from the root window. */
-async function screen() {
-  const { stdout: info } = await run('xwininfo', ['-root']);
-  const width = Number(/Width: (\d+)/.exec(info)[1]);
-  const height = Number(/Height: (\d+)/.exec(info)[1]);
-  const { stdout: rgb } = await run('import', ['-window', 'root', '-depth', '8', 'rgb:-'], {
-    encoding: 'buffer',
-    maxBuffer: width * height * 3 + 4096,
-  });
-  return { width, height, rgb };
-}
-
-/** Pixels farther than `tolerance` from the desktop colour in any channel, and where they are. */
-function offDesktop({ width, rgb }, tolerance = 2) {
-  const [r, g, b] = desktop.rgb;
-  let count = 0;
-  const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
-  for (let i = 0; i < rgb.length; i += 3) {
-    if (Math.abs(rgb[i] - r) <= tolerance && Math.abs(rgb[i + 1] - g) <= tolerance && Math.abs(rgb[i + 2] - b) <= tolerance) continue;
-    count++;
-    const x = (i / 3) % width;
-    const y = Math.floor(i / 3 / width);
-    box.left = Math.min(box.left, x);
-    box.top = Math.min(box.top, y);
-    box.right = Math.max(box.right, x);
-    box.bottom = Math.max(box.bottom, y);
-  }
-  return { count, box };
-}
 
 const hasRenderNode = existsSync('/dev/dri') && readdirSync('/dev/dri').some((n) => n.startsWith('renderD'));
 const modes = [
@@ -63,11 +30,7 @@ for (const mode of modes) {
       writeFileSync(join(user.home, name), name);
       return join(user.home, name);
     });
-    // The compositor takes a new root picture on a later change only: set it until it shows.
-    await waitFor(async () => {
-      await run('hsetroot', ['-solid', desktop.css]);
-      return offDesktop(await screen()).count === 0;
-    }, 'a solid desktop colour');
+    await solidDesktop();
     const drawn = async (pixels) => offDesktop(await screen()).count >= pixels;
 
     const s = await Session.start({ env: { ...user.env, ...mode.env } });
@@ -121,8 +84,7 @@ for (const mode of modes) {
       try {
         await waitFor(async () => (last = offDesktop(await screen())).count === 0, 'the bare desktop', 10000);
       } catch {
-        const shot = join(tmpdir(), `hoopsweep-painting-${Date.now()}.png`);
-        await run('import', ['-window', 'root', shot]).catch(() => {});
+        const shot = await saveScreen('painting');
         assert.fail(`${last.count} pixels still differ from the desktop colour, within x ${last.box.left}–${last.box.right}, y ${last.box.top}–${last.box.bottom} (screen saved as ${shot})`);
       }
     } finally {

@@ -102,3 +102,16 @@ test('closed, shown again from the tray, then a selection: the court lists what 
     assert.equal(await dunkAndCheck(s, (ball) => [ball, first].sort()), 'trois.txt');
     assert.equal(existsSync(first === 'un.txt' ? two : one), true);
   }));
+
+test('the training camp turned off from the tray with no file listed: an empty court, no practice ball left', () =>
+  withUser(onboarded, [], async (s) => {
+    await s.action('toggle-free');
+    await waitFor(() => shown(s), 'the overlay up for the camp');
+    await waitFor(async () => (await s.court()).ball === "Ballon d'entraînement.🏀", 'the practice ball');
+
+    await s.action('toggle-free');
+    await waitFor(async () => (await s.invoke('get_free_mode')).value === false, 'free mode off in the host');
+    await waitFor(async () => (await s.court()).ball === null, 'the practice ball gone');
+    assert.deepEqual(await s.court(), { ball: null, queue: [], binned: 0 });
+    assert.equal(await shown(s), true);
+  }));
