@@ -17,7 +17,7 @@ afterAll(() => server?.close());
 const sections = ['top', 'dunker', 'declenchement', 'geste', 'playbook', 'roadmap', 'capot', 'telecharger'];
 
 it.skipIf(!process.env.SCREENSHOTS).each([
-  [1280, 800],
+  [1440, 900],
   [390, 844],
 ])('product page and demo at %i px', async (width, height) => {
   const b = await openBrowser({ width, height });
