@@ -290,7 +290,9 @@ describe('browser court', { timeout: 180_000 }, () => {
     const bar = page.getByTestId('bottom-bar');
     expect(await bar.textContent()).toContain('0%swish · 0 air ball');
     await shot('bottom-bar', bar);
-    expect(await page.locator('#dunker').innerText()).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
+    // The line is drawn with a non-breaking space before its colon.
+    const shown = (await page.locator('#dunker').innerText()).replace(/\u00a0/g, ' ');
+    expect(shown).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
     await shot('court-opaque');
   });
 });

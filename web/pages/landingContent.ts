@@ -178,7 +178,7 @@ export const codeExcerpts: CodeExcerpt[] = [
   },
   {
     tab: 'Registre',
-    places: [{ system: 'Windows', path: 'reg export HKEY_CURRENT_USER\\Software\\Classes\\…\\shell\\Hoopsweep' }],
+    places: [{ system: 'Windows', path: 'HKEY_CURRENT_USER\\Software\\Classes · sortie de reg export' }],
     language: 'reg',
     text: `
 Windows Registry Editor Version 5.00
