@@ -16,7 +16,8 @@ export function DownloadSection() {
             <span className="rounded-full border border-arena-700 bg-arena-900/70 px-3 py-1 text-[11px] font-semibold text-chalk-dim">v1.0 · build 2026.02</span>
             <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">gratuit · open source</span>
           </div>
-          <h2 className="display mt-6 text-[clamp(44px,6.4vw,88px)] text-chalk">
+          {/* At most 84 px: its longest line, about 7.2 em, then keeps to one line in its column at every width. */}
+          <h2 className="display mt-6 text-[clamp(44px,6.4vw,84px)] text-chalk">
             <DisplayLine text="Installez-le." />
             <DisplayLine text="Puis supprimez" className="text-dunk-500" />
             <DisplayLine text="absolument tout." className="stroke-text" />

@@ -37,17 +37,21 @@ export function GuidedDemo() {
       <DunkProvider>
         {/* One frame for both steps, as tall as the window: the flips change what is inside it, never
             its size, so the step tag and the page stay where they are. A step taller than the frame
-            (the court on a phone) scrolls inside it. */}
-        <div className="flex h-svh min-h-[600px] flex-col items-center bg-arena-950 p-6 text-chalk">
-          <div className="flex min-h-0 w-full max-w-[1100px] flex-1 flex-col">
-            {/* Tag above hint on a phone, facing each other from 640 px: the same rows for both steps. */}
-            <div className="mb-3 flex flex-col items-start gap-2 sm:flex-row sm:items-center sm:justify-between sm:gap-3">
-              <span data-testid="demo-step" className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}>
-                {frenchText(step.tag)}
-              </span>
-              <span className="text-xs text-chalk-dim">{frenchText(step.hint)}</span>
-            </div>
-            <div data-testid="demo-frame" className="min-h-0 flex-1 overflow-x-hidden overflow-y-auto">
+            (the court on a phone) scrolls inside it. The frame spans the window's width and runs to
+            its bottom, so that it clips no shadow short of the window's own edges. */}
+        <div className="flex h-svh min-h-[600px] flex-col bg-arena-950 px-6 pt-6 text-chalk">
+          {/* Tag above hint on a phone, facing each other from 640 px: the same rows for both steps. */}
+          <div className="mx-auto mb-3 flex w-full max-w-[1100px] flex-col items-start gap-2 sm:flex-row sm:items-center sm:justify-between sm:gap-3">
+            <span data-testid="demo-step" className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}>
+              {frenchText(step.tag)}
+            </span>
+            <span className="text-xs text-chalk-dim">{frenchText(step.hint)}</span>
+          </div>
+          <div
+            data-testid="demo-frame"
+            className="-mx-6 min-h-0 flex-1 overflow-x-hidden overflow-y-auto px-6 pb-6"
+          >
+            <div className="mx-auto w-full max-w-[1100px]">
               {view === 'explorer' ? (
                 <MockExplorer key="explorer" />
               ) : (

@@ -51,7 +51,7 @@ export function UnderTheHoodSection() {
                 {excerpt.places.map((p) => (
                   <div key={p.path} className="flex min-w-0 gap-3">
                     {p.system && <span className="w-14 shrink-0 text-chalk-dim/70">{p.system}</span>}
-                    <span className="min-w-0 break-all">{p.path}</span>
+                    <span className="min-w-0 wrap-anywhere">{p.path}</span>
                   </div>
                 ))}
               </div>
