@@ -10,7 +10,7 @@ import { SummaryTile } from './SummaryTile';
 const stop = (e: SyntheticEvent) => e.stopPropagation();
 
 const secondaryButton =
-  'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold text-swish transition hover:bg-swish/30 active:scale-95';
+  'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold whitespace-nowrap text-swish transition hover:bg-swish/30 active:scale-95';
 
 export function SummaryCard() {
   const { summary, swishes, score, dismissSummary, refill } = useDunk();
@@ -71,7 +71,7 @@ export function SummaryCard() {
           )}
           <button
             type="button"
-            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
+            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold whitespace-nowrap text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
             onClick={close}
           >
             {words.close}
