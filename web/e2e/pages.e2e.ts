@@ -398,6 +398,7 @@ const scrollRest = (p: Page) =>
 
 describe.each([
   [1440, 900],
+  [700, 900],
   [390, 844],
 ])('at %i px wide', (width, height) => {
   let b: Browser;
@@ -438,6 +439,36 @@ describe.each([
       if (at.card.height <= at.view - at.header) expect(at.card.bottom, road).toBeLessThanOrEqual(at.view);
       else expect(at.card.top - at.header, road).toBeLessThanOrEqual(16);
     }
+  });
+
+  it("the court's header reads in its designed rows", async () => {
+    const p = b.page;
+    await p.goto(`${server.origin}/index.html`);
+    await p.waitForSelector('#top');
+    const rows = await p.evaluate(() => {
+      const header = document.querySelector('[data-testid="court-card"] header')!;
+      const parts: Array<[string, Element]> = [
+        ['Hoopsweep', header.firstElementChild!],
+        ...['Score', 'Streak', 'Cible', 'Restants', 'Corbeille'].map(
+          (label) => [label, document.querySelector(`[data-testid="stat-${label}"]`)!.parentElement!.parentElement!] as [string, Element],
+        ),
+        ['son', header.querySelector('button')!],
+      ];
+      // Parts whose boxes share a line, line by line from the top.
+      const lines = new Map<number, string[]>();
+      for (const [name, el] of parts) {
+        const r = el.getBoundingClientRect();
+        const line = [...lines.keys()].find((top) => Math.abs(top - r.top) < r.height / 2) ?? r.top;
+        lines.set(line, [...(lines.get(line) ?? []), name]);
+      }
+      return [...lines.entries()].sort((x, y) => x[0] - y[0]).map(([, names]) => names);
+    });
+    // From 768 px one line; below, the word mark, the score and the sound toggle, then the four other tiles.
+    expect(rows).toEqual(
+      width >= 768
+        ? [['Hoopsweep', 'Score', 'Streak', 'Cible', 'Restants', 'Corbeille', 'son']]
+        : [['Hoopsweep', 'Score', 'son'], ['Streak', 'Cible', 'Restants', 'Corbeille']],
+    );
   });
 
   it('the guided demo keeps one frame across its flips: neither the step tag nor the page moves', async () => {

@@ -18,8 +18,8 @@ export interface HeaderBarProps {
 }
 
 /**
- * Opaque court only: word mark, score tiles and the sound toggle, in one row from the small
- * breakpoint. On a phone the row has no room for all five tiles: the word mark, the score and the
+ * Opaque court only: word mark, score tiles and the sound toggle, in one row from the medium
+ * breakpoint. Below it the row has no room for all five tiles: the word mark, the score and the
  * sound toggle share the first line, the four other tiles the second, in equal columns.
  */
 export function HeaderBar(p: HeaderBarProps) {
@@ -32,13 +32,13 @@ export function HeaderBar(p: HeaderBarProps) {
         </span>
       </div>
       <StatTile label="Score" value={formatScore(p.score)} big />
-      <div className="order-2 grid basis-full grid-cols-4 gap-px border-t border-arena-800 sm:contents [&>:first-child]:border-l-0 sm:[&>:first-child]:border-l">
+      <div className="order-2 grid basis-full grid-cols-4 gap-px border-t border-arena-800 md:contents [&>:first-child]:border-l-0 md:[&>:first-child]:border-l">
         <StatTile label="Streak" value={p.streak} suffix={streakSuffix(p.multiplier)} accent={streakAccent(p.mode)} />
         <StatTile label="Cible" value={p.target} suffix="%" accent="#43e39b" />
         <StatTile label="Restants" value={p.remaining} />
         <StatTile label="Corbeille" value={p.trashed} accent="#6fd3ff" />
       </div>
-      <div className="order-1 ml-auto flex items-center px-3 sm:order-none">
+      <div className="order-1 ml-auto flex items-center px-3 md:order-none">
         <button
           type="button"
           aria-pressed={p.soundOn}
