@@ -117,6 +117,9 @@ export function OverlayApp() {
 
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
+      // Escape is ours: a key the page leaves unhandled goes back to the window, which may
+      // already be hidden by then, and the web view would then skip the next key pressed.
+      e.preventDefault();
       setFreeMode(false);
       closeOverlay();
     };
