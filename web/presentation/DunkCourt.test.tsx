@@ -324,6 +324,15 @@ describe('Escape', () => {
     fireEvent.pointerUp(window, { pointerId: 1 });
     run(1500);
     expect(log).toEqual(['dismissSummary']);
+
+    // An Escape another handler already closed with (default prevented) closes nothing more.
+    hostInvoke.mockClear();
+    const closedElsewhere = (e: Event) => e.preventDefault();
+    window.addEventListener('keydown', closedElsewhere, { capture: true });
+    fireEvent.keyDown(window, { key: 'Escape' });
+    window.removeEventListener('keydown', closedElsewhere, { capture: true });
+    expect(hostInvoke).not.toHaveBeenCalledWith('close_overlay', {}, undefined);
+    expect(phase()).toBe('idle');
   });
 
   it('in a browser closes a shown summary and nothing else', () => {

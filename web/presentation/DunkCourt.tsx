@@ -464,7 +464,9 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       soundEngine.play('ui');
       s.dismissSummary();
       startLevel(0);
-      closeOverlay();
+      // The overlay root hears the same key: whichever comes first closes, once.
+      if (!e.defaultPrevented) closeOverlay();
+      e.preventDefault();
       return;
     }
     if (s.summary != null) {

@@ -142,8 +142,9 @@ describe('OverlayApp', () => {
     await dunk('b.png');
     expect(host.sent('send_to_recycle_bin').at(-1)).toEqual({ path: '/d/b.png' });
 
-    // Closing forgets: the host emptied its list, a file put back may come again.
-    fireEvent.keyDown(window, { key: 'Escape' });
+    // Closing forgets: the host emptied its list, a file put back may come again. The page
+    // keeps Escape to itself (false: default prevented).
+    expect(fireEvent.keyDown(window, { key: 'Escape' })).toBe(false);
     expect(host.sent('close_overlay')).toHaveLength(1);
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['a.pdf', 'a.docx', 'b.png']);

@@ -131,7 +131,13 @@ export function OverlayApp() {
     });
 
     const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') closeOverlay();
+      if (e.key !== 'Escape') return;
+      // One Escape, one close: the court hears the same key and may have closed already. A
+      // second close would reach the host late and hide the overlay of the next selection.
+      if (!e.defaultPrevented) closeOverlay();
+      // And Escape is ours: a key the page leaves unhandled goes back to the window, which may
+      // already be hidden by then, and the web view would then skip the next key pressed.
+      e.preventDefault();
     };
     const noMenu = (e: Event) => e.preventDefault();
     window.addEventListener('keydown', onKey);

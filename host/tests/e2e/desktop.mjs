@@ -69,11 +69,16 @@ export async function freshUser() {
 }
 
 export class Session {
-  static async start({ env, args = [] } = {}) {
+  /** `sessionBus: true` keeps the bus of `env` (a desktop session's, with its tray host). */
+  static async start({ env, args = [], sessionBus = false } = {}) {
     const s = new Session();
-    const { bus, env: busEnv } = await privateBus(env);
-    s.bus = bus;
-    s.env = busEnv;
+    if (sessionBus) {
+      s.env = env;
+    } else {
+      const { bus, env: busEnv } = await privateBus(env);
+      s.bus = bus;
+      s.env = busEnv;
+    }
     s.port = await freePort();
     s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore' });
     s.base = `http://127.0.0.1:${s.port}`;

@@ -1,5 +1,7 @@
 #include "platform/gtk/desktop.h"
 
+#include <gdk/gdkwayland.h>
+
 #include <cstdio>
 
 #include "bridge.h"
@@ -9,6 +11,7 @@
 #include "platform/gtk/actions.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/software_painting.h"
+#include "platform/gtk/window_form.h"
 #include "platform/gtk/workers.h"
 #include "window_config.h"
 
@@ -30,11 +33,37 @@ bool GtkOverlayWindow::hide() {
     });
 }
 
+namespace {
+
+// GTK sends a window's size hints with its next layout, but a state request goes out at once:
+// the window manager would then refuse a fixed-size window the state (X11), or the window would
+// answer the monitor's size with its old one (Wayland). Send the resizable hints first.
+void sendResizableHintsNow(GtkWindow* window) {
+    gtk_window_set_resizable(window, TRUE);
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!surface) return;  // never shown: the hints go out with the first map
+    GtkRequisition minimum{};
+    gtk_widget_get_preferred_size(GTK_WIDGET(window), &minimum, nullptr);
+    GdkGeometry geometry{};
+    geometry.min_width = minimum.width;
+    geometry.min_height = minimum.height;
+    gdk_window_set_geometry_hints(surface, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+CoverForm coverFormOf(GtkWindow* window) {
+    const char* desktop = g_getenv("XDG_CURRENT_DESKTOP");
+    return coverFormFor(GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window))), desktop ? desktop : "");
+}
+
+}  // namespace
+
 bool GtkOverlayWindow::setFullscreen() {
     return runOnMainThread([this] {
-        // Window managers refuse to fullscreen a fixed-size window.
-        gtk_window_set_resizable(window_, TRUE);
-        gtk_window_fullscreen(window_);
+        sendResizableHintsNow(window_);
+        if (coverFormOf(window_) == CoverForm::Maximized)
+            gtk_window_maximize(window_);
+        else
+            gtk_window_fullscreen(window_);
         return true;
     });
 }
