@@ -118,6 +118,10 @@ test('GNOME on Wayland: the overlay covers the work area see-through and in fron
     assert.deepEqual(menu.entries.map((e) => e.label), ['Paramètres ⚙️', 'Quitter Hoopsweep']);
     await click(menu.entries[0].at);
     await waitFor(async () => (await indicator('main-tray'))?.entries[0].open, 'the submenu open');
+    // Opening the submenu does nothing else: the overlay stays hidden (watched for a moment,
+    // since nothing announces that it did not come up).
+    for (const until = Date.now() + 1500; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
+      assert.equal(await hidden(), true, 'opening "Paramètres ⚙️" brought the overlay up');
     const camp = (await indicator('main-tray')).entries[0].entries[0];
     assert.equal(camp.label, "Mini-Jeu : Camp d'entraînement 🏆");
     await s.record('hoopsweep:free_mode_changed');
