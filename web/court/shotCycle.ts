@@ -246,3 +246,21 @@ export function showsAimGuide(s: ShotState): boolean {
 export function decayShake(shake: number, dt: number): number {
   return shake * Math.pow(0.0016, dt);
 }
+
+/** The ball idles on its rest point at full size and nothing shakes: only the idle float moves it. */
+export function isSettled(s: ShotState, g: CourtGeometry): boolean {
+  return (
+    s.phase === 'idle' &&
+    s.shake === 0 &&
+    Math.abs(s.ball.x - g.rest.x) < 0.05 &&
+    Math.abs(s.scale - 1) < 0.001
+  );
+}
+
+/**
+ * Whether the idle float can stop on this frame without a jump: the bob crossed its middle
+ * between `before` and the current `bob`, so the ball is back on its rest point.
+ */
+export function floatCrossedRest(before: number, s: ShotState): boolean {
+  return Math.sin(1.9 * before) * Math.sin(1.9 * s.bob) <= 0 && s.bob > before;
+}

@@ -11,6 +11,9 @@ import { build, type Plugin } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openBrowser, type Browser } from './harness';
 
+/** Panels are drawn with French non-breaking spaces: compare them with the plain text. */
+const plain = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');
+
 const web = resolve(import.meta.dirname, '..');
 const shots = join(import.meta.dirname, 'screenshots');
 
@@ -184,7 +187,7 @@ describe('training camp in the overlay', { timeout: 180_000 }, () => {
   it('starts level 1 on the host event and completes it with five made shots', async () => {
     const box = await open(true);
     await freeModeOn();
-    expect(await page.getByTestId('level-hud').textContent()).toContain('Niveau 1 : Les Fondations');
+    expect(plain(await page.getByTestId('level-hud').textContent())).toContain('Niveau 1 : Les Fondations');
     expect(await levelProgress()).toBe('0 / 5 paniers');
     await shot('level-hud');
     for (let i = 1; i <= 4; i++) {
@@ -197,11 +200,11 @@ describe('training camp in the overlay', { timeout: 180_000 }, () => {
     await shoot(box, 'bank');
     const panel = page.getByTestId('level-complete');
     await panel.waitFor();
-    expect(await panel.textContent()).toContain('Mission Réussie ! 🏆');
+    expect(plain(await panel.textContent())).toContain('Mission Réussie ! 🏆');
     expect(await page.getByTestId('level-hud').count()).toBe(0);
     await shot('level-complete');
     await panel.getByRole('button', { name: 'Niveau Suivant ➔' }).click();
-    expect(await page.getByTestId('level-hud').textContent()).toContain("Niveau 2 : Tireur d'Élite");
+    expect(plain(await page.getByTestId('level-hud').textContent())).toContain("Niveau 2 : Tireur d'Élite");
     expect(await levelProgress()).toBe('0 / 3 swishs parfaits');
   });
 
@@ -217,12 +220,12 @@ describe('training camp in the overlay', { timeout: 180_000 }, () => {
     await page.clock.runFor(1000);
     const panel = page.getByTestId('level-failed');
     await panel.waitFor();
-    expect(await panel.textContent()).toContain('Temps Écoulé ! ⌛');
-    expect(await panel.textContent()).toContain("Temps écoulé avant d'atteindre l'objectif du niveau.");
+    expect(plain(await panel.textContent())).toContain('Temps Écoulé ! ⌛');
+    expect(plain(await panel.textContent())).toContain("Temps écoulé avant d'atteindre l'objectif du niveau.");
     expect(await page.getByTestId('level-hud').count()).toBe(0);
     await shot('level-failed');
     await panel.getByRole('button', { name: 'Recommencer (Niveau 1) 🔄' }).click();
-    expect(await page.getByTestId('level-hud').textContent()).toContain('Niveau 1 : Les Fondations');
+    expect(plain(await page.getByTestId('level-hud').textContent())).toContain('Niveau 1 : Les Fondations');
     expect(await page.getByTestId('level-timer').textContent()).toBe('⏱️ 60s');
     await page.clock.runFor(1000);
     expect(await page.getByTestId('level-timer').textContent()).toBe('⏱️ 59s');
@@ -290,7 +293,7 @@ describe('browser court', { timeout: 180_000 }, () => {
     const bar = page.getByTestId('bottom-bar');
     expect(await bar.textContent()).toContain('0%swish · 0 air ball');
     await shot('bottom-bar', bar);
-    expect(await page.locator('#dunker').innerText()).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
+    expect(plain(await page.locator('#dunker').innerText())).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
     await shot('court-opaque');
   });
 });

@@ -288,8 +288,8 @@ it('closes on Escape, on the installation screen as on the court', async () => {
   await open({ status: installed, freeMode: true });
   await page.getByTestId('play-area').waitFor();
   await page.keyboard.press('Escape');
-  // The root and the court each hide the overlay on the same press.
-  expect(await calls('close_overlay')).toHaveLength(2);
+  // The root hides the overlay; the court of that showing may go before it sees the press.
+  expect(await calls('close_overlay')).not.toHaveLength(0);
 });
 
 it('opens no context menu', async () => {
@@ -403,9 +403,62 @@ it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later
   expect(await calls('close_overlay')).toHaveLength(1);
   await screenshot('warm-up-done-banner');
 
-  await dunk('Dunk_Me_2.tmp', { clock: true });
+  // The done banner went with its overlay; the queue it left is not the next selection's.
+  expect(await page.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆').count()).toBe(0);
+  expect(await ballLabels()).toEqual([]);
+  await setHostFiles([info('/home/u/photo.jpg'), info('/home/u/devis.pdf')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(onBall).toBe('photo.jpg');
+  await dunk('photo.jpg', { clock: true });
+  await dunk('devis.pdf', { clock: true });
   await page.clock.runFor(10_000);
+  expect((await calls('send_to_recycle_bin')).slice(1)).toEqual([{ path: '/home/u/photo.jpg' }, { path: '/home/u/devis.pdf' }]);
   expect(await calls('complete_onboarding')).toHaveLength(1);
   expect(await calls('close_overlay')).toHaveLength(1);
+  expect(await page.getByText(/ÉCHAUFFEMENT/).count()).toBe(0);
+});
+
+it('plays every selection on its own files: nothing of a closed overlay comes back', async () => {
+  await open({ status: installed, files: [info('/d/a.pdf'), info('/d/b.pdf')] }, { clock: true });
+  await page.getByTestId('name-chip').waitFor();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  expect(await onBall()).toBe('a.pdf');
+
+  // Escape with both still queued: the court empties with the host's list.
+  await page.keyboard.press('Escape');
+  expect(await calls('close_overlay')).not.toHaveLength(0);
+  await expect.poll(ballLabels).toEqual([]);
+  expect(await page.getByTestId('name-chip').count()).toBe(0);
+  expect(await page.getByTestId('queue-rail').innerText()).toContain('aucun fichier');
+
+  // One new file, first in the host's new list as a.pdf was: on the ball, scored, moved.
+  await setHostFiles([info('/e/c.txt')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(onBall).toBe('c.txt');
+  await makeShot(page, { clock: true });
+  await page.getByTestId('shot-banner').waitFor();
+  expect(await page.getByTestId('bin').innerText()).toContain('01');
+  await expect.poll(() => calls('send_to_recycle_bin')).toEqual([{ path: '/e/c.txt' }]);
+
+  // Closed before the session's automatic end, shown again (nothing reaches the page), then a
+  // new selection: no summary, banner or old ball of the last showing over it.
+  await page.keyboard.press('Escape');
+  await page.clock.runFor(5000);
+  expect(await page.getByRole('dialog').count()).toBe(0);
+  expect(await page.getByTestId('shot-banner').count()).toBe(0);
+  expect(await page.getByTestId('bin').innerText()).toContain('00');
+  await setHostFiles([info('/e/d.txt'), info('/e/e.txt')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(ballLabels).toEqual(['d.txt', 'e.txt']);
+  expect(await onBall()).toBe('d.txt');
+
+  // Hidden by the window manager (the page is not told), then a selection that replaces the
+  // host's list: the ball follows the new list too.
+  await setHostFiles([info('/e/f.txt')]);
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(onBall).toBe('f.txt');
+  await makeShot(page, { clock: true });
+  await expect.poll(async () => (await calls('send_to_recycle_bin')).at(-1)).toEqual({ path: '/e/f.txt' });
   expect(await calls('send_to_recycle_bin')).toHaveLength(2);
+  expect(pageErrors).toEqual([]);
 });

@@ -1,6 +1,9 @@
+import { stat } from 'node:fs/promises';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { makeShot } from './courtPlay';
+import { formatWeight } from '../pages/downloadWeight';
 import { explorerFiles } from '../pages/explorerModel';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
@@ -27,6 +30,8 @@ const open = async (query = '') => {
   await page.goto(`${server.origin}/index.html${query}`);
   await page.waitForSelector('#top, [data-testid="demo-step"]');
 };
+/** The copy is drawn with French non-breaking spaces and word joiners: compare it with the plain text. */
+const plain = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ').replace(/\u2060/g, '');
 const queueCount = async () => Number((await page.getByTestId('queue-button').textContent())?.match(/\d+/)?.[0] ?? 0);
 const sliderValue = async () => Number(await page.getByRole('slider').getAttribute('aria-valuenow'));
 const selectedRows = () =>
@@ -257,6 +262,20 @@ describe('product page', () => {
     await expect(page.getByText('Téléchargement lancé 🏀').isVisible()).resolves.toBe(true);
   });
 
+  it('gives the download the size of the Windows executable from the build, and no figure without one', async () => {
+    const exe = join(import.meta.dirname, '..', '..', 'build-windows', 'hoopsweep.exe');
+    const bytes = await stat(exe).then((s) => s.size, () => null);
+    const line = plain(await page.getByTestId('download-line').textContent());
+    const weight = plain(await page.locator('dt', { hasText: 'Poids' }).locator('xpath=following-sibling::dd').textContent());
+    if (bytes === null) {
+      expect(line).toBe('Exécutable Windows x64 (.exe)');
+      expect(weight).not.toMatch(/Mo/);
+    } else {
+      expect(line).toBe(`${formatWeight(bytes)} · Exécutable Windows x64 (.exe)`);
+      expect(weight).toBe(`${formatWeight(bytes)} · hors ligne`);
+    }
+  });
+
   it('made no request to another host and logged no error', () => {
     expect(errors).toEqual([]);
     expect(browser.foreignRequests).toEqual([]);
@@ -270,7 +289,7 @@ describe('guided demo', () => {
     await page.clock.install({ time: t0 });
     await page.clock.pauseAt(t0 + 1000);
     await open('?workflow=demo');
-    const step = () => page.getByTestId('demo-step').textContent();
+    const step = async () => plain(await page.getByTestId('demo-step').textContent());
     expect(await step()).toBe('Étape 1 : Clic Droit Windows Explorer');
     await row('installeur_obsolete_2011').click({ button: 'right' });
     await page.getByRole('menuitem', { name: /^Dunk it/ }).click();
@@ -310,7 +329,7 @@ describe('guided demo with a made shot', () => {
       const dunked = explorerFiles.filter((f) => first.startsWith(f.name)).sort((a, b) => b.name.length - a.name.length)[0];
       expect(dunked, first).toBeDefined();
       await makeShot(p, { clock: true });
-      expect(await p.getByTestId('demo-step').textContent()).toBe('Étape 2 : Le Parquet & Swish');
+      expect(plain(await p.getByTestId('demo-step').textContent())).toBe('Étape 2 : Le Parquet & Swish');
       await p.clock.runFor(4500);
       await p.getByTestId('mock-explorer').waitFor();
       const binned = p.locator(`[data-row="${dunked.id}"]`);
@@ -365,4 +384,158 @@ describe('motion and failures', () => {
       await b.close();
     }
   });
+});
+
+/**
+ * Waits until a scroll in progress has come to rest. Meant for pages that ask for reduced motion,
+ * where the page scrolls at once (a smooth scroll on a busy machine may stand still for a while).
+ */
+const scrollRest = (p: Page) =>
+  p.evaluate(async () => {
+    const pause = () => new Promise((r) => setTimeout(r, 150));
+    for (let y = -1; y !== window.scrollY; await pause()) y = window.scrollY;
+  });
+
+describe.each([
+  [1440, 900],
+  [700, 900],
+  [390, 844],
+])('at %i px wide', (width, height) => {
+  let b: Browser;
+  beforeAll(async () => {
+    b = await openBrowser({ width, height });
+  });
+  afterAll(() => b?.close());
+
+  it('every road to the court brings its score bar and target sign clear of the sticky header', async () => {
+    const p = b.page;
+    // Reduced motion: the page jumps where a smooth scroll would glide, to the same place.
+    await p.emulateMedia({ reducedMotion: 'reduce' });
+    await p.goto(`${server.origin}/index.html`);
+    await p.waitForSelector('#top');
+    const roads: Array<[string, () => Promise<void>]> = [
+      ['Jouer maintenant', () => p.getByRole('link', { name: /Jouer maintenant/ }).click()],
+      ['🏀 Envoyer 2 fichiers', () => p.getByRole('button', { name: '🏀 Envoyer 2 fichiers' }).click()],
+      ["the mock's own Dunk it", () => p.getByTestId('mock-explorer').getByRole('button', { name: '🏀 Dunk it' }).click()],
+    ];
+    for (const [road, take] of roads) {
+      // Start from the far end of the page, so that every road has a long way to go.
+      await p.evaluate(() => window.scrollTo({ top: document.body.scrollHeight, behavior: 'instant' }));
+      await take();
+      await scrollRest(p);
+      const at = await p.evaluate(() => {
+        const box = (selector: string) => document.querySelector(selector)!.getBoundingClientRect();
+        return {
+          header: box('[data-sticky-header]').bottom,
+          card: box('[data-testid="court-card"]'),
+          sign: box('[data-testid="target-sign"]'),
+          view: window.innerHeight,
+        };
+      });
+      expect(at.card.top, road).toBeGreaterThanOrEqual(at.header);
+      expect(at.sign.top, road).toBeGreaterThanOrEqual(at.header);
+      expect(at.sign.bottom, road).toBeLessThanOrEqual(at.view);
+      // A court that fits under the header shows whole; a taller one starts just under it.
+      if (at.card.height <= at.view - at.header) expect(at.card.bottom, road).toBeLessThanOrEqual(at.view);
+      else expect(at.card.top - at.header, road).toBeLessThanOrEqual(16);
+    }
+  });
+
+  it("the court's header reads in its designed rows", async () => {
+    const p = b.page;
+    await p.goto(`${server.origin}/index.html`);
+    await p.waitForSelector('#top');
+    const rows = await p.evaluate(() => {
+      const header = document.querySelector('[data-testid="court-card"] header')!;
+      const parts: Array<[string, Element]> = [
+        ['Hoopsweep', header.firstElementChild!],
+        ...['Score', 'Streak', 'Cible', 'Restants', 'Corbeille'].map(
+          (label) => [label, document.querySelector(`[data-testid="stat-${label}"]`)!.parentElement!.parentElement!] as [string, Element],
+        ),
+        ['son', header.querySelector('button')!],
+      ];
+      // Parts whose boxes share a line, line by line from the top.
+      const lines = new Map<number, string[]>();
+      for (const [name, el] of parts) {
+        const r = el.getBoundingClientRect();
+        const line = [...lines.keys()].find((top) => Math.abs(top - r.top) < r.height / 2) ?? r.top;
+        lines.set(line, [...(lines.get(line) ?? []), name]);
+      }
+      return [...lines.entries()].sort((x, y) => x[0] - y[0]).map(([, names]) => names);
+    });
+    // From 768 px one line; below, the word mark, the score and the sound toggle, then the four other tiles.
+    expect(rows).toEqual(
+      width >= 768
+        ? [['Hoopsweep', 'Score', 'Streak', 'Cible', 'Restants', 'Corbeille', 'son']]
+        : [['Hoopsweep', 'Score', 'son'], ['Streak', 'Cible', 'Restants', 'Corbeille']],
+    );
+  });
+
+  it('the guided demo keeps one frame across its flips: neither the step tag nor the page moves', async () => {
+    const p = b.page;
+    const t0 = Date.parse('2026-02-01T10:00:00Z');
+    await p.clock.install({ time: t0 });
+    await p.clock.pauseAt(t0 + 1000);
+    await p.goto(`${server.origin}/index.html?workflow=demo`);
+    await p.getByTestId('mock-explorer').waitFor();
+    const frame = () =>
+      p.evaluate(() => {
+        const box = (id: string) => document.querySelector(`[data-testid="${id}"]`)!.getBoundingClientRect();
+        const f = box('demo-frame');
+        return { tag: box('demo-step').top, top: f.top, width: f.width, height: f.height, page: document.documentElement.scrollHeight };
+      });
+    const explorer = await frame();
+    await p.clock.runFor(4500);
+    await p.getByTestId('court-card').waitFor();
+    expect(await frame()).toEqual(explorer);
+    await p.clock.runFor(4500);
+    await p.getByTestId('mock-explorer').waitFor();
+    expect(await frame()).toEqual(explorer);
+    // The court is whole in the frame, taller than the window or not: what does not fit scrolls inside it.
+    expect(await p.getByTestId('demo-frame').evaluate((el) => el.scrollHeight >= el.clientHeight)).toBe(true);
+  });
+});
+
+describe('the game surfaces', () => {
+  it('a drag across the queue chips or the summary card selects no text', async () => {
+    const b = await openBrowser({ width: 1440, height: 900 });
+    try {
+      const p = b.page;
+      await p.emulateMedia({ reducedMotion: 'reduce' });
+      await p.goto(`${server.origin}/index.html`);
+      await p.waitForSelector('#top');
+      const selected = () => p.evaluate(() => window.getSelection()?.toString() ?? '');
+      const drag = async (from: { x: number; y: number }, to: { x: number; y: number }) => {
+        await p.mouse.click(5, 5);
+        await p.mouse.move(from.x, from.y);
+        await p.mouse.down();
+        await p.mouse.move(to.x, to.y, { steps: 20 });
+        await p.mouse.up();
+      };
+      // From the top left corner of a block to near its bottom right.
+      const across = async (target: ReturnType<Page['locator']>) => {
+        const r = (await target.boundingBox())!;
+        await drag({ x: r.x + 6, y: r.y + 8 }, { x: r.x + r.width - 6, y: r.y + r.height - 8 });
+      };
+
+      // The same drag over the hero's paragraph does select: the gesture itself is sound.
+      await across(p.getByText(/ajoute le verbe/).first());
+      expect(await selected()).not.toBe('');
+
+      await p.getByRole('link', { name: /Jouer maintenant/ }).click();
+      await scrollRest(p);
+      await across(p.getByTestId('queue-rail'));
+      expect(await selected()).toBe('');
+
+      const pass = p.getByRole('button', { name: 'Passer' });
+      while (await pass.isEnabled()) await pass.click();
+      const card = p.getByRole('dialog');
+      await card.waitFor({ timeout: 10_000 });
+      await card.evaluate((el) => el.scrollIntoView({ block: 'center', behavior: 'instant' }));
+      await across(card);
+      expect(await selected()).toBe('');
+    } finally {
+      await b.close();
+    }
+  }, 60_000);
 });

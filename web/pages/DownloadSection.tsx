@@ -1,10 +1,13 @@
 import { soundEngine } from '../presentation/sound/SoundEngine';
 import { useDunk } from '../session/DunkProvider';
-import { downloadUrl, requirements } from './landingContent';
+import { DisplayLine, Fr, frenchText } from '../theme/typography';
+import { downloadWeight } from './downloadWeight';
+import { downloadLine, downloadUrl, requirements } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 
 export function DownloadSection() {
   const { pushToast } = useDunk();
+  const weight = downloadWeight();
   return (
     <section id="telecharger" className="relative z-10 scroll-mt-20 py-20 sm:py-28">
       <div className="mx-auto grid max-w-[1240px] grid-cols-1 gap-10 px-4 sm:px-6 lg:grid-cols-[1.2fr_1fr]">
@@ -13,14 +16,17 @@ export function DownloadSection() {
             <span className="rounded-full border border-arena-700 bg-arena-900/70 px-3 py-1 text-[11px] font-semibold text-chalk-dim">v1.0 · build 2026.02</span>
             <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">gratuit · open source</span>
           </div>
-          <h2 className="display mt-6 text-[clamp(44px,6.4vw,88px)] text-chalk">
-            <span className="block">Installez-le.</span>
-            <span className="block text-dunk-500">Puis supprimez</span>
-            <span className="stroke-text block">absolument tout.</span>
+          {/* At most 84 px: its longest line, about 7.2 em, then keeps to one line in its column at every width. */}
+          <h2 className="display mt-6 text-[clamp(44px,6.4vw,84px)] text-chalk">
+            <DisplayLine text="Installez-le." />
+            <DisplayLine text="Puis supprimez" className="text-dunk-500" />
+            <DisplayLine text="absolument tout." className="stroke-text" />
           </h2>
           <p className="mt-6 max-w-xl text-[15px] leading-relaxed text-chalk-dim">
-            Un seul exécutable, sans installation de runtime. Il ajoute le verbe « Dunk it » au clic droit, ouvre son overlay
-            quand vous l'appelez et vit le reste du temps dans la zone de notification. Aucune requête réseau, jamais.
+            <Fr>
+              Un seul exécutable, sans installation de runtime. Il ajoute le verbe « Dunk it » au clic droit, ouvre son overlay
+              quand vous l'appelez et vit le reste du temps dans la zone de notification. Aucune requête réseau, jamais.
+            </Fr>
           </p>
           <a
             href={downloadUrl}
@@ -36,18 +42,21 @@ export function DownloadSection() {
             </svg>
             <span className="flex flex-col">
               <span className="display text-[22px] sm:text-[26px]">Télécharger pour Windows</span>
-              <span className="mt-1 text-xs text-white/80">8,9 Mo · Exécutable Windows x64 (.exe)</span>
+              <span className="mt-1 text-xs text-white/80" data-testid="download-line">
+                {downloadLine(weight)}
+              </span>
             </span>
           </a>
         </RevealOnScroll>
         <RevealOnScroll delay={100}>
           <div className="rounded-2xl border border-arena-700/80 bg-arena-900/70 p-6">
-            <h3 className="display text-[24px] text-chalk">Configuration requise</h3>
+            <h3 className="display display-wrap text-[24px] text-chalk">Configuration requise</h3>
             <dl className="mt-4 divide-y divide-arena-700/70">
-              {requirements.map((r) => (
-                <div key={r.term} className="flex flex-wrap justify-between gap-x-4 gap-y-1 py-2.5 text-sm">
+              {requirements(weight).map((r) => (
+                // Term and value on one line at every width; a long value wraps in its own column.
+                <div key={r.term} className="grid grid-cols-[auto_1fr] items-baseline gap-x-4 py-2.5 text-sm">
                   <dt className="text-chalk-dim">{r.term}</dt>
-                  <dd className="text-right font-medium text-chalk">{r.value}</dd>
+                  <dd className="text-right font-medium text-balance text-chalk">{frenchText(r.value)}</dd>
                 </div>
               ))}
             </dl>
@@ -60,8 +69,10 @@ export function DownloadSection() {
             <div>
               <div className="display text-[20px] text-swish">Règle d'or</div>
               <p className="mt-1.5 text-sm leading-relaxed text-chalk/85">
-                Hoopsweep ne sait pas supprimer définitivement un fichier. Le seul chemin de sortie d'un dunk réussi mène à la
-                corbeille Windows, et la touche Échap annule la session sans altérer aucun fichier.
+                <Fr>
+                  Hoopsweep ne sait pas supprimer définitivement un fichier. Le seul chemin de sortie d'un dunk réussi mène à la
+                  corbeille Windows, et la touche Échap annule la session sans altérer aucun fichier.
+                </Fr>
               </p>
             </div>
           </div>

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { soundEngine } from '../presentation/sound/SoundEngine';
+import { Fr, frenchText } from '../theme/typography';
 import {
   bandSpan,
   boundText,
@@ -88,7 +89,7 @@ export function GaugeSimulator() {
         <div className="flex flex-wrap items-end justify-between gap-4">
           <div>
             <div className="text-[10px] font-semibold tracking-[0.3em] text-chalk-dim/70 uppercase">Simulateur de relâché</div>
-            <div className="display mt-2 text-[30px] text-chalk">Déplacez l'aiguille</div>
+            <div className="display display-wrap mt-2 text-[30px] text-chalk">Déplacez l'aiguille</div>
           </div>
           <div className="flex items-center gap-2 rounded-lg border border-arena-700 bg-arena-950/70 px-2 py-1.5">
             <span className="px-1 text-[10px] font-semibold tracking-[0.2em] text-chalk-dim/70 uppercase">cible</span>
@@ -170,18 +171,20 @@ export function GaugeSimulator() {
               </div>
             </div>
             <div className="sm:text-right">
-              <div className="display text-[26px]" style={{ color: tier.color }} data-testid="sim-tier">
+              <div className="display display-wrap text-[26px]" style={{ color: tier.color }} data-testid="sim-tier">
                 {tier.label}
               </div>
-              <div className="mt-1 text-sm text-chalk">{tier.verdict}</div>
+              <div className="mt-1 text-sm text-chalk">{frenchText(tier.verdict)}</div>
             </div>
           </div>
           <div className="mt-3 text-sm font-semibold text-gold">{tier.points}</div>
-          <div className="mt-1 text-sm text-chalk-dim">{tier.effect}</div>
+          <div className="mt-1 text-sm text-chalk-dim">{frenchText(tier.effect)}</div>
         </div>
         <p className="mt-4 text-xs leading-relaxed text-chalk-dim/80">
-          Sur le vrai terrain, l'aiguille balaie la jauge en continu pendant que vous tirez le ballon : le relâché fige sa
-          position. Ici, elle ne bouge que sous votre doigt, pour apprendre les fenêtres à votre rythme.
+          <Fr>
+            Sur le vrai terrain, l'aiguille balaie la jauge en continu pendant que vous tirez le ballon : le relâché fige sa
+            position. Ici, elle ne bouge que sous votre doigt, pour apprendre les fenêtres à votre rythme.
+          </Fr>
         </p>
       </div>
 
@@ -213,8 +216,8 @@ export function GaugeSimulator() {
                 </span>
                 <span className="display text-[13px] text-arena-500">{String(i + 1).padStart(2, '0')}</span>
               </div>
-              <div className="display mt-2 text-[24px] text-chalk">{t.label}</div>
-              <div className="mt-1.5 text-xs leading-relaxed text-chalk-dim">{t.effect}</div>
+              <div className="display display-wrap mt-2 text-[24px] text-chalk">{t.label}</div>
+              <div className="mt-1.5 text-xs leading-relaxed text-chalk-dim">{frenchText(t.effect)}</div>
               <div className="mt-3 h-1 overflow-hidden rounded-full bg-arena-800">
                 <div className="h-full rounded-full" style={{ width: `${t.bound === null ? 100 : (t.bound / 15) * 100}%`, background: t.color }} />
               </div>

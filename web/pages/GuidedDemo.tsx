@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider } from '../session/DunkProvider';
+import { frenchText } from '../theme/typography';
 import { MockExplorer } from './MockExplorer';
 import { PageErrorBoundary } from './PageErrorBoundary';
 import './pages.css';
@@ -34,22 +35,32 @@ export function GuidedDemo() {
   return (
     <PageErrorBoundary>
       <DunkProvider>
-        <div className="flex min-h-screen flex-col items-center justify-center bg-arena-950 p-6 text-chalk">
-          <div className="w-full max-w-[1100px]">
-            <div className="mb-3 flex flex-wrap items-center justify-between gap-3">
-              <span data-testid="demo-step" className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}>
-                {step.tag}
-              </span>
-              <span className="text-xs text-chalk-dim">{step.hint}</span>
+        {/* One frame for both steps, as tall as the window: the flips change what is inside it, never
+            its size, so the step tag and the page stay where they are. A step taller than the frame
+            (the court on a phone) scrolls inside it. The frame spans the window's width and runs to
+            its bottom, so that it clips no shadow short of the window's own edges. */}
+        <div className="flex h-svh min-h-[600px] flex-col bg-arena-950 px-6 pt-6 text-chalk">
+          {/* Tag above hint on a phone, facing each other from 640 px: the same rows for both steps. */}
+          <div className="mx-auto mb-3 flex w-full max-w-[1100px] flex-col items-start gap-2 sm:flex-row sm:items-center sm:justify-between sm:gap-3">
+            <span data-testid="demo-step" className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}>
+              {frenchText(step.tag)}
+            </span>
+            <span className="text-xs text-chalk-dim">{frenchText(step.hint)}</span>
+          </div>
+          <div
+            data-testid="demo-frame"
+            className="-mx-6 min-h-0 flex-1 overflow-x-hidden overflow-y-auto px-6 pb-6"
+          >
+            <div className="mx-auto w-full max-w-[1100px]">
+              {view === 'explorer' ? (
+                <MockExplorer key="explorer" />
+              ) : (
+                // The court's section carries its own side padding; cancel it so both steps line up.
+                <div key="arena" className="-mx-4 sm:-mx-6">
+                  <DunkCourt />
+                </div>
+              )}
             </div>
-            {view === 'explorer' ? (
-              <MockExplorer key="explorer" />
-            ) : (
-              // The court's section carries its own side padding; cancel it so both steps line up.
-              <div key="arena" className="-mx-4 sm:-mx-6">
-                <DunkCourt />
-              </div>
-            )}
           </div>
         </div>
       </DunkProvider>

@@ -1,6 +1,7 @@
 import { DunkCourt } from '../presentation/DunkCourt';
+import { DisplayLine, Fr, frenchText } from '../theme/typography';
 import { heroFigures, platformChip } from './landingContent';
-import { scrollToId } from './scroll';
+import { scrollToCourt } from './scroll';
 
 export function Hero() {
   return (
@@ -20,23 +21,25 @@ export function Hero() {
         <div className="mt-8 grid grid-cols-1 items-end gap-10 lg:grid-cols-[1.5fr_1fr]">
           <div>
             <h1 className="display text-[clamp(56px,8.4vw,124px)] text-chalk">
-              <span className="block">Supprimer</span>
-              <span className="block">un fichier</span>
-              <span className="block text-dunk-500 [text-shadow:0_0_40px_rgba(234,90,36,.45)]">devrait être</span>
-              <span className="stroke-text block">un sport.</span>
+              <DisplayLine text="Supprimer" />
+              <DisplayLine text="un fichier" />
+              <DisplayLine text="devrait être" className="text-dunk-500 [text-shadow:0_0_40px_rgba(234,90,36,.45)]" />
+              <DisplayLine text="un sport." className="stroke-text" />
             </h1>
             <p className="mt-8 max-w-xl text-[15px] leading-relaxed text-chalk-dim sm:text-base">
-              <strong className="font-semibold text-chalk">Hoopsweep</strong> ajoute le verbe « Dunk it » au clic droit de
-              votre gestionnaire de fichiers. Un overlay transparent s'ouvre par-dessus le bureau, chaque fichier devient un
-              ballon : un panier l'envoie dans la corbeille, un raté n'y touche pas. Le terrain juste en dessous joue
-              exactement comme le vrai.
+              <Fr>
+                <strong className="font-semibold text-chalk">Hoopsweep</strong> ajoute le verbe « Dunk it » au clic droit de
+                votre gestionnaire de fichiers. Un overlay transparent s'ouvre par-dessus le bureau, chaque fichier devient
+                un ballon : un panier l'envoie dans la corbeille, un raté n'y touche pas. Le terrain juste en dessous joue
+                exactement comme le vrai.
+              </Fr>
             </p>
             <div className="mt-7 flex flex-wrap items-center gap-x-6 gap-y-4">
               <a
                 href="#dunker"
                 onClick={(e) => {
                   e.preventDefault();
-                  scrollToId('dunker', 'center');
+                  scrollToCourt();
                 }}
                 className="group display flex items-center gap-3 rounded-lg bg-dunk-500 px-5 py-3.5 text-[20px] text-white shadow-lg shadow-dunk-500/25 hover:bg-dunk-400"
               >
@@ -57,7 +60,7 @@ export function Hero() {
                   <span className="display text-[52px] text-chalk transition-colors group-hover:text-dunk-400">{f.value}</span>
                   <span className="display text-[18px] text-chalk-dim">{f.unit}</span>
                 </dt>
-                <dd className="mt-2 text-xs leading-relaxed text-chalk-dim">{f.line}</dd>
+                <dd className="mt-2 text-xs leading-relaxed text-chalk-dim">{frenchText(f.line)}</dd>
               </div>
             ))}
           </dl>

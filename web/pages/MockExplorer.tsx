@@ -4,7 +4,7 @@ import { useDunk } from '../session/DunkProvider';
 import { makeFileItem } from '../session/demoFiles';
 import { fileBadge, formatSize } from '../session/fileBadges';
 import { clickRow, contextRows, explorerFiles, MENU_WIDTH, placeMenu, selectionStatus, type Selection } from './explorerModel';
-import { scrollToId } from './scroll';
+import { scrollToCourt } from './scroll';
 
 const ids = explorerFiles.map((f) => f.id);
 const byId = new Map(explorerFiles.map((f) => [f.id, f]));
@@ -141,14 +141,14 @@ export function MockExplorer() {
       pushToast({ app: 'Hoopsweep', tone: 'info', title: 'Fichier envoyé au terrain', body: `${files[0].name}.${files[0].ext} devient un ballon.` });
     }
     setMenu(null);
-    scrollToId('dunker', 'center');
+    scrollToCourt();
   };
 
   const dunkSelection = () => {
     const rows = ids.filter((id) => sel.selected.has(id));
     if (rows.length === 0) return;
     send(rows);
-    scrollToId('dunker', 'center');
+    scrollToCourt();
   };
 
   const ui = () => soundEngine.play('ui');

@@ -1,3 +1,4 @@
+import { frenchText } from '../theme/typography';
 import { playbookSteps } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 import { SectionHeading } from './SectionHeading';
@@ -51,8 +52,8 @@ export function PlaybookSection() {
                           <path d={drawings[i]} />
                         </svg>
                       </div>
-                      <h3 className="display mt-3 text-[26px] text-chalk">{s.title}</h3>
-                      <p className="mt-2 text-sm leading-relaxed text-chalk-dim">{s.text}</p>
+                      <h3 className="display display-wrap mt-3 text-[26px] text-chalk">{frenchText(s.title)}</h3>
+                      <p className="mt-2 text-sm leading-relaxed text-chalk-dim">{frenchText(s.text)}</p>
                     </div>
                   </RevealOnScroll>
                 </li>

@@ -1,3 +1,4 @@
+import { frenchText } from '../theme/typography';
 import { seasons } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 import { SectionHeading } from './SectionHeading';
@@ -27,7 +28,7 @@ export function RoadmapSection() {
                     {s.status}
                   </span>
                 </div>
-                <h3 className="display mt-4 text-[44px] text-chalk">{s.name}</h3>
+                <h3 className="display display-wrap mt-4 text-[44px] text-chalk">{s.name}</h3>
                 <p className="mt-2 text-sm text-chalk-dim">{s.subtitle}</p>
                 <div className="mt-5">
                   <div className="flex justify-between text-[10px] font-semibold tracking-[0.2em] text-chalk-dim/70 uppercase">
@@ -42,7 +43,7 @@ export function RoadmapSection() {
                   {s.features.map((f) => (
                     <li key={f} className="flex gap-2 text-sm text-chalk/85">
                       <span style={{ color: s.color }}>▸</span>
-                      {f}
+                      {frenchText(f)}
                     </li>
                   ))}
                 </ul>

@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { DisplayLine, typeset } from '../theme/typography';
 
 interface Props {
   index: string;
@@ -21,11 +22,11 @@ export function SectionHeading({ index, eyebrow, title, accent = '#ea5a24', side
           <span className="text-[10px] font-semibold tracking-[0.3em] text-chalk-dim/70 uppercase">{eyebrow}</span>
         </div>
         <h2 className="display text-[clamp(38px,6vw,72px)] text-chalk">
-          <span className="block">{title[0]}</span>
-          <span className="stroke-text block">{title[1]}</span>
+          <DisplayLine text={title[0]} />
+          <DisplayLine text={title[1]} className="stroke-text" />
         </h2>
       </div>
-      {side && <p className="hidden max-w-sm text-sm leading-relaxed text-chalk-dim md:block">{side}</p>}
+      {side && <p className="hidden max-w-sm text-sm leading-relaxed text-chalk-dim md:block">{typeset(side)}</p>}
     </div>
   );
 }

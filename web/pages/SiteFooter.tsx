@@ -1,6 +1,7 @@
 import { BrandMark } from '../session/BrandMark';
+import { Fr } from '../theme/typography';
 import { footerChips } from './landingContent';
-import { scrollToId } from './scroll';
+import { scrollToCourt, scrollToId } from './scroll';
 import { Wordmark } from './Wordmark';
 
 const columns = [
@@ -37,8 +38,10 @@ export function SiteFooter() {
               <Wordmark />
             </div>
             <p className="mt-4 max-w-sm text-sm leading-relaxed text-chalk-dim">
-              Un utilitaire Windows qui transforme la corbeille en raquette. Additif, jamais destructif : un tir réussi envoie
-              le fichier dans la corbeille native, un tir raté ne touche à rien.
+              <Fr>
+                Un utilitaire Windows qui transforme la corbeille en raquette. Additif, jamais destructif : un tir réussi
+                envoie le fichier dans la corbeille native, un tir raté ne touche à rien.
+              </Fr>
             </p>
             <div className="mt-5 flex flex-wrap gap-1.5">
               {footerChips.map((c) => (
@@ -58,7 +61,8 @@ export function SiteFooter() {
                       href={`#${id}`}
                       onClick={(e) => {
                         e.preventDefault();
-                        scrollToId(id);
+                        if (id === 'dunker') scrollToCourt();
+                        else scrollToId(id);
                       }}
                       className="text-sm text-chalk/80 hover:text-dunk-400"
                     >

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { BrandMark } from '../session/BrandMark';
 import { useDunk } from '../session/DunkProvider';
 import { sectionLinks } from './landingContent';
-import { scrollToId } from './scroll';
+import { scrollToCourt, scrollToId } from './scroll';
 import { ScrollProgressBar } from './ScrollProgressBar';
 import { Wordmark } from './Wordmark';
 
@@ -49,6 +49,8 @@ export function SiteHeader() {
 
   return (
     <header
+      // Scrolls to the court keep it clear of this header.
+      data-sticky-header=""
       className={`sticky top-0 z-50 transition-colors duration-300 ${
         scrolled ? 'border-b border-arena-700/70 bg-arena-950/88 backdrop-blur-xl' : 'border-b border-transparent'
       }`}
@@ -79,7 +81,7 @@ export function SiteHeader() {
           {queue.length > 0 && (
             <button
               type="button"
-              onClick={() => scrollToId('dunker', 'center')}
+              onClick={scrollToCourt}
               className="hidden items-center gap-2 rounded-full border border-arena-700 bg-arena-850/80 px-3 py-1.5 text-xs font-semibold text-chalk hover:border-swish/60 sm:flex"
               data-testid="queue-button"
             >

@@ -1,9 +1,10 @@
 import { soundEngine } from '../presentation/sound/SoundEngine';
 import { useDunk } from '../session/DunkProvider';
+import { Fr, frenchText } from '../theme/typography';
 import { triggerCards } from './landingContent';
 import { MockExplorer } from './MockExplorer';
 import { RevealOnScroll } from './RevealOnScroll';
-import { scrollToId } from './scroll';
+import { scrollToCourt } from './scroll';
 import { SectionHeading } from './SectionHeading';
 
 export function TriggerSection() {
@@ -17,7 +18,7 @@ export function TriggerSection() {
       { id: `demo2-${now}`, name: 'note_frais_kilométriques', ext: 'xlsx', sizeKb: 88 },
     ]);
     pushToast({ app: 'Hoopsweep', tone: 'info', title: '2 fichiers envoyés au terrain', body: 'Chaîne de dunks démarrée : un ballon par fichier.' });
-    scrollToId('dunker', 'center');
+    scrollToCourt();
   };
 
   return (
@@ -47,9 +48,9 @@ export function TriggerSection() {
                     <span className="display text-[15px]" style={{ color: c.accent }}>
                       {String(i + 1).padStart(2, '0')}
                     </span>
-                    <h3 className="display text-[24px] text-chalk">{c.title}</h3>
+                    <h3 className="display display-wrap text-[24px] text-chalk">{frenchText(c.title)}</h3>
                   </div>
-                  <p className="mt-2 text-sm leading-relaxed text-chalk-dim">{c.text}</p>
+                  <p className="mt-2 text-sm leading-relaxed text-chalk-dim">{frenchText(c.text)}</p>
                 </div>
               </RevealOnScroll>
             ))}
@@ -57,9 +58,11 @@ export function TriggerSection() {
               <div className="rounded-xl border border-dashed border-arena-600 p-5">
                 <div className="display text-[20px] text-chalk">Essayez pour de vrai</div>
                 <p className="mt-2 text-sm leading-relaxed text-chalk-dim">
-                  Faites un clic droit sur une ligne de l'Explorateur ci-contre et choisissez « Dunk it ». Sélection multiple
-                  avec <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Ctrl</kbd> ou{' '}
-                  <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Maj</kbd>.
+                  <Fr>
+                    Faites un clic droit sur une ligne de l'Explorateur ci-contre et choisissez « Dunk it ». Sélection multiple
+                    avec <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Ctrl</kbd> ou{' '}
+                    <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Maj</kbd>.
+                  </Fr>
                 </p>
                 <button
                   type="button"

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { CodeViewer } from './CodeViewer';
 import { soundEngine } from '../presentation/sound/SoundEngine';
+import { frenchText } from '../theme/typography';
 import { codeExcerpts, techRows } from './landingContent';
 import { RevealOnScroll } from './RevealOnScroll';
 import { SectionHeading } from './SectionHeading';
@@ -23,8 +24,9 @@ export function UnderTheHoodSection() {
         <div className="grid grid-cols-1 gap-6 lg:grid-cols-[1.4fr_1fr]">
           <RevealOnScroll className="min-w-0">
             <div className="overflow-hidden rounded-2xl border border-arena-700/80 bg-arena-950/90">
-              <div className="flex items-center justify-between gap-3 border-b border-arena-700/70 bg-arena-900/80 pr-4">
-                <div className="flex overflow-x-auto" role="tablist">
+              {/* Every tab in sight at every width: two by two on a phone, one row from 640 px. */}
+              <div className="border-b border-arena-700/70 bg-arena-900/80">
+                <div className="grid grid-cols-2 sm:flex" role="tablist">
                   {codeExcerpts.map((c, i) => (
                     <button
                       key={c.tab}
@@ -35,7 +37,7 @@ export function UnderTheHoodSection() {
                         soundEngine.play('ui');
                         setTab(i);
                       }}
-                      className={`shrink-0 border-r border-arena-700/70 px-4 py-2.5 font-mono text-[12px] ${
+                      className={`shrink-0 truncate border-r border-arena-700/70 px-4 py-2.5 text-left font-mono text-[12px] even:border-r-0 sm:even:border-r [&:nth-child(-n+2)]:border-b sm:[&:nth-child(-n+2)]:border-b-0 ${
                         i === tab ? 'bg-arena-950/90 text-chalk shadow-[inset_0_2px_0_#ea5a24]' : 'text-chalk-dim hover:text-chalk'
                       }`}
                     >
@@ -43,7 +45,15 @@ export function UnderTheHoodSection() {
                     </button>
                   ))}
                 </div>
-                <span className="hidden truncate font-mono text-[11px] text-arena-500 sm:block">{excerpt.path}</span>
+              </div>
+              {/* Where the excerpt lives, for each system it differs on. */}
+              <div className="flex flex-col gap-0.5 border-b border-arena-800 px-4 py-2 font-mono text-[11px] text-arena-500 sm:px-5" data-testid="excerpt-places">
+                {excerpt.places.map((p) => (
+                  <div key={p.path} className="flex min-w-0 gap-3">
+                    {p.system && <span className="w-14 shrink-0 text-chalk-dim/70">{p.system}</span>}
+                    <span className="min-w-0 wrap-anywhere">{p.path}</span>
+                  </div>
+                ))}
               </div>
               <div className="p-4 sm:p-5" role="tabpanel">
                 <CodeViewer text={excerpt.text} language={excerpt.language} />
@@ -60,11 +70,12 @@ export function UnderTheHoodSection() {
               <dl className="mt-4 divide-y divide-arena-700/70">
                 {techRows.map((r) => (
                   <div key={r.category} className="py-3">
-                    <dt className="flex flex-wrap items-baseline justify-between gap-x-3 gap-y-1">
-                      <span className="text-[10px] font-semibold tracking-[0.2em] text-chalk-dim/70 uppercase">{r.category}</span>
-                      <span className="text-[13px] font-semibold text-chalk">{r.tech}</span>
+                    {/* Category above its technology on a phone, the two facing each other from 640 px. */}
+                    <dt className="flex flex-col gap-1 sm:flex-row sm:items-baseline sm:justify-between sm:gap-3">
+                      <span className="shrink-0 text-[10px] font-semibold tracking-[0.2em] text-chalk-dim/70 uppercase">{r.category}</span>
+                      <span className="text-[13px] font-semibold text-chalk sm:text-right">{r.tech}</span>
                     </dt>
-                    <dd className="mt-1 text-xs leading-relaxed text-chalk-dim">{r.line}</dd>
+                    <dd className="mt-1 text-xs leading-relaxed text-chalk-dim">{frenchText(r.line)}</dd>
                   </div>
                 ))}
               </dl>

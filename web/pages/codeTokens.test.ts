@@ -9,7 +9,8 @@ it.each([
   ['escaped quotes stay inside the string', '@="\\"C:\\\\x.exe\\" \\"%1\\""', 'reg', ['plain:@=', 'string:"\\"C:\\\\x.exe\\" \\"%1\\""']],
   ['registry comment', '; verbe ajouté', 'reg', ['comment:; verbe ajouté']],
   ['sql keywords and a trailing comment', 'id INTEGER PRIMARY KEY, -- clé', 'sql', ['word:id', 'keyword:INTEGER', 'keyword:PRIMARY', 'keyword:KEY', 'plain:,', 'comment:-- clé']],
-  ['cpp line comment after code', 'return x; // fin', 'cpp', ['keyword:return', 'word:x', 'comment:; // fin']],
+  ['cpp line comment after code; its semicolons are code', 'return x; // fin', 'cpp', ['keyword:return', 'word:x', 'plain:;', 'comment:// fin']],
+  ['a semicolon or two dashes end nothing outside reg and sql', 'a--; b', 'json', ['word:a', 'plain:--;', 'word:b']],
   ['numbers with a decimal part', 'v = 3.25', 'cpp', ['word:v', 'plain:=', 'number:3.25']],
   ['an unterminated string runs to the end', '"abc', 'json', ['string:"abc']],
 ])('%s', (_, line, lang, expected) => {

@@ -13,6 +13,14 @@ const keywords = new Set([
   'public', 'static', 'void', 'using', 'if', 'else', 'return', 'class', 'string', 'true', 'false', 'null',
 ]);
 
+/** Where a line comment starts: `//` in any excerpt, `;` only in a registry export, `--` only in SQL. */
+function commentAt(line: string, i: number, language: string): boolean {
+  if (line.startsWith('//', i)) return true;
+  if (language === 'reg') return line[i] === ';';
+  if (language === 'sql') return line.startsWith('--', i);
+  return false;
+}
+
 const isWordStart = (c: string) => /[A-Za-z_]/.test(c);
 const isWordChar = (c: string) => /[A-Za-z0-9_]/.test(c);
 const isDigit = (c: string) => c >= '0' && c <= '9';
@@ -28,7 +36,7 @@ export function tokenizeLine(line: string, language: string): Token[] {
   let i = 0;
   while (i < line.length) {
     const c = line[i];
-    if (line.startsWith('//', i) || line.startsWith('--', i) || c === ';') {
+    if (commentAt(line, i, language)) {
       push('comment', line.slice(i));
       break;
     }

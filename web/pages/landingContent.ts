@@ -140,78 +140,73 @@ export const seasons = [
   },
 ];
 
+/** Where an excerpt lives: a system's name (when it differs by system) and the place. */
+export interface ExcerptPlace {
+  system?: string;
+  path: string;
+}
+
 export interface CodeExcerpt {
   tab: string;
-  path: string;
+  places: ExcerptPlace[];
   language: string;
   text: string;
 }
 
+/** Where the verb's entries and the program sit in the registry excerpt: any folder the user chose. */
+export const sampleExePath = 'C:\\Program Files\\Hoopsweep\\hoopsweep.exe';
+
+const regEscaped = (text: string) => text.replace(/[\\"]/g, (c) => `\\${c}`);
+const verbExport = (key: string) => `[HKEY_CURRENT_USER\\${key}]
+@="Dunk it 🏀"
+"Icon"="${regEscaped(sampleExePath)}"
+
+[HKEY_CURRENT_USER\\${key}\\command]
+@="${regEscaped(`"${sampleExePath}" "%1"`)}"`;
+
+// What the program really writes and runs, copied from it (a test keeps each one true).
 export const codeExcerpts: CodeExcerpt[] = [
   {
-    tab: 'config.json',
-    path: '%APPDATA%\\Hoopsweep\\config.json',
+    tab: 'settings.json',
+    places: [
+      { system: 'Windows', path: '%APPDATA%\\Hoopsweep\\settings.json' },
+      { system: 'Linux', path: '~/.config/Hoopsweep/settings.json' },
+    ],
     language: 'json',
     text: `
-{
-  "version": 1,
-  "verb": "Dunk it",
-  "difficulty": "standard",
-  "sound": true,
-  "gauge": {
-    "swish_window": 2,
-    "bank_window": 8,
-    "rim_window": 15
-  },
-  "purge_recycle_bin": false,
-  "telemetry": null
-}`,
+{"is_installed":true,"is_onboarded":true}`,
   },
   {
     tab: 'Registre',
-    path: 'HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep',
+    places: [{ system: 'Windows', path: 'HKEY_CURRENT_USER\\Software\\Classes · sortie de reg export' }],
     language: 'reg',
     text: `
 Windows Registry Editor Version 5.00
 
-; verbe ajouté, rien n'est remplacé
-[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep]
-@="Dunk it 🏀"
-"Icon"="C:\\\\Users\\\\vous\\\\AppData\\\\Local\\\\Hoopsweep\\\\Hoopsweep.exe,0"
+${verbExport('Software\\Classes\\*\\shell\\Hoopsweep')}
 
-[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep\\command]
-@="\\"C:\\\\Users\\\\vous\\\\AppData\\\\Local\\\\Hoopsweep\\\\Hoopsweep.exe\\" \\"%1\\""`,
+${verbExport('Software\\Classes\\Directory\\shell\\Hoopsweep')}`,
   },
   {
     tab: 'recycle_bin.cpp',
-    path: 'host/src/intake/recycle_bin.cpp',
+    places: [{ path: 'host/src/platform/win32/recycle_bin.cpp' }],
     language: 'cpp',
     text: `
-// Un panier réussi n'a qu'une sortie : la corbeille de l'utilisateur.
-Result send_to_recycle_bin(HostState& state, const Json& args) {
-  auto path = args.string_at("path");
-  if (!path) return Error("argument path manquant");
-
-  // Corbeille refusée ? On s'arrête là, sans repli destructif.
-  if (auto failure = platform.recycle_bin().move(*path)) return Error(*failure);
-  return Json(nullptr);
+HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
+    // Without this flag the shell is about to destroy the item for good.
+    if (!(flags & TSF_DELETE_RECYCLE_IF_POSSIBLE)) {
+        vetoed = true;
+        return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    }
+    return S_OK;
 }`,
   },
   {
-    tab: 'stats.sqlite',
-    path: '%APPDATA%\\Hoopsweep\\stats.sqlite',
-    language: 'sql',
+    tab: 'Statistiques',
+    places: [{ path: 'stockage local de la page · clé hoopsweep.stats.v1' }],
+    language: 'json',
     text: `
--- une ligne par tir, jamais envoyée ailleurs
-CREATE TABLE shots (
-  id        INTEGER PRIMARY KEY,
-  kind      TEXT NOT NULL CHECK (kind IN ('swish', 'bank', 'lucky', 'rimout', 'airball')),
-  gap       REAL NOT NULL,
-  points    INTEGER NOT NULL DEFAULT 0,
-  ext       TEXT,
-  played_at TEXT NOT NULL
-);
-CREATE INDEX shots_by_kind ON shots (kind);`,
+{"totalDunks":12,"bestStreak":4,"sessions":3}`,
   },
 ];
 
@@ -225,14 +220,20 @@ export const techRows = [
   { category: 'Distribution', tech: 'Un exécutable, hors ligne', line: 'Page, polices et icône embarquées : aucune requête réseau, aucune dépendance à installer.' },
 ];
 
-export const requirements = [
-  { term: 'Système', value: 'Windows 10 / 11 · x64' },
-  { term: 'Runtime', value: 'Aucun à installer : vue web du système' },
-  { term: 'Poids', value: '8,9 Mo · hors ligne' },
-  { term: 'Permissions', value: 'Aucune élévation requise' },
-  { term: 'Réseau', value: 'Jamais. Zéro télémétrie.' },
-  { term: 'Désinstallation', value: 'Verbes shell retirés proprement' },
-];
+/** The weight is the Windows executable's real size from the build (none before a Windows build). */
+export function requirements(weight: string | null) {
+  return [
+    { term: 'Système', value: 'Windows 10 / 11 · x64' },
+    { term: 'Runtime', value: 'Aucun à installer : vue web du système' },
+    { term: 'Poids', value: weight ? `${weight} · hors ligne` : 'Un seul exécutable · hors ligne' },
+    { term: 'Permissions', value: 'Aucune élévation requise' },
+    { term: 'Réseau', value: 'Jamais. Zéro télémétrie.' },
+    { term: 'Désinstallation', value: 'Verbes shell retirés proprement' },
+  ];
+}
+
+export const downloadLine = (weight: string | null) =>
+  weight ? `${weight} · Exécutable Windows x64 (.exe)` : 'Exécutable Windows x64 (.exe)';
 
 export const footerChips = ['C++20', 'WebView2', 'WebKitGTK', 'React 19', 'TypeScript', 'Web Audio'];
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import type { DunkContextValue } from '../session/DunkProvider';
 import type { FileItem, SessionSummary, ShotResult } from '../session/types';
-import { DunkCourt } from './DunkCourt';
+import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
 // A recording session in place of the real one, so the order of the court's calls shows.
@@ -324,6 +324,15 @@ describe('Escape', () => {
     fireEvent.pointerUp(window, { pointerId: 1 });
     run(1500);
     expect(log).toEqual(['dismissSummary']);
+
+    // An Escape another handler already closed with (default prevented) closes nothing more.
+    hostInvoke.mockClear();
+    const closedElsewhere = (e: Event) => e.preventDefault();
+    window.addEventListener('keydown', closedElsewhere, { capture: true });
+    fireEvent.keyDown(window, { key: 'Escape' });
+    window.removeEventListener('keydown', closedElsewhere, { capture: true });
+    expect(hostInvoke).not.toHaveBeenCalledWith('close_overlay', {}, undefined);
+    expect(phase()).toBe('idle');
   });
 
   it('in a browser closes a shown summary and nothing else', () => {
@@ -444,6 +453,55 @@ describe('layout, visibility and per-frame writes', () => {
     run(360); // the first segment ends on the rim of the layout in force at release
     expect(ballAt().x).toBeCloseTo(big.rim.x, 6);
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
+  });
+
+  it('rests after a quiet while: no frame asked, the ball on its rest point, the sweep stopped after its round; input and renders wake it', () => {
+    const { area, container, handle } = mount();
+    const sweep = container.querySelector<HTMLElement>('.sweep')!;
+    run(REST_AFTER_MS - 100);
+    expect(frames).toHaveLength(1);
+    run(3000);
+    expect(frames).toHaveLength(0);
+    expect(ballAt().x).toBe(g.rest.x);
+    expect(Math.abs(ballAt().y - g.rest.y)).toBeLessThan(0.5);
+    expect(area.hasAttribute('data-resting')).toBe(true);
+    expect(sweep.style.animationPlayState).toBe('');
+    fireEvent.animationIteration(sweep);
+    expect(sweep.style.animationPlayState).toBe('paused');
+
+    act(() => handle.setQueue([files[1], files[0]]));
+    expect(frames).toHaveLength(1);
+    expect(area.hasAttribute('data-resting')).toBe(false);
+    expect(sweep.style.animationPlayState).toBe('');
+    run(REST_AFTER_MS + 3000);
+    expect(frames).toHaveLength(0);
+
+    press(area);
+    expect(frames).toHaveLength(1);
+    run(100);
+    expect(phase()).toBe('aim');
+    expect(frames).toHaveLength(1);
+  });
+
+  it('stops its loop and decorations while the page is hidden, and takes them up again when shown', () => {
+    const { area, container } = mount();
+    const sweep = container.querySelector<HTMLElement>('.sweep')!;
+    const setHidden = (on: boolean) => {
+      Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+      act(() => void document.dispatchEvent(new Event('visibilitychange')));
+    };
+    try {
+      run(100);
+      setHidden(true);
+      expect(sweep.style.animationPlayState).toBe('paused');
+      frames = [];
+      setHidden(false);
+      expect(frames).toHaveLength(1);
+      expect(sweep.style.animationPlayState).toBe('');
+      expect(area.hasAttribute('data-resting')).toBe(false);
+    } finally {
+      delete (document as { hidden?: boolean }).hidden;
+    }
   });
 
   it('stands still while less than 5 % of the court is visible', () => {

@@ -36,7 +36,9 @@ import {
   beginAim,
   createShotState,
   decayShake,
+  floatCrossedRest,
   gaugePanelPos,
+  isSettled,
   pressAccepted,
   pullBandPath,
   resetToIdle,
@@ -94,6 +96,8 @@ const COLD_BANNER_MS = 620;
 const RIM_LIT_MS = 700;
 const PULSE_MS = 900;
 const REFILL_AFTER_CANCEL_MS = 700;
+/** Quiet time after which a court at rest stops its idle motions until something wakes it. */
+export const REST_AFTER_MS = 6000;
 
 const PLAY_BG = 'linear-gradient(180deg,#0a0e15 0%,#111823 46%,#1a1410 74%,#241a12 100%)';
 const CARD_SHADOW = '0 40px 120px -30px rgba(0,0,0,.9)';
@@ -163,6 +167,8 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const fieldRef = useRef<ParticleField | null>(null);
   const visibleRef = useRef(true);
+  // Wakes the frame loop, which sleeps once the court has been at rest a while (see its effect).
+  const wakeRef = useRef(() => {});
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
   const bannerTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
@@ -200,6 +206,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   function onShatter() {
     const b = shatterBurst(geoRef.current);
     shot.shake = b.shake;
+    wakeRef.current();
     const field = fieldRef.current;
     field?.confetti(b.confetti.x, b.confetti.y, b.confetti.count, b.confetti.palette, b.confetti.power);
     field?.ring(b.ring.x, b.ring.y, b.ring.color, b.ring.size);
@@ -420,6 +427,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     } catch {
       // A synthetic or already-released pointer cannot be captured; the window still gets its release.
     }
+    wakeRef.current();
     beginAim(shot, at);
     setRenderPhase('aim');
     setFirstHint(false);
@@ -456,7 +464,9 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       soundEngine.play('ui');
       s.dismissSummary();
       startLevel(0);
-      closeOverlay();
+      // The overlay root hears the same key: whichever comes first closes, once.
+      if (!e.defaultPrevented) closeOverlay();
+      e.preventDefault();
       return;
     }
     if (s.summary != null) {
@@ -506,6 +516,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
       (window as Window & { __hoopsweepProbe?: (f: ParticleField) => void }).__hoopsweepProbe?.(fieldRef.current);
     }
     fieldRef.current?.resize(g.w, g.h, pixelRatio());
+    wakeRef.current();
     if (shot.phase === 'idle' || shot.phase === 'return') {
       shot.ball = { ...g.rest };
       if (ballRef.current) {
@@ -537,32 +548,94 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
     };
   }, []);
 
+  // The frame loop runs while something moves. Once the ball has idled on its rest point for
+  // REST_AFTER_MS with no particle left and nothing shaking, the court rests: the float stops as
+  // the ball passes its rest point, the loop asks for no more frames, and the looping decorations
+  // (the light sweep, the hint's ring) stop at the end of their current round, where they are
+  // invisible. In software painting every moving pixel costs a repaint and a copy of the window;
+  // a court nobody plays costs nothing. Input, a shatter, a resize and every render wake it.
   useEffect(() => {
+    const area = playRef.current!;
+    let raf = 0;
+    let last = 0;
+    let busySince = performance.now();
+
+    const rest = (on: boolean) => {
+      if (on) area.setAttribute('data-resting', '');
+      else area.removeAttribute('data-resting');
+      for (const el of area.querySelectorAll<HTMLElement>('.sweep, [data-rest-pause]')) {
+        if (!on) el.style.animationPlayState = '';
+        else {
+          const stop = () => {
+            if (area.hasAttribute('data-resting')) el.style.animationPlayState = 'paused';
+          };
+          el.addEventListener('animationiteration', stop, { once: true });
+        }
+      }
+    };
+
+    const frame = (now: number) => {
+      raf = 0;
+      const dt = Math.min(0.05, Math.max(0, (now - last) / 1000));
+      last = now;
+      if (!visibleRef.current) return;
+      const bobBefore = shot.bob;
+      handlers.current.tick(dt);
+      const g = geoRef.current;
+      const still = isSettled(shot, g) && (fieldRef.current?.count ?? 0) === 0;
+      if (!still) busySince = now;
+      else if (now - busySince >= REST_AFTER_MS && floatCrossedRest(bobBefore, shot)) {
+        shot.ball = { ...g.rest };
+        if (ballRef.current) {
+          ballRef.current.style.transform = `translate3d(${g.rest.x}px,${g.rest.y}px,0) rotate(${shot.rot}rad) scale(${shot.scale})`;
+        }
+        rest(true);
+        return;
+      }
+      raf = requestAnimationFrame(frame);
+    };
+
+    const wake = () => {
+      busySince = performance.now();
+      if (raf || !visibleRef.current) return;
+      rest(false);
+      last = busySince;
+      raf = requestAnimationFrame(frame);
+    };
+    wakeRef.current = wake;
+
+    // A hidden page gets no frames; its decorations stop where they are, and come back with it.
+    const onVisibility = () => {
+      if (!document.hidden) return wake();
+      cancelAnimationFrame(raf);
+      raf = 0;
+      area.setAttribute('data-resting', '');
+      for (const el of area.querySelectorAll<HTMLElement>('.sweep, [data-rest-pause]')) el.style.animationPlayState = 'paused';
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+
     let io: IntersectionObserver | undefined;
     if (typeof IntersectionObserver !== 'undefined') {
       io = new IntersectionObserver(
         (entries) => {
           for (const e of entries) visibleRef.current = e.isIntersecting;
+          wake();
         },
         { threshold: 0.05 },
       );
-      io.observe(playRef.current!);
+      io.observe(area);
     }
-    let raf = 0;
-    let last = performance.now();
-    const frame = (now: number) => {
-      raf = requestAnimationFrame(frame);
-      const dt = Math.min(0.05, Math.max(0, (now - last) / 1000));
-      last = now;
-      if (!visibleRef.current) return;
-      handlers.current.tick(dt);
-    };
-    raf = requestAnimationFrame(frame);
+    wake();
     return () => {
+      wakeRef.current = () => {};
+      document.removeEventListener('visibilitychange', onVisibility);
       cancelAnimationFrame(raf);
       io?.disconnect();
     };
-  }, []);
+  }, [shot]);
+
+  // Whatever a render changed may move something: the loop looks again.
+  useEffect(() => wakeRef.current());
 
   useEffect(
     () => () => {

@@ -33,6 +33,7 @@ function setup(props: Props = {}) {
   return {
     ctx,
     rerender: (p: Props) => view.rerender(tree(p)),
+    unmount: () => view.unmount(),
     act: (fn: (c: DunkContextValue) => void) => act(() => fn(ctx())),
     advance: (ms: number) => act(() => vi.advanceTimersByTime(ms)),
   };
@@ -94,6 +95,16 @@ describe('session end', () => {
     s.advance(5000);
     expect(s.ctx().summary).toBeNull();
     expect(s.ctx().queue.map((f) => f.id)).toEqual(['free_ball_active']);
+  });
+
+  it('still counts a played-out session whose provider goes before its end', () => {
+    const s = setup({ initialFiles: files(1) });
+    s.act((c) => c.registerShot(file(0), SWISH));
+    s.advance(1000);
+    s.unmount();
+    expect(JSON.parse(localStorage.getItem(STATS_KEY)!)).toEqual({ totalDunks: 1, bestStreak: 1, sessions: 1 });
+    s.advance(5000);
+    expect(JSON.parse(localStorage.getItem(STATS_KEY)!).sessions).toBe(1);
   });
 
   it('gives a skips-only session a summary in the singular', () => {

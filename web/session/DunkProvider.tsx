@@ -127,7 +127,12 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false }: Dun
     return () => {
       for (const t of timers) clearTimeout(t);
       timers.clear();
-      cancelAutoEnd();
+      // A session whose last ball was played is complete: it still counts when the
+      // provider goes (the overlay closed) before its automatic end.
+      if (autoEnd.current !== null) {
+        cancelAutoEnd();
+        writeStats(model.endSession(stateRef.current, 'complete', freeRef.current, Date.now()).state.persisted);
+      }
     };
   }, []);
 

@@ -10,7 +10,7 @@ import { SummaryTile } from './SummaryTile';
 const stop = (e: SyntheticEvent) => e.stopPropagation();
 
 const secondaryButton =
-  'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold text-swish transition hover:bg-swish/30 active:scale-95';
+  'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold whitespace-nowrap text-swish transition hover:bg-swish/30 active:scale-95';
 
 export function SummaryCard() {
   const { summary, swishes, score, dismissSummary, refill } = useDunk();
@@ -39,7 +39,7 @@ export function SummaryCard() {
   const host = isInsideHost();
   return (
     <div
-      className="absolute inset-0 z-50 flex items-center justify-center bg-black/75 p-6 backdrop-blur-md"
+      className="absolute inset-0 z-50 flex items-center justify-center bg-black/75 p-6 backdrop-blur-md select-none"
       onPointerDown={stop}
       onPointerUp={stop}
     >
@@ -49,10 +49,10 @@ export function SummaryCard() {
         className="anim-pop w-full max-w-md rounded-2xl border border-arena-600 bg-arena-950 p-6 text-center shadow-2xl"
       >
         <div className="display text-[13px] text-dunk-400">{words.kicker}</div>
-        <div className="display mt-2 text-[44px] text-chalk">
+        <div className="display display-wrap mt-2 text-[44px] text-chalk">
           {summary.dunks} <span className="text-swish">{words.unit}</span>
         </div>
-        <p className="mt-2 text-xs text-chalk-dim">{words.note}</p>
+        <p className="mt-2 text-xs text-pretty text-chalk-dim">{words.note}</p>
         <div className="mt-5 grid grid-cols-3 gap-2 overflow-hidden rounded-lg border border-arena-800 bg-arena-900/80 p-2">
           <SummaryTile label="Swishs réussis" value={String(summary.swishes ?? swishes)} />
           <SummaryTile label="Score total" value={formatScore(summary.score ?? score)} />
@@ -71,7 +71,7 @@ export function SummaryCard() {
           )}
           <button
             type="button"
-            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
+            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold whitespace-nowrap text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
             onClick={close}
           >
             {words.close}

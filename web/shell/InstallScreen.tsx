@@ -45,7 +45,10 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
     <div className="fixed inset-0 flex items-center justify-center bg-transparent px-6 pt-[35px] pb-[85px]">
       <div className="flex max-h-full w-full max-w-lg flex-col overflow-hidden rounded-2xl border border-arena-600 bg-[#0c121e] p-6 text-chalk shadow-[0_25px_60px_rgba(0,0,0,0.95)]">
         <div className="flex shrink-0 items-center gap-3 border-b border-arena-800 pb-4">
-          <div className="grid h-10 w-10 shrink-0 place-items-center rounded-xl bg-dunk-500 text-xl font-bold">🏀</div>
+          <div className="grid h-10 w-10 shrink-0 place-items-center rounded-xl bg-dunk-500 text-xl font-bold">
+            {/* An orange ball on an orange tile needs a dark edge to read. */}
+            <span className="[filter:drop-shadow(0_0_1px_#080a0f)_drop-shadow(0_0_2px_#080a0f)]">🏀</span>
+          </div>
           <div>
             <h1 className="display text-2xl text-chalk">
               Installation de <span className="text-chalk">Hoop</span>

@@ -39,21 +39,28 @@ describe('host files as balls', () => {
   const files = [info('/d/rapport.pdf'), info('/d/rapport.docx'), info('/d/notes.txt')];
 
   it.each([
-    ['rapport', 'target_1', '/d/rapport.docx'],
-    ['rapport.docx', 'target_1', '/d/rapport.docx'],
-    ['rapport', 'target_0', '/d/rapport.pdf'],
-    ['notes', 'target_1', undefined],
-    ['rapport', 'target_9', undefined],
+    ['rapport', 'target_/d/rapport.docx', '/d/rapport.docx'],
+    ['rapport.docx', 'target_/d/rapport.docx', '/d/rapport.docx'],
+    ['rapport', 'target_/d/rapport.pdf', '/d/rapport.pdf'],
+    ['notes', 'target_/d/rapport.docx', undefined],
+    ['rapport', 'target_/d/rapport.odt', undefined],
+    ['rapport', 'target_1', undefined],
     ['rapport', 'f123', undefined],
     ["Ballon d'entraînement", 'free_ball_active', undefined],
   ])('%s / %s -> %s', (name, id, path) => {
     expect(findTarget(files, name, id)?.path).toBe(path);
   });
 
-  it('leaves binned paths out and keeps each ball at its host index', () => {
-    expect(targetsFrom(files, new Set(['/d/rapport.pdf'])).balls).toEqual([
-      { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 1 },
-      { id: 'target_2', name: 'notes', ext: 'txt', sizeKb: 1 },
+  it('names each ball after its file, wherever the host lists it, and leaves binned paths out', () => {
+    const balls = targetsFrom(files, new Set(['/d/rapport.pdf'])).balls;
+    expect(balls).toEqual([
+      { id: 'target_/d/rapport.docx', name: 'rapport', ext: 'docx', sizeKb: 1 },
+      { id: 'target_/d/notes.txt', name: 'notes', ext: 'txt', sizeKb: 1 },
+    ]);
+    // A later list that starts with another file gives it another id.
+    expect(targetsFrom([info('/e/autre.pdf'), files[2]], new Set()).balls.map((b) => b.id)).toEqual([
+      'target_/e/autre.pdf',
+      'target_/d/notes.txt',
     ]);
   });
 });
@@ -135,8 +142,9 @@ describe('OverlayApp', () => {
     await dunk('b.png');
     expect(host.sent('send_to_recycle_bin').at(-1)).toEqual({ path: '/d/b.png' });
 
-    // Closing forgets: the host emptied its list, a file put back may come again.
-    fireEvent.keyDown(window, { key: 'Escape' });
+    // Closing forgets: the host emptied its list, a file put back may come again. The page
+    // keeps Escape to itself (false: default prevented).
+    expect(fireEvent.keyDown(window, { key: 'Escape' })).toBe(false);
     expect(host.sent('close_overlay')).toHaveLength(1);
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['a.pdf', 'a.docx', 'b.png']);
@@ -156,6 +164,41 @@ describe('OverlayApp', () => {
     // A failed move leaves the file listed: it may come back with the next selection.
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['x.pdf', 'y.pdf']);
+    // The notice belongs to the overlay that showed it.
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await act(async () => {});
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('ends the showing on close: the next selection plays only its own files', async () => {
+    let list = [info('/d/a.pdf'), info('/d/b.pdf')];
+    let slow = false;
+    let answerLate: (files: FileInfo[]) => void = () => {};
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_target_files_info: () => (slow ? new Promise<FileInfo[]>((r) => (answerLate = r)) : list),
+    });
+    await mount(host);
+    expect(ballLabels()).toEqual(['a.pdf', 'b.pdf']);
+
+    // Escape with both still queued: the host empties its list, so does the court.
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await act(async () => {});
+    expect(ballLabels()).toEqual([]);
+
+    // A new selection of one file, at the first place of the host's list.
+    list = [info('/e/c.txt')];
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['c.txt']);
+    await dunk('c.txt');
+    expect(host.sent('send_to_recycle_bin')).toEqual([{ path: '/e/c.txt' }]);
+
+    // A list asked for before a close answers for a showing that is over.
+    slow = true;
+    await host.emit('hoopsweep:files_updated', null);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await act(async () => answerLate([info('/e/c.txt'), info('/e/d.txt')]));
+    expect(ballLabels()).toEqual([]);
   });
 
   it('tells each item the host left out, with its reason, once', async () => {
@@ -204,10 +247,23 @@ describe('OverlayApp', () => {
     expect(ballLabels()).toEqual(['a.pdf']);
   });
 
-  it('finishes the warm-up at the first dunk, once', async () => {
+  it.each([
+    ['the tray turns the camp off', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false)],
+    ['a selection of nothing usable arrives', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null)],
+  ])('leaves an empty court, not the practice ball, when %s with no file listed', async (_, leave) => {
+    const host = fakeHost({ get_app_status: () => installed, get_free_mode: () => true, get_target_files_info: () => [] });
+    await mount(host);
+    await dunk("Ballon d'entraînement.🏀");
+    expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
+    await leave(host);
+    expect(ballLabels()).toEqual([]);
+  });
+
+  it('finishes the warm-up at the first dunk, once; its banner goes with its overlay', async () => {
+    let list = [info('/t/Dunk_Me_1.tmp'), info('/t/Dunk_Me_2.tmp')];
     const host = fakeHost({
       get_app_status: () => ({ is_installed: true, is_onboarded: false }),
-      get_target_files_info: () => [info('/t/Dunk_Me_1.tmp'), info('/t/Dunk_Me_2.tmp')],
+      get_target_files_info: () => list,
     });
     await mount(host);
     expect(screen.getByText(/Échauffement : Dunker les fichiers temporaires/)).toBeTruthy();
@@ -220,11 +276,39 @@ describe('OverlayApp', () => {
     expect(host.sent('close_overlay')).toHaveLength(0);
     act(() => vi.advanceTimersByTime(1));
     expect(host.sent('close_overlay')).toHaveLength(1);
+    expect(screen.queryByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆')).toBeNull();
+    expect(ballLabels()).toEqual([]);
 
-    await dunk('Dunk_Me_2.tmp');
+    // The user's own selection: every file can be dunked, no banner, no further close.
+    list = [info('/u/a.pdf'), info('/u/b.pdf')];
+    await host.emit('hoopsweep:files_updated', null);
+    expect(ballLabels()).toEqual(['a.pdf', 'b.pdf']);
+    await dunk('a.pdf');
+    await dunk('b.pdf');
     act(() => vi.advanceTimersByTime(5000));
+    expect(host.sent('send_to_recycle_bin').slice(1)).toEqual([{ path: '/u/a.pdf' }, { path: '/u/b.pdf' }]);
     expect(host.sent('complete_onboarding')).toHaveLength(1);
     expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(screen.getByText('SWISH ! ÉCHAUFFEMENT TERMINÉ 🏆')).toBeTruthy();
+    expect(screen.queryByText(/ÉCHAUFFEMENT/)).toBeNull();
+  });
+
+  it('lets an earlier close cancel the warm-up\'s own close', async () => {
+    let list = [info('/t/Dunk_Me_1.tmp')];
+    const host = fakeHost({
+      get_app_status: () => ({ is_installed: true, is_onboarded: false }),
+      get_target_files_info: () => list,
+    });
+    await mount(host);
+    vi.useFakeTimers();
+    await dunk('Dunk_Me_1.tmp');
+    act(() => vi.advanceTimersByTime(1000));
+    fireEvent.keyDown(window, { key: 'Escape' });
+    list = [info('/u/a.pdf')];
+    await host.emit('hoopsweep:files_updated', null);
+    // The new selection's overlay stays up past the warm-up's 2500 ms.
+    act(() => vi.advanceTimersByTime(5000));
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    expect(ballLabels()).toEqual(['a.pdf']);
+    expect(screen.queryByText(/ÉCHAUFFEMENT/)).toBeNull();
   });
 });

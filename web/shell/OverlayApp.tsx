@@ -38,23 +38,25 @@ export interface Targets {
 
 export const WARM_UP_CLOSE_MS = 2500;
 
+const NO_TARGETS: Targets = { files: [], balls: [] };
+
 /**
- * One ball per target not already moved to the bin during this showing; each
- * ball keeps its index in the host's whole list.
+ * A host file's ball id. It names the file (a path is listed once), never its place in
+ * the list: a later list holds other files at the same places.
  */
+export const targetId = (path: string): string => `target_${path}`;
+
+/** One ball per target not already moved to the bin during this showing. */
 export function targetsFrom(files: FileInfo[], binned: ReadonlySet<string>): Targets {
-  const balls: FileItem[] = [];
-  files.forEach((f, i) => {
-    if (!binned.has(f.path)) balls.push({ id: `target_${i}`, name: f.name, ext: f.ext, sizeKb: f.size_kb });
-  });
+  const balls = files
+    .filter((f) => !binned.has(f.path))
+    .map((f) => ({ id: targetId(f.path), name: f.name, ext: f.ext, sizeKb: f.size_kb }));
   return { files: files.slice(), balls };
 }
 
-/** The target a dunked ball stands for: its index, confirmed by its name. */
+/** The target a dunked ball stands for: its file by id, confirmed by its name. */
 export function findTarget(files: readonly FileInfo[], name: string, id: string): FileInfo | undefined {
-  const match = /^target_(\d+)$/.exec(id);
-  if (!match) return undefined;
-  const file = files[Number(match[1])];
+  const file = files.find((f) => targetId(f.path) === id);
   if (!file) return undefined;
   return file.name === name || `${file.name}.${file.ext}` === name ? file : undefined;
 }
@@ -73,10 +75,18 @@ function SessionHandle({ into }: { into: { current: DunkContextValue | null } })
 
 export function OverlayApp() {
   const [appStatus, setAppStatus] = useState<AppConfig | null>(null);
-  const [targets, setTargets] = useState<Targets>({ files: [], balls: [] });
+  const [targets, setTargets] = useState<Targets>(NO_TARGETS);
   const [freeMode, setFreeMode] = useState(false);
   const [showInstall, setShowInstall] = useState(false);
   const [warmUpDone, setWarmUpDone] = useState(false);
+  const [doneBanner, setDoneBanner] = useState(false);
+  // Counts the overlay's closes. The session and its court belong to one showing: a close
+  // mounts fresh ones, so no ball, queue, panel, banner or timer of it reaches the next.
+  const [showing, setShowing] = useState(0);
+  // Leaving the training camp with no file to play gives an empty court: the practice ball
+  // stands for no file and must not stay on as one.
+  const campsLeft = useRef(0);
+  const wasFree = useRef(freeMode);
 
   const targetsRef = useRef(targets);
   targetsRef.current = targets;
@@ -89,6 +99,8 @@ export function OverlayApp() {
   const binned = useRef(new Set<string>());
   const session = useRef<DunkContextValue | null>(null);
   const failureNotices = useRef(new Set<string>());
+  const closes = useRef(0);
+  const warmUpClose = useRef<ReturnType<typeof setTimeout> | null>(null);
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
@@ -99,7 +111,10 @@ export function OverlayApp() {
   }, []);
 
   const refreshTargets = useCallback(() => {
+    // A list asked for before a close answers for a showing that is over.
+    const asked = closes.current;
     void invoke<FileInfo[]>('get_target_files_info').then((files) => {
+      if (asked !== closes.current) return;
       setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
     });
   }, []);
@@ -133,18 +148,34 @@ export function OverlayApp() {
 
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
-      setFreeMode(false);
-      closeOverlay();
+      // One Escape, one close: the court hears the same key and may have closed already. A
+      // second close would reach the host late and hide the overlay of the next selection.
+      if (!e.defaultPrevented) closeOverlay();
+      // And Escape is ours: a key the page leaves unhandled goes back to the window, which may
+      // already be hidden by then, and the web view would then skip the next key pressed.
+      e.preventDefault();
     };
     const noMenu = (e: Event) => e.preventDefault();
     window.addEventListener('keydown', onKey);
     window.addEventListener('contextmenu', noMenu);
-    const forget = onOverlayClose(() => binned.current.clear());
+    // Whoever closes the overlay, the host hides it, empties its list and leaves free mode.
+    const forget = onOverlayClose(() => {
+      closes.current += 1;
+      binned.current.clear();
+      failureNotices.current.clear();
+      if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
+      warmUpClose.current = null;
+      setFreeMode(false);
+      setTargets(NO_TARGETS);
+      setDoneBanner(false);
+      setShowing((n) => n + 1);
+    });
     return () => {
       alive = false;
       window.removeEventListener('keydown', onKey);
       window.removeEventListener('contextmenu', noMenu);
       forget();
+      if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
       for (const unlisten of unlisteners) void unlisten();
     };
   }, [refreshTargets, takeRefused]);
@@ -184,8 +215,9 @@ export function OverlayApp() {
     if (!onboarded.current) {
       onboarded.current = true;
       setWarmUpDone(true);
+      setDoneBanner(true);
       void invoke('complete_onboarding');
-      setTimeout(closeOverlay, WARM_UP_CLOSE_MS);
+      warmUpClose.current = setTimeout(closeOverlay, WARM_UP_CLOSE_MS);
     }
   }, []);
 
@@ -198,12 +230,14 @@ export function OverlayApp() {
   if (showInstall) return <InstallScreen onInstalled={onInstalled} />;
 
   const initialFiles = !freeMode && targets.balls.length > 0 ? targets.balls : undefined;
+  if (wasFree.current && !freeMode && !initialFiles) campsLeft.current += 1;
+  wasFree.current = freeMode;
   return (
-    <DunkProvider initialFiles={initialFiles} isFreeMode={freeMode}>
+    <DunkProvider key={`${showing}.${campsLeft.current}`} initialFiles={initialFiles} isFreeMode={freeMode}>
       <SessionHandle into={session} />
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
         {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}
-        {warmUpDone && <WarmUpDoneBanner />}
+        {doneBanner && <WarmUpDoneBanner />}
         <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
           <div className="w-full max-w-[1100px]">
             <DunkCourt onFileDunked={handleFileDunked} transparent />

@@ -2,6 +2,7 @@
 // test, the program started by WebKitWebDriver in its automation mode, X properties read
 // with xprop. Run inside scripts/virtual-desktop.
 import { spawn, execFile } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -68,11 +69,16 @@ export async function freshUser() {
 }
 
 export class Session {
-  static async start({ env, args = [] } = {}) {
+  /** `sessionBus: true` keeps the bus of `env` (a desktop session's, with its tray host). */
+  static async start({ env, args = [], sessionBus = false } = {}) {
     const s = new Session();
-    const { bus, env: busEnv } = await privateBus(env);
-    s.bus = bus;
-    s.env = busEnv;
+    if (sessionBus) {
+      s.env = env;
+    } else {
+      const { bus, env: busEnv } = await privateBus(env);
+      s.bus = bus;
+      s.env = busEnv;
+    }
     s.port = await freePort();
     s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore' });
     s.base = `http://127.0.0.1:${s.port}`;
@@ -178,6 +184,122 @@ export class Session {
     await waitFor(async () => ['idle', null].includes(await this.courtPhase()), 'the ball back at rest', 15000);
   }
 
+  /**
+   * Presses on the court's ball and pulls it down by `share` of the longest pull, with pointer
+   * input from the X server as a mouse gives it (after WebDriver's own right button the page gets
+   * no pointer events), and waits for the aim.
+   */
+  async xAim(share = 0.3) {
+    await waitFor(async () => (await this.courtPhase()) === 'idle', 'the ball at rest');
+    const area = await this.execute(`const r = document.querySelector('[data-testid=play-area]').getBoundingClientRect();
+      return { x: r.x + window.screenX, y: r.y + window.screenY, width: r.width, height: r.height };`);
+    // Clear of the ball's name and the training camp's panel: a press anywhere on the court aims.
+    const grab = { x: Math.round(area.x + area.width * 0.4), y: Math.round(area.y + area.height * 0.45) };
+    const pull = Math.round(share * Math.min(0.24 * area.height, 0.22 * area.width));
+    await xdotool('mousemove', grab.x, grab.y, 'mousedown', 1,
+      ...[1, 2, 3, 4].flatMap((i) => ['sleep', 0.03, 'mousemove', grab.x, grab.y + Math.round((pull * i) / 4)]));
+    await waitFor(async () => (await this.courtPhase()) === 'aim', 'the aimed ball');
+  }
+
+  /** The needle's reading and the target's, while aiming. */
+  gauge() {
+    return this.execute(`const n = (id) => Number((document.querySelector('[data-testid=' + id + ']')?.textContent ?? '').replace(/\\D/g, ''));
+      return { needle: n('gauge-readout'), target: n('target-sign') };`);
+  }
+
+  /** Clicks the first element that matches `css`. */
+  async click(css) {
+    const found = await this.request('POST', `/session/${this.id}/element`, { using: 'css selector', value: css });
+    await this.request('POST', `/session/${this.id}/element/${Object.values(found)[0]}/click`, {});
+  }
+
+  /** Presses and releases one key on the keyboard; Escape unless told. */
+  press(key = '\uE00C') {
+    return this.request('POST', `/session/${this.id}/actions`, {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
+    });
+  }
+
+  /** Runs one of the application's actions, as the tray or a desktop shell does. */
+  action(name) {
+    return run('gapplication', ['action', 'com.hoopsweep.installer', name], { env: this.env });
+  }
+
+  pageHas(text) {
+    return this.execute('return document.body.textContent.includes(arguments[0])', [text]);
+  }
+
+  /** The paths the host lists as targets. */
+  async listed() {
+    return (await this.invoke('get_target_files_info')).value.map((f) => f.path);
+  }
+
+  /** What the court shows: the file on the ball ("name.ext" or null), the queue's chips, the bin's count. */
+  court() {
+    return this.execute(`const text = (css) => document.querySelector(css)?.textContent ?? null;
+      return {
+        ball: text('[data-testid=name-chip] .truncate'),
+        queue: [...document.querySelectorAll('[data-testid=queue-chip]')].map((c) => c.textContent),
+        binned: Number((text('[data-testid=bin]') ?? '').replace(/\\D/g, '')),
+      };`);
+  }
+
+  /**
+   * Shoots with real pointer input until a shot is made, and resolves with the file that was on
+   * the ball for it. A made shot is one the court counted into its bin.
+   */
+  async dunkOne({ shots = 10 } = {}) {
+    for (let i = 0; i < shots; i++) {
+      const before = await this.court();
+      await this.shoot();
+      if ((await this.court()).binned > before.binned) return before.ball;
+    }
+    throw new Error(`no shot made in ${shots} tries`);
+  }
+
+  /** The program's processes: the host and the web engine's helpers it started. */
+  async processes() {
+    const rows = [];
+    for (const name of readdirSync('/proc')) {
+      if (!/^\d+$/.test(name)) continue;
+      try {
+        const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+        const [, comm, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
+        rows.push({ pid: Number(name), ppid: Number(rest.split(' ')[1]), comm });
+      } catch {}
+    }
+    const ours = new Set([this.driver.pid]);
+    for (let grown = true; grown;) {
+      grown = false;
+      for (const r of rows) if (ours.has(r.ppid) && !ours.has(r.pid)) ours.add(r.pid), (grown = true);
+    }
+    ours.delete(this.driver.pid);
+    return rows.filter((r) => ours.has(r.pid));
+  }
+
+  /** Proportional set size of the program's processes, in MiB. */
+  async pssMiB() {
+    let kb = 0;
+    for (const p of await this.processes()) {
+      try {
+        kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+      } catch {}
+    }
+    return kb / 1024;
+  }
+
+  /** CPU time of the program's processes so far, in seconds. */
+  async cpuSeconds() {
+    let ticks = 0;
+    for (const p of await this.processes()) {
+      try {
+        const fields = readFileSync(`/proc/${p.pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+        ticks += Number(fields[11]) + Number(fields[12]);
+      } catch {}
+    }
+    return ticks / 100;
+  }
+
   /** X window facts of the overlay: mapped, fullscreen, above, size. */
   async window() {
     const { stdout: list } = await run('xwininfo', ['-root', '-tree']);
@@ -202,6 +324,66 @@ export class Session {
     this.driver?.kill();
     this.bus?.kill();
   }
+}
+
+/** Pointer and key input from the X server. */
+export function xdotool(...steps) {
+  return run('xdotool', steps.map(String));
+}
+
+/** The solid colour the desktop tests paint the root window with. */
+export const desktopColour = { css: '#2a7a3a', rgb: [0x2a, 0x7a, 0x3a] };
+
+/** The composited screen as raw RGB, read from the root window. */
+export async function screen() {
+  const { stdout: info } = await run('xwininfo', ['-root']);
+  const width = Number(/Width: (\d+)/.exec(info)[1]);
+  const height = Number(/Height: (\d+)/.exec(info)[1]);
+  const { stdout: rgb } = await run('import', ['-window', 'root', '-depth', '8', 'rgb:-'], {
+    encoding: 'buffer',
+    maxBuffer: width * height * 3 + 4096,
+  });
+  return { width, height, rgb };
+}
+
+/** Pixels farther than `tolerance` from the desktop colour in any channel, and where they are. */
+export function offDesktop({ width, rgb }, tolerance = 2) {
+  const [r, g, b] = desktopColour.rgb;
+  let count = 0;
+  const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+  for (let i = 0; i < rgb.length; i += 3) {
+    if (Math.abs(rgb[i] - r) <= tolerance && Math.abs(rgb[i + 1] - g) <= tolerance && Math.abs(rgb[i + 2] - b) <= tolerance) continue;
+    count++;
+    const x = (i / 3) % width;
+    const y = Math.floor(i / 3 / width);
+    box.left = Math.min(box.left, x);
+    box.top = Math.min(box.top, y);
+    box.right = Math.max(box.right, x);
+    box.bottom = Math.max(box.bottom, y);
+  }
+  return { count, box };
+}
+
+/** Paints the root window in the desktop colour; resolves once the screen shows it. */
+export async function solidDesktop() {
+  // The compositor takes a new root picture on a later change only: set it until it shows.
+  await waitFor(async () => {
+    await run('hsetroot', ['-solid', desktopColour.css]);
+    return offDesktop(await screen()).count === 0;
+  }, 'a solid desktop colour');
+}
+
+/** Saves a picture of the whole screen in the temporary folder; resolves with its path. */
+export async function saveScreen(name) {
+  const shot = join(tmpdir(), `hoopsweep-${name}-${Date.now()}.png`);
+  await run('import', ['-window', 'root', shot]).catch(() => {});
+  return shot;
+}
+
+/** The names of the items in the user's trash. */
+export function trashed(env) {
+  const files = join(env.XDG_DATA_HOME, 'Trash', 'files');
+  return existsSync(files) ? readdirSync(files).sort() : [];
 }
 
 export async function cleanup(dir) {

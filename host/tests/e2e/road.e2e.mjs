@@ -4,20 +4,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, freshUser, cleanup, waitFor } from './desktop.mjs';
+import { Session, freshUser, cleanup, trashed, waitFor } from './desktop.mjs';
 
 const run = promisify(execFile);
-
-async function click(s, css) {
-  const found = await s.request('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
-  await s.request('POST', `/session/${s.id}/element/${Object.values(found)[0]}/click`, {});
-}
-
-const pageHas = (s, text) => s.execute('return document.body.textContent.includes(arguments[0])', [text]);
-const listed = async (s) => (await s.invoke('get_target_files_info')).value.map((f) => f.path);
 
 test('install, warm up, dunk for real, select again, train: one user, one program', async () => {
   const user = await freshUser();
@@ -28,9 +20,9 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
   const s = await Session.start({ env: user.env });
   try {
     // 1. First run: the installation screen, the box ticked, installed.
-    await waitFor(() => pageHas(s, 'Installation de'), 'the installation screen');
-    await click(s, '#terms');
-    await click(s, 'button:not(:disabled):last-of-type');
+    await waitFor(() => s.pageHas('Installation de'), 'the installation screen');
+    await s.click('#terms');
+    await s.click('button:not(:disabled):last-of-type');
     await waitFor(async () => (await s.invoke('get_app_status')).value.is_installed, 'the installation');
     const data = user.env.XDG_DATA_HOME;
     for (const written of [
@@ -45,8 +37,8 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
 
     // 2. The warm-up files arrive as the file manager brings them: two balls under the banner.
     await run(join(data, 'nautilus/scripts/Dunk it 🏀'), ['Dunk_Me_1.tmp', 'Dunk_Me_2.tmp'], { cwd: documents, env: s.env });
-    await waitFor(async () => (await listed(s)).length === 2, 'both warm-up files listed');
-    await waitFor(() => pageHas(s, 'Échauffement : Dunker les fichiers temporaires'), 'the warm-up banner');
+    await waitFor(async () => (await s.listed()).length === 2, 'both warm-up files listed');
+    await waitFor(() => s.pageHas('Échauffement : Dunker les fichiers temporaires'), 'the warm-up banner');
     await waitFor(
       () => s.execute('return [...document.querySelectorAll("[data-testid=queue-chip]")].filter((c) => c.textContent.startsWith("Dunk_Me_")).length === 2'),
       'two balls on the court',
@@ -55,19 +47,19 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
 
     // 3. Play until one ball is made; it lands in the trash, the warm-up ends, the overlay hides.
     const trash = join(data, 'Trash');
-    const trashed = () => (existsSync(join(trash, 'files')) ? readdirSync(join(trash, 'files')) : []);
-    for (let shots = 0; shots < 10 && trashed().length === 0; shots++) await s.shoot();
-    const [dunked] = await waitFor(() => trashed().length === 1 && trashed(), 'a warm-up file in the trash');
+    const dunked = await s.dunkOne();
     assert.match(dunked, /^Dunk_Me_[12]\.tmp$/);
+    await waitFor(() => trashed(s.env).length === 1, 'a warm-up file in the trash');
+    assert.deepEqual(trashed(s.env), [dunked]);
     assert.equal(existsSync(join(documents, dunked)), false);
     assert.match(readFileSync(join(trash, 'info', `${dunked}.trashinfo`), 'utf8'), new RegExp(`^\\[Trash Info\\]\\nPath=${documents}/${dunked}\\nDeletionDate=`));
-    await waitFor(() => pageHas(s, 'ÉCHAUFFEMENT TERMINÉ'), 'the done banner');
+    await waitFor(() => s.pageHas('ÉCHAUFFEMENT TERMINÉ'), 'the done banner');
     const bannerSeen = Date.now();
     assert.equal((await s.window()).mapped, true);
     await waitFor(async () => (await s.invoke('get_app_status')).value.is_onboarded, 'onboarding recorded');
     await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden after the warm-up', 10000);
     console.log(`road: overlay hidden ${Date.now() - bannerSeen} ms after the done banner showed`);
-    assert.deepEqual(await listed(s), []);
+    assert.deepEqual(await s.listed(), []);
 
     // 4. A new selection starts a fresh list; one made while the overlay is up joins it.
     const [a, b, c] = ['alpha.txt', 'beta.txt', 'gamma.txt'].map((n) => {
@@ -77,26 +69,24 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
     await s.laterProcess(a);
     await waitFor(async () => (await s.window())?.mapped, 'the overlay up again');
     await s.laterProcess(b);
-    await waitFor(async () => (await listed(s)).length === 2, 'the second file appended');
-    assert.deepEqual(await listed(s), [a, b]);
+    await waitFor(async () => (await s.listed()).length === 2, 'the second file appended');
+    assert.deepEqual(await s.listed(), [a, b]);
     await s.invoke('close_overlay');
     await waitFor(async () => (await s.window())?.mapped === false, 'the overlay closed');
     await s.laterProcess(c);
     await waitFor(async () => (await s.window())?.mapped, 'the overlay up for the new selection');
-    assert.deepEqual(await listed(s), [c]);
+    assert.deepEqual(await s.listed(), [c]);
 
     // 5. Free mode from the application's action: training level 1; Escape leaves it everywhere.
     await s.record('hoopsweep:free_mode_changed');
-    await run('gapplication', ['action', 'com.hoopsweep.installer', 'toggle-free'], { env: s.env });
-    await waitFor(() => pageHas(s, 'Niveau 1'), 'training level 1');
+    await s.action('toggle-free');
+    await waitFor(() => s.pageHas('Niveau 1'), 'training level 1');
     assert.deepEqual(await s.invoke('get_free_mode'), { ok: true, value: true });
-    await s.request('POST', `/session/${s.id}/actions`, {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: '\uE00C' }, { type: 'keyUp', value: '\uE00C' }] }],
-    });
+    await s.press();
     await waitFor(async () => (await s.invoke('get_free_mode')).value === false, 'free mode off in the host');
-    await waitFor(async () => !(await pageHas(s, 'Niveau 1')), 'free mode off in the page');
+    await waitFor(async () => !(await s.pageHas('Niveau 1')), 'free mode off in the page');
     await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden by Escape');
-    assert.deepEqual(await listed(s), []);
+    assert.deepEqual(await s.listed(), []);
     assert.equal(readFileSync(c, 'utf8'), 'gamma.txt');
   } finally {
     await s.close();

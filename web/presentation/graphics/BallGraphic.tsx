@@ -109,6 +109,7 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
             <div
               key={file.id}
               data-testid="name-chip"
+              data-id={file.id}
               className="anim-pop flex max-w-[190px] items-center gap-1.5 rounded-[3px] border border-arena-600/80 bg-arena-950/92 px-2 py-1 shadow-[0_8px_20px_rgba(0,0,0,.55)]"
             >
               <span className="h-2.5 w-2.5 shrink-0 rounded-[1px]" style={{ background: badge.bg }} />

@@ -27,7 +27,8 @@ export function BottomBar({ transparent, isFreeMode, queueRail, onEndTraining, c
     ? 'mt-3 rounded-xl border border-arena-700/60 bg-arena-950/85 backdrop-blur-sm'
     : 'border-t border-arena-700/70 bg-arena-950/70';
   return (
-    <div data-testid="bottom-bar" className={`flex flex-col gap-3 p-3 lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}>
+    // A game surface: a drag across the chips or the buttons selects no text.
+    <div data-testid="bottom-bar" className={`flex flex-col gap-3 p-3 select-none lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}>
       <div className="min-w-0 flex-1">{queueRail}</div>
       {isFreeMode && <EndTrainingButton onClick={onEndTraining} />}
       {!transparent && controls && (

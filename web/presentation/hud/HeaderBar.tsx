@@ -17,10 +17,14 @@ export interface HeaderBarProps {
   onToggleSound: () => void;
 }
 
-/** Opaque court only: word mark, score tiles and the sound toggle. */
+/**
+ * Opaque court only: word mark, score tiles and the sound toggle, in one row from the medium
+ * breakpoint. Below it the row has no room for all five tiles: the word mark, the score and the
+ * sound toggle share the first line, the four other tiles the second, in equal columns.
+ */
 export function HeaderBar(p: HeaderBarProps) {
   return (
-    <header className="flex flex-wrap items-stretch gap-px border-b border-arena-700/70 bg-arena-950/80 text-chalk">
+    <header className="flex flex-wrap items-stretch gap-px border-b border-arena-700/70 bg-arena-950/80 text-chalk select-none">
       <div className="flex items-center bg-dunk-600 px-3 py-2 sm:px-4">
         <span className="display text-[19px] leading-none tracking-[0.025em] sm:text-[23px]">
           <span className="text-white">Hoop</span>
@@ -28,11 +32,13 @@ export function HeaderBar(p: HeaderBarProps) {
         </span>
       </div>
       <StatTile label="Score" value={formatScore(p.score)} big />
-      <StatTile label="Streak" value={p.streak} suffix={streakSuffix(p.multiplier)} accent={streakAccent(p.mode)} />
-      <StatTile label="Cible" value={p.target} suffix="%" accent="#43e39b" />
-      <StatTile label="Restants" value={p.remaining} />
-      <StatTile label="Corbeille" value={p.trashed} accent="#6fd3ff" />
-      <div className="ml-auto flex items-center px-3">
+      <div className="order-2 grid basis-full grid-cols-4 gap-px border-t border-arena-800 md:contents [&>:first-child]:border-l-0 md:[&>:first-child]:border-l">
+        <StatTile label="Streak" value={p.streak} suffix={streakSuffix(p.multiplier)} accent={streakAccent(p.mode)} />
+        <StatTile label="Cible" value={p.target} suffix="%" accent="#43e39b" />
+        <StatTile label="Restants" value={p.remaining} />
+        <StatTile label="Corbeille" value={p.trashed} accent="#6fd3ff" />
+      </div>
+      <div className="order-1 ml-auto flex items-center px-3 md:order-none">
         <button
           type="button"
           aria-pressed={p.soundOn}

@@ -1,3 +1,4 @@
+import { frenchText } from '../../theme/typography';
 import { careerLine, type CareerStats } from './hudValues';
 
 export function LegendDot({ c }: { c: string }) {
@@ -23,7 +24,7 @@ export function Legend({ career }: { career: CareerStats }) {
           <span className="whitespace-pre">{it.text}</span>
         </span>
       ))}
-      <span className="tnum ml-auto">{careerLine(career)}</span>
+      <span className="tnum ml-auto">{frenchText(careerLine(career))}</span>
     </div>
   );
 }

@@ -1,5 +1,6 @@
 import type { PointerEvent, ReactNode } from 'react';
 import { levelProgress, LOW_TIME_SECONDS, trainingLevels, type LevelCounters } from '../../court/levels';
+import { frenchText } from '../../theme/typography';
 import { formatScore } from './hudValues';
 
 /** Quitting takes the court's own Escape road (inside the host: level 1 again, overlay closed). */
@@ -52,7 +53,7 @@ export function LevelHud(p: LevelHudProps) {
       <div className="flex items-start justify-between gap-3">
         <div className="min-w-0">
           <div className="text-[10px] font-semibold tracking-[0.2em] text-dunk-400 uppercase">{level.subtitle}</div>
-          <div className="display text-[18px] leading-none tracking-[0.02em]">{level.title}</div>
+          <div className="display text-[18px] leading-none tracking-[0.02em]">{frenchText(level.title)}</div>
         </div>
         <div
           className={`display tnum shrink-0 text-[24px] leading-none ${low ? 'animate-pulse text-red-400' : 'text-chalk'}`}
@@ -134,8 +135,8 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
   const hasNext = p.levelIndex + 1 < trainingLevels.length && p.levelIndex >= 0;
   return (
     <PanelShell testId="level-complete">
-      <h3 className="display text-[38px] leading-none text-swish">Mission Réussie ! 🏆</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{level?.title ?? 'Niveau Terminé'}</div>
+      <h3 className="display display-wrap text-[38px] text-swish">{frenchText('Mission Réussie ! 🏆')}</h3>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(level?.title ?? 'Niveau Terminé')}</div>
       <div className="text-[22px]">⭐⭐⭐</div>
       <div className="flex gap-8">
         <Figure label="Temps" value={`${p.timeSpent}s`} />
@@ -144,7 +145,7 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
       {hasNext ? (
         <PrimaryButton onClick={p.onNextLevel}>Niveau Suivant ➔</PrimaryButton>
       ) : (
-        <p className="text-[14px] font-semibold text-gold">👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !</p>
+        <p className="text-[14px] font-semibold text-gold">{frenchText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")}</p>
       )}
       <div className="flex flex-wrap justify-center gap-2">
         <SecondaryButton onClick={p.onReplay}>Rejouer ce niveau 🔄</SecondaryButton>
@@ -174,9 +175,9 @@ export function LevelFailedPanel(p: LevelFailedPanelProps) {
   const level = trainingLevels[p.levelIndex];
   return (
     <PanelShell testId="level-failed">
-      <h3 className="display text-[38px] leading-none text-buzz">Temps Écoulé ! ⌛</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{level?.title ?? 'Défi Manqué'}</div>
-      <p className="text-[13px] text-chalk-dim">{p.reason}</p>
+      <h3 className="display display-wrap text-[38px] text-buzz">{frenchText('Temps Écoulé ! ⌛')}</h3>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(level?.title ?? 'Défi Manqué')}</div>
+      <p className="text-[13px] text-chalk-dim">{frenchText(p.reason)}</p>
       <PrimaryButton onClick={p.onRetry}>Recommencer (Niveau 1) 🔄</PrimaryButton>
       <QuitButton onQuit={p.onQuit ?? raiseEscape} />
     </PanelShell>

@@ -43,6 +43,23 @@ describe('ParticleField', () => {
     expect(field.parts.at(-1)!.x).toBe(699);
   });
 
+  it('leaves the canvas alone once it is blank: the last particle is wiped once, then no step touches it', () => {
+    const { field, calls } = fakeCanvas();
+    field.step(0.016);
+    expect(calls).toHaveLength(0);
+    field.push(particle({ max: 0.03 }));
+    field.step(0.016);
+    field.step(0.016);
+    expect(calls.filter((c) => c.op === 'clearRect')).toHaveLength(2);
+    calls.length = 0;
+    field.step(0.016);
+    field.step(0.016);
+    expect(calls).toHaveLength(0);
+    field.resize(200, 100, 1);
+    field.step(0.016);
+    expect(calls.filter((c) => c.op === 'clearRect')).toHaveLength(0);
+  });
+
   it('removes a particle whose life reaches its lifetime exactly, without drawing it', () => {
     const { field, calls } = fakeCanvas();
     field.push(particle({ max: 0.5 }));

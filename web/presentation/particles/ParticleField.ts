@@ -30,6 +30,9 @@ export class ParticleField {
   w = 0;
   h = 0;
   private ratio = 1;
+  // Nothing is drawn on the canvas: a step with no particle leaves it alone, so a court at rest
+  // does not repaint its whole area every frame.
+  private blank = true;
 
   constructor(canvas: HTMLCanvasElement) {
     this.canvas = canvas;
@@ -49,6 +52,7 @@ export class ParticleField {
     this.canvas.style.height = `${h}px`;
     this.ratio = ratio;
     this.ctx?.setTransform(ratio, 0, 0, ratio, 0, 0);
+    this.blank = true;
   }
 
   clear(): void {
@@ -154,6 +158,11 @@ export class ParticleField {
     const ctx = this.ctx;
     const parts = this.parts;
     const r = this.ratio;
+    if (parts.length === 0 && this.blank) {
+      // Drawing state only: setting it does not touch the canvas.
+      if (ctx) ctx.globalAlpha = 1;
+      return;
+    }
     ctx?.clearRect(0, 0, this.w, this.h);
     // Colour strings are parsed on every assignment: set them only when they change.
     let fill = '';
@@ -208,5 +217,6 @@ export class ParticleField {
       if (turned) ctx.setTransform(r, 0, 0, r, 0, 0);
       ctx.globalAlpha = 1;
     }
+    this.blank = parts.length === 0;
   }
 }

@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { SoundEngine, soundEngine } from './SoundEngine';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { SUSPEND_AFTER_MS, SoundEngine, soundEngine } from './SoundEngine';
 
 class Param {
   value = 0;
@@ -70,9 +70,15 @@ class FakeAudioContext {
   constructor() {
     FakeAudioContext.instances.push(this);
   }
+  suspends = 0;
   resume() {
     this.resumes++;
     return Promise.reject(new Error('not allowed'));
+  }
+  suspend() {
+    this.suspends++;
+    this.state = 'suspended';
+    return Promise.resolve();
   }
   createGain() {
     const g = new Gain('gain');
@@ -273,6 +279,28 @@ describe('engine state', () => {
     expect(ctx.resumes).toBe(2);
     expect(ctx.oscs[0].started).toBe(42);
     await Promise.resolve(); // the refused resume is swallowed
+  });
+
+  it('suspends the context once it has been quiet a while, counted from the latest use, and resumes it on the next', () => {
+    vi.useFakeTimers();
+    try {
+      const s = new SoundEngine();
+      s.play('ui');
+      const ctx = FakeAudioContext.instances[0];
+      vi.advanceTimersByTime(SUSPEND_AFTER_MS - 1);
+      s.play('grab');
+      vi.advanceTimersByTime(SUSPEND_AFTER_MS - 1);
+      expect(ctx.suspends).toBe(0);
+      vi.advanceTimersByTime(1);
+      expect(ctx.suspends).toBe(1);
+      expect(vi.getTimerCount()).toBe(0);
+      s.play('ui');
+      expect(ctx.resumes).toBe(1);
+      vi.advanceTimersByTime(SUSPEND_AFTER_MS);
+      expect(ctx.suspends).toBe(1); // the refused resume left it suspended
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('falls back to the prefixed constructor, and is silent where there is none', () => {

@@ -26,6 +26,12 @@ type AudioContextCtor = new () => AudioContext;
 // Exponential envelopes and glides cannot reach 0; this stands for silence.
 const SILENT = 0.0001;
 const MASTER_ON = 0.5;
+/**
+ * Quiet time after which the context is suspended. A running context keeps the audio output busy
+ * (several percent of a core) even in silence, all day long in a program that lives in the
+ * background; the next cue resumes it.
+ */
+export const SUSPEND_AFTER_MS = 3000;
 
 function audioContextCtor(): AudioContextCtor | undefined {
   if (typeof window === 'undefined') return undefined;
@@ -38,6 +44,7 @@ export class SoundEngine {
   master: GainNode | undefined;
   noiseBuf: AudioBuffer | undefined;
   enabled = true;
+  private quiet: ReturnType<typeof setTimeout> | undefined;
 
   ensure(): AudioContext | undefined {
     if (!this.ctx) {
@@ -64,7 +71,16 @@ export class SoundEngine {
       // Not awaited: the platform may refuse outside a gesture, and the next gesture asks again.
       this.ctx.resume()?.catch(() => {});
     }
+    this.suspendLater();
     return this.ctx;
+  }
+
+  private suspendLater(): void {
+    clearTimeout(this.quiet);
+    this.quiet = setTimeout(() => {
+      this.quiet = undefined;
+      if (this.ctx?.state === 'running') this.ctx.suspend()?.catch(() => {});
+    }, SUSPEND_AFTER_MS);
   }
 
   unlock(): void {

@@ -1,5 +1,7 @@
 #include "platform/gtk/desktop.h"
 
+#include <gdk/gdkwayland.h>
+
 #include <cstdio>
 
 #include "bridge.h"
@@ -9,6 +11,8 @@
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/software_painting.h"
+#include "platform/gtk/window_form.h"
 #include "platform/gtk/workers.h"
 #include "window_config.h"
 
@@ -30,11 +34,37 @@ bool GtkOverlayWindow::hide() {
     });
 }
 
+namespace {
+
+// GTK sends a window's size hints with its next layout, but a state request goes out at once:
+// the window manager would then refuse a fixed-size window the state (X11), or the window would
+// answer the monitor's size with its old one (Wayland). Send the resizable hints first.
+void sendResizableHintsNow(GtkWindow* window) {
+    gtk_window_set_resizable(window, TRUE);
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!surface) return;  // never shown: the hints go out with the first map
+    GtkRequisition minimum{};
+    gtk_widget_get_preferred_size(GTK_WIDGET(window), &minimum, nullptr);
+    GdkGeometry geometry{};
+    geometry.min_width = minimum.width;
+    geometry.min_height = minimum.height;
+    gdk_window_set_geometry_hints(surface, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+CoverForm coverFormOf(GtkWindow* window) {
+    const char* desktop = g_getenv("XDG_CURRENT_DESKTOP");
+    return coverFormFor(GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window))), desktop ? desktop : "");
+}
+
+}  // namespace
+
 bool GtkOverlayWindow::setFullscreen() {
     return runOnMainThread([this] {
-        // Window managers refuse to fullscreen a fixed-size window.
-        gtk_window_set_resizable(window_, TRUE);
-        gtk_window_fullscreen(window_);
+        sendResizableHintsNow(window_);
+        if (coverFormOf(window_) == CoverForm::Maximized)
+            gtk_window_maximize(window_);
+        else
+            gtk_window_fullscreen(window_);
         return true;
     });
 }
@@ -207,8 +237,9 @@ private:
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-        // Without a GPU render node, accelerated compositing would run on software GL, which
-        // costs about 90 MB in the web process and buys nothing over plain software painting.
+        // Without a GPU render node, accelerated compositing would run on software GL: with the
+        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
+        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
         // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
         const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
         const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
@@ -222,6 +253,7 @@ private:
         g_object_unref(settings);
         g_object_unref(context);
         events_.view = view_;
+        if (!accelerate) keepSoftwarePaintingExact(view_);
 
         const GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view_, &clear);

@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
         return status.value_or(1);
     }
 
+    // The module must be what brings GTK, WebKit and cairo in: it defines cairo functions of its
+    // own ahead of cairo's (software_painting.cpp).
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "hoopsweep: cannot load %s: %s\n", module.c_str(), dlerror());
