@@ -86,6 +86,7 @@ for (const client of clients) {
         if (!first) await xdotool('key', 'Escape');
         return first;
       }, `${client.name}'s context menu`, 30000);
+      if (process.env.HOOPSWEEP_E2E_SHOTS) await run('import', ['-window', 'root', join(process.env.HOOPSWEEP_E2E_SHOTS, `${client.app}-menu.png`)]);
       if (client.keys) await xdotool('key', '--delay', '150', ...client.keys);
       for (const [i, name] of (client.keys ? [] : client.entries).entries()) {
         const entry = i === 0 ? first : await waitFor(() => menuEntry(env, client.app, name, { activate: client.activate }), `"${name}" in ${client.name}'s menu`, 30000);
