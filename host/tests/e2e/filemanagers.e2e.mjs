@@ -31,7 +31,7 @@ const clients = [
   // GTK 4 gives AT-SPI no screen positions on X11: its entries are activated through AT-SPI.
   { name: 'GNOME Files', command: ['nautilus', '--new-window'], app: 'nautilus', entries: ['Scripts', 'Dunk it 🏀'], activate: true },
   // PCManFM-Qt's menus do not reach AT-SPI here: the keyboard walks up from the last entry
-  // ("Propriétés", "Compresser", then ours); the paths arriving prove the right one was taken.
+  // ("Properties", "Compress", then ours); the paths arriving prove the right one was taken.
   { name: 'PCManFM-Qt', command: ['pcmanfm-qt'], app: 'pcmanfm', menuKey: 'Menu', keys: ['Up', 'Up', 'Up', 'Return'] },
 ];
 
