@@ -131,6 +131,18 @@ inline bool executed(const nlohmann::json& line, const std::string& part) {
     return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
 }
 
+// A copy of the program in a folder with spaces, alone or with the stand-in loader.
+inline std::filesystem::path copyProgram(const std::filesystem::path& dir, bool withLoader) {
+    const auto folder = dir / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(ownDirectory().parent_path() / L"hoopsweep.exe", program);
+    if (withLoader)
+        std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll",
+                                   folder / L"WebView2Loader.dll");
+    return program;
+}
+
 // WebView2 runtimes as their updater registers them (only ever in a throw-away Wine prefix).
 inline constexpr wchar_t kStableChannel[] = L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 

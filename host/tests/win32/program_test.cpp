@@ -68,11 +68,7 @@ TEST(Program, UninstallQuitsTheRunningProgramAndSaysWhatItRemoved) {
     if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
 
     ScratchDir dir;
-    const auto folder = dir.path() / L"Hoop sweep";
-    std::filesystem::create_directories(folder);
-    const auto program = folder / L"hoopsweep.exe";
-    std::filesystem::copy_file(built, program);
-    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto program = copyProgram(dir.path(), true);
     const auto log = dir.path() / L"webview.jsonl";
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", LR"([{"id":10,"cmd":"install_service","args":{}}])");
@@ -117,11 +113,7 @@ TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
     if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
 
     ScratchDir dir;
-    const auto folder = dir.path() / L"Hoop sweep";
-    std::filesystem::create_directories(folder);
-    const auto program = folder / L"hoopsweep.exe";
-    std::filesystem::copy_file(built, program);
-    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto program = copyProgram(dir.path(), true);
     const auto target = dir.path() / L"cible \U0001F3C0.txt";
     const auto second = dir.path() / L"second.txt";
     writeBytes(target, "x");
@@ -205,18 +197,6 @@ TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
 }
 
 namespace {
-
-// A copy of the program in a folder with spaces, alone or with the stand-in loader.
-std::filesystem::path copyProgram(const std::filesystem::path& dir, bool withLoader) {
-    const auto folder = dir / L"Hoop sweep";
-    std::filesystem::create_directories(folder);
-    const auto program = folder / L"hoopsweep.exe";
-    std::filesystem::copy_file(ownDirectory().parent_path() / L"hoopsweep.exe", program);
-    if (withLoader)
-        std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll",
-                                   folder / L"WebView2Loader.dll");
-    return program;
-}
 
 std::size_t countLines(const std::filesystem::path& log, const std::function<bool(const nlohmann::json&)>& pred) {
     std::size_t n = 0;

@@ -192,11 +192,7 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
         std::filesystem::remove(file, ec);
 
     ScratchDir dir;
-    const auto folder = dir.path() / L"Hoop sweep";
-    std::filesystem::create_directories(folder);
-    const auto program = folder / L"hoopsweep.exe";
-    std::filesystem::copy_file(built, program);
-    std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", folder / L"WebView2Loader.dll");
+    const auto program = copyProgram(dir.path(), true);
     const auto log = dir.path() / L"webview.jsonl";
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS",
