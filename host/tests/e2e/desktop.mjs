@@ -39,6 +39,19 @@ export async function waitFor(predicate, what, timeoutMs = 15000) {
   throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
 }
 
+/** Lines printed by a helper process, collected as they come. */
+export function collect(child) {
+  const lines = [];
+  let partial = '';
+  child.stdout.on('data', (d) => {
+    partial += d;
+    const parts = partial.split('\n');
+    partial = parts.pop();
+    lines.push(...parts);
+  });
+  return lines;
+}
+
 /** A private session bus; resolves with the daemon and `env` pointed at it. */
 export async function privateBus(env) {
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });

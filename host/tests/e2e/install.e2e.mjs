@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync, statSync, readdirSy
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, freshUser, cleanup, waitFor, binary, privateBus } from './desktop.mjs';
+import { Session, freshUser, cleanup, waitFor, binary, privateBus, collect } from './desktop.mjs';
 
 const run = promisify(execFile);
 const APP = 'com.hoopsweep.installer';
@@ -27,19 +27,6 @@ async function userWithDocuments() {
   );
   writeFileSync(join(user.env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n');
   return { ...user, documents };
-}
-
-/** Lines printed by a helper process, collected as they come. */
-function collect(child) {
-  const lines = [];
-  let partial = '';
-  child.stdout.on('data', (d) => {
-    partial += d;
-    const parts = partial.split('\n');
-    partial = parts.pop();
-    lines.push(...parts);
-  });
-  return lines;
 }
 
 async function element(s, css) {

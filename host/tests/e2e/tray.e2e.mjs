@@ -5,7 +5,7 @@ import { spawn, execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { Session, freshUser, cleanup, waitFor, binary } from './desktop.mjs';
+import { Session, freshUser, cleanup, waitFor, binary, collect } from './desktop.mjs';
 
 const run = promisify(execFile);
 
@@ -23,18 +23,13 @@ async function onTheBus(env) {
 /** A stand-in tray host: commands in, one JSON object per line out. */
 function trayHost(env) {
   const child = spawn(join(dirname(binary), 'host/tests/gtk/fake_watcher'), [], { env, stdio: ['pipe', 'pipe', 'ignore'] });
-  const lines = [];
-  let partial = '';
-  child.stdout.on('data', (d) => {
-    partial += d;
-    const parts = partial.split('\n');
-    partial = parts.pop();
-    lines.push(...parts.map((l) => JSON.parse(l)));
-  });
+  const lines = collect(child);
   const next = async (key) => {
-    const found = await waitFor(() => lines.find((j) => key in j), key);
-    lines.splice(lines.indexOf(found), 1);
-    return found[key];
+    const at = await waitFor(() => {
+      const i = lines.findIndex((l) => key in JSON.parse(l));
+      return i >= 0 && i + 1;
+    }, key);
+    return JSON.parse(lines.splice(at - 1, 1)[0])[key];
   };
   return {
     child,
