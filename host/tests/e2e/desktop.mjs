@@ -399,6 +399,11 @@ export function trashed(env) {
   return existsSync(files) ? readdirSync(files).sort() : [];
 }
 
+/**
+ * Removes a test's folder. Desktop helpers the session bus started for the program (the file
+ * metadata store) may still be writing in a fresh home for a moment, so a folder that refills
+ * while it is removed is tried again.
+ */
 export async function cleanup(dir) {
-  await rm(dir, { recursive: true, force: true });
+  await rm(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
