@@ -158,12 +158,25 @@ TEST(Router, EventSubscriptionsGetDistinctIdsAndUnsubscribe) {
 }
 
 TEST(HostState, ConcurrentFlipsAreNeverLost) {
-    HostState state;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&] {
-            for (int k = 0; k < 1001; ++k) state.toggleFreeMode();
-        });
-    for (auto& th : threads) th.join();
-    EXPECT_FALSE(state.freeMode());  // 8 × 1001 flips: an even number
+    // Each flip answers the value it stored. Flips taken one after another answer
+    // true, false, true, ... whatever threads they come from, so over an even number of
+    // flips exactly half answer true and the mode ends where it began. Two flips that read
+    // the same old value both answer the same new one: the halves no longer match, and the
+    // final value is off as well when the lost flips do not pair up.
+    constexpr int kThreads = 8;
+    constexpr int kFlipsEach = 1001;
+    for (int round = 0; round < 5; ++round) {
+        HostState state;
+        std::atomic<int> answeredTrue{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&] {
+                int mine = 0;
+                for (int k = 0; k < kFlipsEach; ++k) mine += state.toggleFreeMode() ? 1 : 0;
+                answeredTrue += mine;
+            });
+        for (auto& th : threads) th.join();
+        EXPECT_EQ(answeredTrue, kThreads * kFlipsEach / 2) << "round " << round;
+        EXPECT_FALSE(state.freeMode()) << "round " << round;  // 8 × 1001 flips: an even number
+    }
 }
