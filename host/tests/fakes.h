@@ -79,12 +79,14 @@ public:
     std::optional<std::filesystem::path> desktop() override { return desk; }
 };
 
+// Records every notification it is asked to show; with `refuses` set, each one fails.
 class FakeNotifier : public Notifier {
 public:
     std::vector<std::pair<std::string, std::string>> shown;
+    bool refuses = false;
     bool notify(const std::string& title, const std::string& body) override {
         shown.emplace_back(title, body);
-        return true;
+        return !refuses;
     }
 };
 

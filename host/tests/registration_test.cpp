@@ -196,6 +196,24 @@ TEST(WarmUp, TheNotificationSaysWhereThisShellsFileManagerShowsTheVerb) {
               "'Dunk it 🏀' !");
 }
 
+TEST(WarmUp, ANotificationThatFailsIsDroppedAndTheWarmUpStillCounts) {
+    InstallHost t;
+    t.notifier.refuses = true;
+    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
+    ASSERT_EQ(t.notifier.shown.size(), 1u);
+
+    // Through the installation: it succeeds, the files are there, and nothing else changes.
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(t.shell.calls, kAllSteps);
+    EXPECT_EQ(readFile(t.warmUpFile(0)), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_EQ(readFile(t.warmUpFile(1)), "Fichier 2 temporaire Hoopsweep");
+    ASSERT_EQ(t.notifier.shown.size(), 2u);
+    EXPECT_EQ(t.notifier.shown[1], (std::pair<std::string, std::string>{"🏀 Hoopsweep : Échauffement requis !", kBody}));
+    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
+    EXPECT_EQ(t.windows.main.ops, std::vector<std::string>{"fullscreen"});
+    EXPECT_TRUE(t.events.emitted.empty());
+}
+
 TEST(WarmUp, FolderDisplayNameIsTheLastComponent) {
     const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
         {"/home/léa/Documents", "Documents"},
