@@ -307,6 +307,104 @@ void install(GtkShellIntegration& shell, const std::string& exe) {
     shell.writeLoginEntry(exe);
 }
 
+// What each entry holds, word for word, for a program whose path needs no quoting care.
+struct Entries {
+    std::string nautilus, caja, dolphin, nemo, action, thunarList, login;
+};
+
+Entries entriesFor(const std::string& plainExe) {
+    const auto script = [&](const std::string& list) {
+        const std::string selection = "${" + list + "-}";
+        return "#!/bin/sh\n"
+               "# Hoopsweep: hands the selected items to Hoopsweep as full paths.\n"
+               "# The exact paths, one per line, win when they name as many items as the arguments\n"
+               "# (the arguments lose some characters, such as \"%\"); a name holding a line break\n"
+               "# cannot travel that way, and then the arguments go, made absolute.\n"
+               "listed() {\n"
+               "  for line do\n"
+               "    case $line in /*) ;; *) return 1 ;; esac\n"
+               "  done\n"
+               "  [ $# -eq \"$count\" ]\n"
+               "}\n"
+               "count=$#\n"
+               "IFS='\n"
+               "'\n"
+               "set -f\n"
+               "if [ -n \"" + selection + "\" ] && listed " + selection + "; then\n"
+               "  exec '" + plainExe + "' " + selection + "\n"
+               "fi\n"
+               "unset IFS\n"
+               "set +f\n"
+               "for item do\n"
+               "  case $item in\n"
+               "    /*) ;;\n"
+               "    *) item=$PWD/$item ;;\n"
+               "  esac\n"
+               "  set -- \"$@\" \"$item\"\n"
+               "  shift\n"
+               "done\n"
+               "exec '" + plainExe + "' \"$@\"\n";
+    };
+    return {
+        script("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
+        script("CAJA_SCRIPT_SELECTED_FILE_PATHS"),
+        "[Desktop Entry]\n"
+        "Type=Service\n"
+        "MimeType=all/all;\n"
+        "Actions=dunk;\n"
+        "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+        "X-KDE-Priority=TopLevel\n"
+        "\n"
+        "[Desktop Action dunk]\n"
+        "Name=Dunk it 🏀\n"
+        "Icon=hoopsweep\n"
+        "Exec=\"" + plainExe + "\" %F\n",
+        "[Nemo Action]\n"
+        "Name=Dunk it 🏀\n"
+        "Exec=\"" + plainExe + "\" %F\n"
+        "Icon-Name=hoopsweep\n"
+        "Selection=notnone\n"
+        "Extensions=any;\n"
+        "Quote=double\n",
+        "[Desktop Entry]\n"
+        "Type=Action\n"
+        "Name=Dunk it 🏀\n"
+        "Icon=hoopsweep\n"
+        "Profiles=dunk;\n"
+        "\n"
+        "[X-Action-Profile dunk]\n"
+        "MimeTypes=all/all;\n"
+        "SelectionCount=>0\n"
+        "Exec='" + plainExe + "' %F\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<actions>\n"
+        "<action>\n"
+        "\t<icon>hoopsweep</icon>\n"
+        "\t<name>Dunk it 🏀</name>\n"
+        "\t<submenu></submenu>\n"
+        "\t<unique-id>hoopsweep-dunk</unique-id>\n"
+        "\t<command>&apos;" + plainExe + "&apos; %F</command>\n"
+        "\t<description>Hoopsweep</description>\n"
+        "\t<range></range>\n"
+        "\t<patterns>*</patterns>\n"
+        "\t<directories/>\n"
+        "\t<audio-files/>\n"
+        "\t<image-files/>\n"
+        "\t<other-files/>\n"
+        "\t<text-files/>\n"
+        "\t<video-files/>\n"
+        "</action>\n"
+        "</actions>\n",
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Hoopsweep\n"
+        "Exec=\"" + plainExe + "\" --background\n"
+        "Icon=hoopsweep\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n",
+    };
+}
+
 // A list of the user's own actions, in the form Thunar writes it.
 const std::string kUserActions =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -348,10 +446,15 @@ TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
 
     // Installing again from elsewhere repairs every file.
     install(shell, "/moved/hoopsweep");
-    EXPECT_EQ(readFile(nautilusFile()), nautilusScript("/moved/hoopsweep"));
-    EXPECT_EQ(readFile(nemoFile()), nemoAction("/moved/hoopsweep"));
-    EXPECT_EQ(readFile(thunarFile()), thunarActionList(thunarAction("/moved/hoopsweep") + "\n"));
-    EXPECT_EQ(readFile(loginFile()), autostartEntry("/moved/hoopsweep"));
+    const Entries moved = entriesFor("/moved/hoopsweep");
+    EXPECT_EQ(readFile(nautilusFile()), moved.nautilus);
+    EXPECT_EQ(readFile(cajaFile()), moved.caja);
+    EXPECT_EQ(readFile(dolphinFile()), moved.dolphin);
+    EXPECT_EQ(readFile(nemoFile()), moved.nemo);
+    EXPECT_EQ(readFile(actionFile()), moved.action);
+    EXPECT_EQ(readFile(thunarFile()), moved.thunarList);
+    EXPECT_EQ(readFile(loginFile()), moved.login);
+    EXPECT_EQ(readFile(iconFile()), loadAsset("favicon.svg")->bytes);
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");
 }
@@ -414,8 +517,8 @@ TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillC
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " est endommagé, laissé tel quel")) << *failed;
     EXPECT_EQ(readFile(thunarFile()), damaged);
-    EXPECT_EQ(readFile(nemoFile()), nemoAction("/opt/hoopsweep"));
-    EXPECT_EQ(readFile(actionFile()), fileManagerAction("/opt/hoopsweep"));
+    EXPECT_EQ(readFile(nemoFile()), entriesFor("/opt/hoopsweep").nemo);
+    EXPECT_EQ(readFile(actionFile()), entriesFor("/opt/hoopsweep").action);
 
     // The user's list with its own permissions keeps them.
     writeText(thunarFile(), kUserActions);
@@ -601,8 +704,8 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->empty());
     // The others still come in.
-    EXPECT_EQ(readFile(nautilusFile()), nautilusScript("/opt/hoopsweep"));
-    EXPECT_EQ(readFile(actionFile()), fileManagerAction("/opt/hoopsweep"));
+    EXPECT_EQ(readFile(nautilusFile()), entriesFor("/opt/hoopsweep").nautilus);
+    EXPECT_EQ(readFile(actionFile()), entriesFor("/opt/hoopsweep").action);
     fs::remove(nemoDir);
 
     const fs::path autostart = configHome() / "autostart";
