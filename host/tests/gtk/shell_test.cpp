@@ -20,12 +20,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../fakes.h"
+#include "commands.h"
 #include "embedded_assets.h"
+#include "intake.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/thunar_actions.h"
 #include "platform/gtk/workers.h"
+#include "settings.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::gtk;
@@ -770,6 +774,46 @@ TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
     const auto seen = nextNotification(server);
     ASSERT_TRUE(seen);
     EXPECT_EQ((*seen)["body"], "Dans &apos;R&amp;D &lt;2&gt;&apos; : ...");
+}
+
+TEST(RecycleBin, ASecondSendTellsThePageTheItemIsGone) {
+    // The page's command with this shell's trash behind it: the answer is what the page reads.
+    namespace fake = hoopsweep::testing;
+    fake::FakeWindows windows;
+    fake::FakeEvents events;
+    GtkRecycleBin bin;
+    fake::FakeFolders folders;
+    fake::FakeNotifier notifier;
+    fake::FakeShell shell;
+    fake::FakeTray tray;
+    fake::FakeApplication application;
+    Platform platform{windows, events, bin, folders, notifier, shell, tray, application};
+    Host host{platform};
+    folders.roaming = home / "roaming";
+    saveSettings(folders, AppConfig{true, true});
+    const fs::path file = home / "Mes fichiers" / "devis final.pdf";
+    writeText(file, "à garder");
+    intakeArguments(host, {"exe", file.string()});
+    const auto send = [&] {
+        const CommandResult r = host.dispatch("send_to_recycle_bin", {{"path", file.string()}});
+        return r.ok ? r.value : Json{{"error", r.error}};
+    };
+
+    EXPECT_EQ(send(), Json(true));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readFile(dataHome() / "Trash/files/devis final.pdf"), "à garder");
+
+    const Json again = send();
+    ASSERT_TRUE(again.contains("error")) << again.dump();
+    const std::string text = again["error"];
+    // The French headline, then the system's own words, which name the item.
+    EXPECT_TRUE(text.starts_with("Fichier introuvable (")) << text;
+    EXPECT_TRUE(text.ends_with(")")) << text;
+    EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+    EXPECT_EQ(readFile(dataHome() / "Trash/files/devis final.pdf"), "à garder");
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / "Mes fichiers");
+    fs::remove_all(home / "roaming");
 }
 
 TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
