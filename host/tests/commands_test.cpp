@@ -104,6 +104,8 @@ TEST(Router, SendingTwiceFailsTheSecondTime) {
     intakeArguments(t.host, {"exe", a.string()});
     EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a.string()}}), Json(true));
     std::filesystem::remove(a);  // the fake bin does not move the file itself
+    // The bin's own words reach the page unchanged; what the Linux trash says is pinned
+    // with the real trash in the desktop tests.
     EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a.string()}}), (Json{{"error", "Fichier introuvable"}}));
 }
 
