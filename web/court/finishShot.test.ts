@@ -70,7 +70,7 @@ describe('finishShot', () => {
     const madeTwice: ModeState = { mode: 'normal', swishRun: 0, madeRun: 2, sunsetMisses: 0 };
     const third = end('bank', { modes: madeTwice, streak: 2 });
     expect(types(third)).toEqual(['sunsetEntry', 'madeConfetti', 'dunked', 'banner', 'register']);
-    expect(third.scored && third.modes.mode).toBe('sunset');
+    expect(third.scored && third.modeStep.state.mode).toBe('sunset');
 
     expect(types(end('bank', { streak: 3 }))).toContain('multiplierFire');
 
@@ -79,6 +79,6 @@ describe('finishShot', () => {
     expect(types(cold)).toEqual(['madeConfetti', 'swishRing', 'dunked', 'levelStep', 'banner', 'register']);
     expect(cold.scored && cold.effects).toContainEqual(expect.objectContaining({ type: 'levelStep', startedCold: true }));
     expect(cold.scored && cold.effects).toContainEqual(expect.objectContaining({ type: 'banner', ms: 620 }));
-    expect(cold.scored && cold.modes.mode).toBe('ice');
+    expect(cold.scored && cold.modeStep.state.mode).toBe('ice');
   });
 });

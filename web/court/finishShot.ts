@@ -1,7 +1,7 @@
 // The end of a flight as a plain transition: what the ball carries next, the court's modes, a new
 // target, and the ordered list of effects the court runs for it. Nothing here touches the page.
 import { nextBall } from './ballQueue';
-import { modeStep, multiplierFires, type ModeState } from './modes';
+import { modeStep, multiplierFires, type ModeState, type ModeStep } from './modes';
 import { nextTarget, streakMultiplier, type ShotBanner, type ShotOutcome } from './scoring';
 
 /** What the court needs to know of a file: the queue's entries and the ball's file are these. */
@@ -60,7 +60,8 @@ export type ShotEnd<F extends ShotFile> =
       scored: true;
       /** The file on the ball after this shot. */
       next: F | null;
-      modes: ModeState;
+      /** The court's modes after this shot, and whether it turned them. */
+      modeStep: ModeStep;
       target: number;
       returnSeconds: number;
       effects: ShotEffect<F>[];
@@ -106,7 +107,7 @@ export function finishShot<F extends ShotFile>(input: ShotEndInput<F>): ShotEnd<
   return {
     scored: true,
     next: nextBall(queue, file, outcome.made),
-    modes: step.state,
+    modeStep: step,
     target: nextTarget(random),
     returnSeconds: outcome.made ? RETURN_AFTER_MADE : RETURN_AFTER_MISS,
     effects,
