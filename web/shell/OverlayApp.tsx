@@ -110,8 +110,9 @@ export function OverlayApp() {
   // Whether the court is what the overlay shows (not the installation screen).
   const courtShown = useRef(false);
 
-  // Every close goes through here, once: the host hides the overlay, empties its list and
-  // leaves free mode; the page forgets the showing, and the next one mounts a fresh court.
+  // Every close goes through here, and each request sends the host one `close_overlay`: it hides
+  // the overlay, empties its list and leaves free mode; the page forgets the showing, and the
+  // next one mounts a fresh session and court.
   const requestClose = useCallback((reason: CloseReason) => {
     // Escape on the court clicks like the court's own buttons.
     if (reason === 'escape' && courtShown.current) sessionSound().play('ui');
