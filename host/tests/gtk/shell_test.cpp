@@ -25,7 +25,7 @@
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/thunar_actions.h"
-#include "platform/gtk/workers.h"
+#include "worker_pool.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::gtk;
@@ -669,12 +669,12 @@ TEST(Notifier, EscapesTheBodyOnlyForAServerThatReadsMarkup) {
     EXPECT_EQ((*seen)["body"], "Dans &apos;R&amp;D &lt;2&gt;&apos; : ...");
 }
 
-TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
+TEST(WorkerPool, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
     // As at quitting: the main thread stops the workers while one of them is half way
     // through a command that needs the main loop, then answers on it.
     const std::vector<std::string> order = runOnMainThread([] {
         std::vector<std::string> seen;  // main thread only
-        CommandWorkers workers(4);
+        WorkerPool workers(4);
         std::promise<void> started;
         workers.push([&] {
             started.set_value();
@@ -682,7 +682,7 @@ TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
             postToMainThread([&] { seen.push_back("answer"); });
         });
         started.get_future().wait();
-        workers.stop();
+        workers.stop(postToMainThread, [] { g_main_context_iteration(nullptr, TRUE); });
         workers.push([&] { seen.push_back("too late"); });
         seen.push_back("stopped");
         return seen;
