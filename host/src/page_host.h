@@ -55,6 +55,7 @@ public:
     PageHost& operator=(const PageHost&) = delete;
 
     // ---- the page and its assets -------------------------------------------------------
+    std::string_view origin() const { return port_.origin(); }
     std::string pageUrl() const;
     // Whether `url` is a document of our own page (the page's origin followed by a path).
     bool isPageUrl(std::string_view url) const;
