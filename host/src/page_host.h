@@ -105,4 +105,21 @@ private:
     WorkerPool workers_;
 };
 
+// The core as a shell runs it: the host and its page, wired to the shell's parts of the seam
+// (all but the events, which go to the page).
+struct HostedPage {
+    HostedPage(PagePort& port, WindowRegistry& windows, RecycleBin& bin, KnownFolders& folders, Notifier& notifier,
+               ShellIntegration& shell, TrayIcon& tray, Application& application, AssetMap assets)
+        : events(port),
+          platform{windows, events, bin, folders, notifier, shell, tray, application},
+          host(platform),
+          page(port, host, std::move(assets)) {}
+
+    PageEvents events;
+    Platform platform;
+    Host host;
+    // Last: goes first, while everything its commands use still exists.
+    PageHost page;
+};
+
 }  // namespace hoopsweep

@@ -132,17 +132,16 @@ private:
     GtkWidget* window_ = nullptr;
 
     GtkWindows windows_;
-    PageEvents events_{*this};
     GtkRecycleBin bin_;
     GtkFolders folders_;
     GtkNotifier notifier_;
     GtkShellIntegration shell_;
     GtkTray tray_;
     GtkApplicationExit exit_;
-    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
-    Host host_{platform_};
     // Declared after everything the commands use, so it goes before any of it.
-    PageHost page_{*this, host_, loadEmbeddedAssets()};
+    HostedPage hosted_{*this, windows_, bin_, folders_, notifier_, shell_, tray_, exit_, loadEmbeddedAssets()};
+    Host& host_ = hosted_.host;
+    PageHost& page_ = hosted_.page;
 
     std::string_view origin() const override { return kSchemeOrigin; }
     void evaluate(const std::string& script) override {

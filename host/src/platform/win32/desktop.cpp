@@ -122,16 +122,15 @@ private:
     Win32Tray tray_;
     Win32Notifier notifier_;
     WebView* viewPtr_ = nullptr;
-    PageEvents events_{*this};
     LoopExit exit_;
     OverlayWindow overlay_;
     OverlayWindows windows_;
     Win32RecycleBin bin_;
     Win32Folders folders_;
     Win32ShellIntegration shell_;
-    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
-    Host host_{platform_};
-    PageHost page_{*this, host_, loadEmbeddedAssets()};
+    HostedPage hosted_{*this, windows_, bin_, folders_, notifier_, shell_, tray_, exit_, loadEmbeddedAssets()};
+    Host& host_ = hosted_.host;
+    PageHost& page_ = hosted_.page;
     std::unique_ptr<WebView> view_;
 };
 
