@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "intake.h"
+#include "messages.h"
 #include "registration.h"
 #include "settings.h"
 #include "window_config.h"
@@ -31,6 +32,10 @@ bool HostState::toggleFreeMode() {
     std::lock_guard lock(freeModeMutex_);
     freeMode_ = !freeMode_;
     return freeMode_;
+}
+
+CommandResult CommandResult::from(const Outcome& outcome, Json v) {
+    return outcome ? success(std::move(v)) : failure(errorText(outcome.error()));
 }
 
 Window* Host::mainWindow() { return platform.windows.find(kMainWindowLabel); }
@@ -106,8 +111,7 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
     if (name == "send_to_recycle_bin") {
         const Json* path = member(args, "path", Json::value_t::string);
         if (!path) return badArgument(name, "path", "un texte");
-        if (MaybeError error = sendToRecycleBin(*this, path->get<std::string>())) return CommandResult::failure(*error);
-        return CommandResult::success(true);
+        return CommandResult::from(sendToRecycleBin(*this, path->get<std::string>()), true);
     }
 
     if (name == "open_recycle_bin") {
@@ -128,8 +132,7 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
     }
 
     if (name == "install_service") {
-        if (MaybeError error = installService(*this)) return CommandResult::failure(*error);
-        return CommandResult::success(true);
+        return CommandResult::from(installIntegration(*this), true);
     }
 
     if (name == "event_listen") {

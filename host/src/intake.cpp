@@ -16,24 +16,14 @@ std::string_view trimChar(std::string_view s, char c) {
     return s;
 }
 
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
 // The last normal component of a path ("" for a root, "..", or no component at all).
 std::string_view lastComponent(std::string_view path) {
-#ifdef _WIN32
-    if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
-#endif
+    path = withoutDrive(path);
     std::string_view last;
     bool first = true;
     while (!path.empty()) {
         std::size_t end = 0;
-        while (end < path.size() && !isSeparator(path[end])) ++end;
+        while (end < path.size() && !isPathSeparator(path[end])) ++end;
         std::string_view part = path.substr(0, end);
         // "." only counts as a component at the very start, where it still names no file.
         if (!part.empty() && (part != "." || first)) last = part;
@@ -178,9 +168,9 @@ std::vector<FileInfo> describeTargets(Host& host) {
     return infos;
 }
 
-MaybeError sendToRecycleBin(Host& host, const std::string& path) {
+Outcome sendToRecycleBin(Host& host, const std::string& path) {
     const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
-    if (!listed) return "Ce fichier ne fait pas partie de la sélection en cours : " + path;
+    if (!listed) return Error{ErrorCode::NotInSelection, {}, path};
     return host.platform.recycleBin.moveToBin(path);
 }
 

@@ -8,6 +8,7 @@
 #include "embedded_assets.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "messages.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
 #include "platform/gtk/main_thread.h"
@@ -199,7 +200,8 @@ private:
             }
         });
         createWindow();
-        if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
+        if (const Outcome set = setupHook(host_, args); !set)
+            startupFailure("setting up the application failed: " + errorText(set.error()));
         addTrayActions(app_, host_);
         runRequestedAction(app_, args);
     }
