@@ -38,4 +38,12 @@ std::string errorText(const Error& error) {
     return error.detail;
 }
 
+std::string removalFailureText(const Error& error) {
+    switch (error.code) {
+        case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";
+        case ErrorCode::ActionListDamaged: return error.item + " : endommagé, laissé tel quel (" + error.detail + ")";
+        default: return error.item + " : " + error.detail;
+    }
+}
+
 }  // namespace hoopsweep

@@ -9,4 +9,7 @@ namespace hoopsweep {
 
 std::string errorText(const Error& error);
 
+// One line of the uninstallation's report: what was not removed, and why.
+std::string removalFailureText(const Error& error);
+
 }  // namespace hoopsweep

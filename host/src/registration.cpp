@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "commands.h"
+#include "messages.h"
 #include "settings.h"
 #include "warmup.h"
 
@@ -49,7 +50,9 @@ std::string removalReportText(const RemovalReport& report) {
     else out = "Hoopsweep est désinstallé.\n";
     section(out, "Supprimé :", report.removed);
     section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);
-    section(out, "Non supprimé :", report.failed);
+    std::vector<std::string> failed;
+    for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
+    section(out, "Non supprimé :", failed);
     out += "\nLes réglages et vos fichiers sont conservés.\n";
     return out;
 }

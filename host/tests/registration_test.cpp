@@ -220,7 +220,7 @@ TEST(Uninstall, TheReportSaysWhatWentWhatStayedAndWhatFailed) {
          "\nSupprimé :\n  - /a\n  - /b\n"
          "\nLaissé en place (modifié depuis l'installation) :\n  - /c\n"
          "\nLes réglages et vos fichiers sont conservés.\n"},
-        {{{"/a"}, {}, {"/d : Permission non accordée"}},
+        {{{"/a"}, {}, {Error{ErrorCode::System, "Permission non accordée", "/d"}}},
          "Désinstallation incomplète de Hoopsweep.\n"
          "\nSupprimé :\n  - /a\n"
          "\nNon supprimé :\n  - /d : Permission non accordée\n"

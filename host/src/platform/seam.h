@@ -75,8 +75,8 @@ struct RemovalReport {
     std::vector<std::string> removed;
     // Ours by name but changed since it was written: left in place.
     std::vector<std::string> kept;
-    // Could not be removed, each with the reason.
-    std::vector<std::string> failed;
+    // Could not be removed, each with the reason (the item names what was left).
+    std::vector<Error> failed;
 };
 
 // File-manager verbs and the login entry (the registry on Windows, desktop files on Linux).

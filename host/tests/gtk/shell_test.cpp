@@ -472,7 +472,8 @@ TEST(ShellIntegration, UninstallRemovesWhatIsStillOursAndNothingElse) {
     writeText(thunarFile(), "<actions>");
     const RemovalReport damaged = shell.removeRegistration();
     ASSERT_EQ(damaged.failed.size(), 1u);
-    EXPECT_TRUE(damaged.failed[0].starts_with(thunarFile().string() + " : endommagé, laissé tel quel")) << damaged.failed[0];
+    const std::string failure = removalFailureText(damaged.failed[0]);
+    EXPECT_TRUE(failure.starts_with(thunarFile().string() + " : endommagé, laissé tel quel")) << failure;
     EXPECT_EQ(readFile(thunarFile()), "<actions>");
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");

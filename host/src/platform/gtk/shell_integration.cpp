@@ -130,7 +130,7 @@ void removeThunarAction(RemovalReport& report) {
     if (!existsAtAll(list)) return;
     const std::optional<std::string> text = readText(list);
     if (!text) {
-        report.failed.push_back(list + " : illisible, laissé tel quel");
+        report.failed.push_back(Error{ErrorCode::ActionListUnreadable, {}, list});
         return;
     }
     const auto ours = [](std::string_view action) {
@@ -139,7 +139,7 @@ void removeThunarAction(RemovalReport& report) {
     };
     const ActionListEdit edit = withoutThunarAction(*text, ours);
     if (!edit.text) {
-        report.failed.push_back(list + " : endommagé, laissé tel quel (" + edit.error + ")");
+        report.failed.push_back(Error{ErrorCode::ActionListDamaged, edit.error, list});
         return;
     }
     const std::string what = list + " (action « " + std::string(kVerbText) + " »)";
@@ -148,13 +148,13 @@ void removeThunarAction(RemovalReport& report) {
     // A list that held nothing but our action was written by us alone.
     if (*edit.text == thunarActionList("")) {
         if (g_unlink(list.c_str()) == 0) report.removed.push_back(list);
-        else report.failed.push_back(list + " : " + g_strerror(errno));
+        else report.failed.push_back(Error{ErrorCode::System, g_strerror(errno), list});
         return;
     }
     struct stat st {};
     const int mode = g_stat(list.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
     if (Outcome written = writeFile(thunarFolder(), "uca.xml", *edit.text, mode); !written)
-        report.failed.push_back(what + " : " + errorText(written.error()));
+        report.failed.push_back(Error{ErrorCode::System, errorText(written.error()), what});
     else report.removed.push_back(what);
 }
 
@@ -166,7 +166,7 @@ void removeIfOurs(RemovalReport& report, const std::string& path, const std::fun
         return;
     }
     if (g_unlink(path.c_str()) == 0) report.removed.push_back(path);
-    else report.failed.push_back(path + " : " + g_strerror(errno));
+    else report.failed.push_back(Error{ErrorCode::System, g_strerror(errno), path});
 }
 
 void removeEntry(RemovalReport& report, const EntryFile& file) {
