@@ -36,6 +36,7 @@ using GMarkupParseContextPtr = std::unique_ptr<GMarkupParseContext, ReleaseWith<
 // Lends the address of a raw pointer to a call that hands one over (a GError** most often),
 // and gives the result to the owner once the call's expression has ended:
 // `g_file_trash(file.get(), nullptr, out(error))`.
+// The owner holds it only from the next statement on: read it there, not in the same expression.
 template <class Owner>
 class OutParam {
 public:

@@ -100,8 +100,8 @@ std::string iconFolder() {
     if (!icon) return dir;
     GText current;
     gsize length = 0;
-    const bool same = g_file_get_contents(path.c_str(), out(current), &length, nullptr) &&
-                      std::string_view(current.get(), length) == icon->bytes;
+    const bool read = g_file_get_contents(path.c_str(), out(current), &length, nullptr);
+    const bool same = read && std::string_view(current.get(), length) == icon->bytes;
     if (!same && g_mkdir_with_parents(dir.c_str(), 0755) == 0)
         (void)g_file_set_contents(path.c_str(), icon->bytes.data(), static_cast<gssize>(icon->bytes.size()), nullptr);
     return dir;

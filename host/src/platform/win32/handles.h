@@ -35,6 +35,7 @@ using CoTaskMemory = std::unique_ptr<T, ReleaseWith<CoTaskMemFree>>;
 
 // Lends the address of a raw pointer to a call that hands one over, and gives the result
 // to the owner once the call's expression has ended: `RegOpenKeyExW(..., out(key))`.
+// The owner holds it only from the next statement on: read it there, not in the same expression.
 template <class Owner>
 class OutParam {
 public:
