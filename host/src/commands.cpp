@@ -61,8 +61,7 @@ std::size_t Host::subscriptionCount() {
 namespace {
 
 CommandResult badArgument(std::string_view command, std::string_view member, std::string_view type) {
-    return CommandResult::failure("argument invalide pour " + std::string(command) + " : « " + std::string(member) +
-                                  " » doit être " + std::string(type));
+    return CommandResult::failure(badArgumentText(command, member, type));
 }
 
 // Returns the member when present with the right JSON type.
@@ -152,7 +151,7 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
         return CommandResult::success(nullptr);
     }
 
-    return CommandResult::failure("commande inconnue : " + std::string(name));
+    return CommandResult::failure(unknownCommandText(name));
 }
 
 }  // namespace hoopsweep

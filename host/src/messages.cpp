@@ -27,6 +27,8 @@ std::string errorText(const Error& error) {
         case ErrorCode::BinRefusesItem:
             return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
         case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        case ErrorCode::NameTooLong:
+        case ErrorCode::NameNotUtf8: return refusalText(error);
         case ErrorCode::NoWarmUpFolder: return "Dossier introuvable";
         case ErrorCode::ActionListUnreadable: return "Thunar : " + error.item + " est illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged:
@@ -37,6 +39,23 @@ std::string errorText(const Error& error) {
     }
     return error.detail;
 }
+
+std::string refusalText(const Error& error) {
+    switch (error.code) {
+        case ErrorCode::ItemNotFound: return "introuvable";
+        case ErrorCode::AccessDenied: return "accès refusé";
+        case ErrorCode::NameTooLong: return "nom trop long";
+        case ErrorCode::NameNotUtf8: return "nom illisible (encodage invalide)";
+        default: return error.detail;
+    }
+}
+
+std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected) {
+    return "argument invalide pour " + std::string(command) + " : « " + std::string(member) + " » doit être " +
+           std::string(expected);
+}
+
+std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
 
 std::string removalFailureText(const Error& error) {
     switch (error.code) {

@@ -22,6 +22,9 @@ enum class ErrorCode {
     NotBinned,       // any other reason, in `detail`
     BinRefusesItem,  // the bin would have destroyed it instead: it stays
     ItemNotMoved,    // the system answered success but the item is still there
+    // Why a handed-over item did not join the selection (ItemNotFound and AccessDenied too).
+    NameTooLong,
+    NameNotUtf8,  // its repaired spelling would name another item
     // Installation.
     NoWarmUpFolder,
     ActionListUnreadable,  // a file manager's list of user actions, `item`, cannot be read
