@@ -62,7 +62,7 @@ FileInfo describeFile(const std::string& path);
 std::vector<FileInfo> describeTargets(Host& host);
 
 // Only a path currently in the target list is sent; the bin is the only way out.
-MaybeError sendToRecycleBin(Host& host, const std::string& path);
+Outcome sendToRecycleBin(Host& host, const std::string& path);
 void openRecycleBin(Host& host);
 
 // Brings the overlay up for play; each step's failure is dropped.

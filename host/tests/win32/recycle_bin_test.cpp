@@ -171,7 +171,7 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
-        const MaybeError result = recycle.moveToBin(narrow(item.native()));
+        const std::optional<std::string> result = failureText(recycle.moveToBin(narrow(item.native())));
 
         EXPECT_TRUE(operation.askedBeforeActing);
         EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
@@ -209,7 +209,7 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 
     Win32RecycleBin bin;
     for (const auto& item : {file, folder, relative}) {
-        const MaybeError result = bin.moveToBin(narrow(item.native()));
+        const std::optional<std::string> result = failureText(bin.moveToBin(narrow(item.native())));
         if (runningUnderWine()) {
             ASSERT_TRUE(result.has_value()) << narrow(item.native());
         }
@@ -235,7 +235,7 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 TEST(RecycleBin, MissingItemIsAnErrorText) {
     ScratchDir dir;
     Win32RecycleBin bin;
-    const MaybeError result = bin.moveToBin(narrow((dir.path() / L"absent.txt").native()));
+    const std::optional<std::string> result = failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->empty());
 }

@@ -36,7 +36,7 @@ public:
 
 class GtkRecycleBin : public RecycleBin {
 public:
-    MaybeError moveToBin(const std::string& path) override;
+    Outcome moveToBin(const std::string& path) override;
     void open() override;
 };
 
@@ -54,10 +54,10 @@ public:
 
 class GtkShellIntegration : public ShellIntegration {
 public:
-    std::optional<std::string> executablePath(std::string& error) override;
-    MaybeError registerFileVerb(const std::string& exe) override;
-    MaybeError registerFolderVerb(const std::string& exe) override;
-    MaybeError openLoginEntryLocation() override;
+    Result<std::string> executablePath() override;
+    Outcome registerFileVerb(const std::string& exe) override;
+    Outcome registerFolderVerb(const std::string& exe) override;
+    Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
     std::string verbDirections() override;
     RemovalReport removeRegistration() override;
@@ -65,8 +65,8 @@ public:
 
 class GtkTray : public TrayIcon {
 public:
-    MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
-                     std::function<void(TrayClick)> onClick) override;
+    Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
+                  std::function<void(TrayClick)> onClick) override;
     bool setChecked(std::string_view id, bool checked) override;
 
 private:

@@ -1,38 +1,35 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/desktop.h"
+#include "platform/gtk/gptr.h"
 
 namespace hoopsweep::gtk {
 namespace {
 
-// A French headline for the failures a player can meet, followed by the system's own words.
-std::string describeTrashError(const GError* error) {
-    const char* headline = "Impossible de mettre l'élément à la corbeille";
+// What kept the item out of the trash, with the system's own words.
+Error trashError(const GError* error) {
+    ErrorCode code = ErrorCode::NotBinned;
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
-            case G_IO_ERROR_NOT_FOUND: headline = "Fichier introuvable"; break;
-            case G_IO_ERROR_PERMISSION_DENIED: headline = "Accès refusé"; break;
-            case G_IO_ERROR_NOT_SUPPORTED: headline = "Aucune corbeille utilisable sur ce volume"; break;
-            case G_IO_ERROR_READ_ONLY: headline = "Volume en lecture seule"; break;
+            case G_IO_ERROR_NOT_FOUND: code = ErrorCode::ItemNotFound; break;
+            case G_IO_ERROR_PERMISSION_DENIED: code = ErrorCode::AccessDenied; break;
+            case G_IO_ERROR_NOT_SUPPORTED: code = ErrorCode::NoUsableBin; break;
+            case G_IO_ERROR_READ_ONLY: code = ErrorCode::ReadOnlyVolume; break;
             default: break;
         }
     }
-    return std::string(headline) + " (" + error->message + ")";
+    return Error{code, error->message};
 }
 
 }  // namespace
 
-MaybeError GtkRecycleBin::moveToBin(const std::string& path) {
+Outcome GtkRecycleBin::moveToBin(const std::string& path) {
     // The freedesktop trash moves the item and records where it came from; it never
     // deletes, and reports an error when this volume has no usable trash.
-    GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    const gboolean ok = g_file_trash(file, nullptr, &error);
-    g_object_unref(file);
-    if (ok) return std::nullopt;
-    std::string text = describeTrashError(error);
-    g_error_free(error);
-    return text;
+    const GRef<GFile> file(g_file_new_for_path(path.c_str()));
+    GErrorPtr error;
+    if (g_file_trash(file.get(), nullptr, out(error))) return {};
+    return trashError(error.get());
 }
 
 void GtkRecycleBin::open() {
