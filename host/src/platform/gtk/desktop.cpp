@@ -108,7 +108,7 @@ public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
-        page_.onSecondInstanceBatch([this](const std::vector<LaterProcess>& batch) {
+        page_.onSecondInstanceBatch([this](const std::vector<SecondInstance>& batch) {
             useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
             onSecondInstances(host_, batch);
         });
@@ -178,7 +178,7 @@ private:
             // Answer the second instance at once so it can exit; its files are taken on the
             // main loop, together with any other second instance that arrived meanwhile.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            self->page_.queueSecondInstance(LaterProcess{std::move(args), cwd ? cwd : ""});
+            self->page_.queueSecondInstance(SecondInstance{std::move(args), cwd ? cwd : ""});
         }
         return 0;
     }

@@ -1,4 +1,4 @@
-// The program's entry. A later start (the file manager starts one per selected item)
+// The program's entry. A second instance (the file manager starts one per selected item)
 // only forwards its arguments to the running instance, so this file links nothing
 // but GIO; the first process loads the desktop module with the GUI stack.
 #include <dlfcn.h>
@@ -75,7 +75,7 @@ std::optional<int> forward(GDBusConnection* bus, int argc, char** argv) {
     return code;
 }
 
-// Fast path for a later process: when the instance's bus name is already owned, forward to
+// Fast path for a second instance: when the instance's bus name is already owned, forward to
 // it. Empty when this process must go the ordinary way (no bus, no running instance, or
 // the instance is not answering yet).
 std::optional<int> forwardToRunningInstance(int argc, char** argv) {

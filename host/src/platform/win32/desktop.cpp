@@ -86,7 +86,7 @@ public:
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
         guard.setReceiver([this](InstanceMessage message) {
             // Answer the second instance at once; the intake runs on a later turn of the loop.
-            page_.queueSecondInstance(LaterProcess{narrowAll(message.args), narrow(message.workingDirectory)});
+            page_.queueSecondInstance(SecondInstance{narrowAll(message.args), narrow(message.workingDirectory)});
         });
 
         MSG msg;

@@ -11,7 +11,7 @@ namespace {
 constexpr ULONG_PTR kMessageTag = 0x48535741;  // "HSWA"
 constexpr ULONG_PTR kQuitTag = 0x48535751;     // "HSWQ", with no data
 constexpr std::uint32_t kMaxTexts = 65536;
-// How long a later process keeps trying while the first one is still starting up.
+// How long a second instance keeps trying while the first one is still starting up.
 constexpr DWORD kHandOverPatienceMs = 20000;
 constexpr UINT kSendTimeoutMs = 20000;
 
