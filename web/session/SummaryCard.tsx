@@ -1,6 +1,7 @@
 // End-of-session card, drawn by the court over its frame while a summary is set.
 import type { SyntheticEvent } from 'react';
-import { invoke, isInsideHost } from '../shell/bridge';
+import { isInsideHost } from '../shell/bridge';
+import { call } from '../shell/hostApi';
 import { closeOverlay } from './closeOverlay';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
@@ -26,7 +27,7 @@ export function SummaryCard() {
   };
 
   const openBin = press(() => {
-    void invoke('open_recycle_bin');
+    void call('open_recycle_bin');
     closeOverlay();
   });
   const loadMore = press(() => refill(5));

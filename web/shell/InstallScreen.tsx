@@ -1,6 +1,6 @@
 // First-run screen: four terms, a consent box, and the host installs itself.
 import { useState } from 'react';
-import { invoke } from './bridge';
+import { call } from './hostApi';
 import { desktopWords, type DesktopWords } from './desktopWords';
 import { closeOverlay } from '../session/closeOverlay';
 
@@ -29,7 +29,7 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
     setInstalling(true);
     setFailure(null);
     try {
-      await invoke('install_service');
+      await call('install_service');
     } catch (error) {
       console.error(error);
       setFailure(typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));

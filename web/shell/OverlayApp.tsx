@@ -2,34 +2,14 @@
 // from the host, the installation screen, the warm-up banners, and each
 // dunked file sent to the Recycle Bin.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke } from './bridge';
 import type { UnlistenFn } from './events';
+import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
 import { closeOverlay, onOverlayClose } from '../session/closeOverlay';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { ToastStack } from '../session/ToastStack';
 import type { FileItem } from '../session/types';
-
-/** The host's settings record. */
-export interface AppConfig {
-  is_installed: boolean;
-  is_onboarded: boolean;
-}
-
-/** The host's description of one target. */
-export interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
-
-/** An item a start handed to the host that did not join the list, and why. */
-export interface RefusedItem {
-  path: string;
-  reason: string;
-}
 
 export interface Targets {
   files: FileInfo[];
@@ -105,7 +85,7 @@ export function OverlayApp() {
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
   const takeRefused = useCallback(() => {
-    void invoke<RefusedItem[]>('take_refused_items').then((items) => {
+    void call('take_refused_items').then((items) => {
       if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
     });
   }, []);
@@ -113,7 +93,7 @@ export function OverlayApp() {
   const refreshTargets = useCallback(() => {
     // A list asked for before a close answers for a showing that is over.
     const asked = closes.current;
-    void invoke<FileInfo[]>('get_target_files_info').then((files) => {
+    void call('get_target_files_info').then((files) => {
       if (asked !== closes.current) return;
       setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
     });
@@ -121,13 +101,13 @@ export function OverlayApp() {
 
   useEffect(() => {
     let alive = true;
-    void invoke<AppConfig>('get_app_status').then((status) => {
+    void call('get_app_status').then((status) => {
       if (!alive) return;
       onboarded.current = status.is_onboarded;
       setAppStatus(status);
       if (!status.is_installed) setShowInstall(true);
     });
-    void invoke<boolean>('get_free_mode').then((free) => alive && setFreeMode(free === true));
+    void call('get_free_mode').then((free) => alive && setFreeMode(free === true));
     refreshTargets();
     takeRefused();
 
@@ -140,7 +120,7 @@ export function OverlayApp() {
         refreshTargets();
         takeRefused();
       }).then(keep);
-      void listen<boolean>(HostEvents.FREE_MODE_CHANGED, (event) => {
+      void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
       }).then(keep);
@@ -199,7 +179,7 @@ export function OverlayApp() {
     if (freeRef.current) return;
     const file = findTarget(targetsRef.current.files, name, id);
     if (file) {
-      invoke('send_to_recycle_bin', { path: file.path }).then(
+      call('send_to_recycle_bin', { path: file.path }).then(
         () => binned.current.add(file.path),
         (error: unknown) => {
           const noticeId = session.current?.pushToast({
@@ -216,7 +196,7 @@ export function OverlayApp() {
       onboarded.current = true;
       setWarmUpDone(true);
       setDoneBanner(true);
-      void invoke('complete_onboarding');
+      void call('complete_onboarding');
       warmUpClose.current = setTimeout(closeOverlay, WARM_UP_CLOSE_MS);
     }
   }, []);
