@@ -1,12 +1,14 @@
 // The path of each shot kind, as quadratic segments with the effects fired where each one ends.
-import type { CueName } from '../presentation/sound/SoundEngine';
 import { peakControl, type CourtGeometry, type Point, type QuadSegment } from './geometry';
 import type { ShotKind } from './scoring';
+
+/** The sound cues a flight plays on its way. */
+export type FlightCue = 'airball' | 'bin' | 'buzzer' | 'drop' | 'rim' | 'swish';
 
 export type SegmentAction =
   | { type: 'netPass' }
   | { type: 'binKick' }
-  | { type: 'cue'; cue: CueName }
+  | { type: 'cue'; cue: FlightCue }
   | { type: 'ring'; at: Point; color: string; size: number }
   | { type: 'sparks'; at: Point; n: number; color: string; speed: number }
   | { type: 'dust'; at: Point; n: number };
@@ -19,7 +21,7 @@ export interface FlightSegment extends QuadSegment {
   onEnd?: SegmentAction[];
 }
 
-const cue = (c: CueName): SegmentAction => ({ type: 'cue', cue: c });
+const cue = (c: FlightCue): SegmentAction => ({ type: 'cue', cue: c });
 
 function binArrival(b: Point): SegmentAction[] {
   return [

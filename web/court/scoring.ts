@@ -1,9 +1,20 @@
 // Timing gauge, shot classification and points.
 import { MIN_SHOT_POWER } from './geometry';
 
-import type { ShotKind, ShotOutcome } from '../session/types';
+/** Made kinds are "swish", "bank" and "lucky"; "rimout" and "airball" miss. */
+export type ShotKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
 
-export type { ShotKind, ShotOutcome };
+/** What a release produced; the court builds it, the session reads `made`, `points` and `kind`. */
+export interface ShotOutcome {
+  kind: ShotKind;
+  made: boolean;
+  delta: number;
+  gauge: number;
+  target: number;
+  power: number;
+  points: number;
+  weak: boolean;
+}
 
 export const shotPoints: Record<ShotKind, number> = { swish: 100, bank: 60, lucky: 40, rimout: 0, airball: 0 };
 

@@ -658,7 +658,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
   const hasSummary = summary != null;
   useEffect(() => {
     if (hasSummary) resetModes();
-  }, [hasSummary]);
+  }, [hasSummary, resetModes]);
 
 
   const firstPulse = useRef(pulse);

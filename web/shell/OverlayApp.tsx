@@ -160,7 +160,9 @@ export function OverlayApp() {
     };
   }, [refreshTargets, takeRefused]);
 
-  // A handed item never vanishes in silence: the user is told which one and why.
+  // A handed item never vanishes in silence: the user is told which one and why. Runs after every
+  // render, since the session it tells them to may arrive later than the items.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => {
     if (refused.length === 0 || !session.current) return;
     for (const item of refused) {
