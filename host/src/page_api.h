@@ -8,6 +8,8 @@
 
 namespace hoopsweep::page_api {
 
+// One name a line.
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kCommands = {
     "get_app_status",
     "get_free_mode",
@@ -22,6 +24,7 @@ inline constexpr std::array<std::string_view, 12> kCommands = {
     "event_listen",
     "event_unlisten",
 };
+// clang-format on
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";

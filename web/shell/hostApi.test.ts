@@ -32,8 +32,14 @@ describe('the page and the host speak the same names', () => {
     const host = hostList(name);
     expect(host.length).toBeGreaterThan(0);
     expect(new Set(host).size).toBe(host.length);
-    expect(host.filter((n) => !page.includes(n)), 'known to the host only').toEqual([]);
-    expect(page.filter((n) => !host.includes(n)), 'known to the page only').toEqual([]);
+    expect(
+      host.filter((n) => !page.includes(n)),
+      'known to the host only',
+    ).toEqual([]);
+    expect(
+      page.filter((n) => !host.includes(n)),
+      'known to the page only',
+    ).toEqual([]);
   });
 
   it('the event constants the components use are in the list', () => {
