@@ -29,9 +29,6 @@ export interface CourtGeometry {
 /** Below this pull strength every shot falls short as a weak air ball. */
 export const MIN_SHOT_POWER = 0.14;
 
-/** Confetti of made shots while no streak mode is on. */
-export const DEFAULT_CONFETTI = ['#43e39b', '#f6c453', '#ea5a24', '#f5f0e6', '#6fd3ff'];
-
 export const INITIAL_COURT_SIZE: CourtSize = { w: 960, h: 540 };
 
 export function clamp(v: number, lo: number, hi: number): number {

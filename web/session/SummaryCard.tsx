@@ -5,7 +5,8 @@ import { call } from '../shell/hostApi';
 import { closeOverlay } from './closeOverlay';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
-import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { summaryWords } from './summaryText';
+import { formatDuration, formatScore } from './wording';
 import { SummaryTile } from './SummaryTile';
 
 const stop = (e: SyntheticEvent) => e.stopPropagation();

@@ -1,7 +1,7 @@
 import type { PointerEvent, ReactNode } from 'react';
 import { levelProgress, LOW_TIME_SECONDS, trainingLevels, type LevelCounters } from '../../court/levels';
 import { frenchText } from '../../theme/typography';
-import { formatScore } from './hudValues';
+import { formatScore } from '../../session/wording';
 
 /** Quitting takes the court's own Escape road (inside the host: level 1 again, overlay closed). */
 export function raiseEscape() {
