@@ -90,20 +90,14 @@ export type DifficultyKey = 'detente' | 'standard' | 'nba';
 
 export interface DifficultyPreset {
   key: DifficultyKey;
-  label: string;
+  /** needle speed factor */
   k: number;
-  note: string;
 }
 
 export const difficultyPresets: readonly DifficultyPreset[] = [
-  { key: 'detente', label: 'Détente', k: 0.68, note: 'Aiguille lente, pardon généreux.' },
-  { key: 'standard', label: 'Standard', k: 1, note: 'Réglage par défaut du document de définition.' },
-  {
-    key: 'nba',
-    label: 'NBA',
-    k: 1.45,
-    note: 'Aiguille rapide + vitesse liée à la taille du fichier : les gros .iso se dunkent difficilement.',
-  },
+  { key: 'detente', k: 0.68 },
+  { key: 'standard', k: 1 },
+  { key: 'nba', k: 1.45 },
 ];
 
 export function presetFactor(key: DifficultyKey): number {

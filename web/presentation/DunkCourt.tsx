@@ -22,7 +22,6 @@ import {
   firstTarget,
   formatGauge,
   formatPower,
-  gaugeGlow,
   nextTarget,
   resolveOutcome,
   streakMultiplier,
@@ -65,11 +64,12 @@ import { timeSpentSeconds } from '../court/levels';
 import {
   aimTrail,
   flightTrail,
+  gaugeGlow,
   madeConfettiPalette,
   shatterBurst,
   sunsetEntryConfetti,
   swishRingColor,
-} from '../court/modes';
+} from './courtLook';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
 import { EmptyCourtPanel } from './hud/EmptyCourtPanel';

@@ -1,5 +1,5 @@
 import type { ColorMode } from '../../court/modes';
-import { streakAccent } from '../../court/modes';
+import { streakAccent } from '../courtLook';
 import { formatScore } from '../../session/wording';
 import { streakSuffix } from './hudValues';
 import { SoundIcon } from './SoundIcon';
