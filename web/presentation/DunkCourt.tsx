@@ -63,6 +63,8 @@ import { soundEngine } from './sound/SoundEngine';
 import { timeSpentSeconds } from '../court/levels';
 import {
   aimTrail,
+  flightRingColor,
+  flightSparkColor,
   flightTrail,
   gaugeGlow,
   madeConfettiPalette,
@@ -241,10 +243,10 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
           soundEngine.play(a.cue);
           break;
         case 'ring':
-          field?.ring(a.at.x, a.at.y, a.color, a.size);
+          field?.ring(a.at.x, a.at.y, flightRingColor[a.tone], a.size);
           break;
         case 'sparks':
-          field?.sparks(a.at.x, a.at.y, a.n, a.color, a.speed);
+          field?.sparks(a.at.x, a.at.y, a.n, flightSparkColor[a.tone], a.speed);
           break;
         case 'dust':
           field?.dust(a.at.x, a.at.y, a.n);

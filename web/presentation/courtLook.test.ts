@@ -3,6 +3,8 @@ import { modeStep, resetModes } from '../court/modes';
 import {
   aimTrail,
   bannerHeadline,
+  flightRingColor,
+  flightSparkColor,
   flightTrail,
   gaugeBands,
   gaugeGlow,
@@ -12,7 +14,12 @@ import {
   swishRingColor,
 } from './courtLook';
 
-describe('banner and gauge display', () => {
+describe('banner, gauge and flight display', () => {
+  it('colours the swish ring green and the sparks by what the ball met', () => {
+    expect(flightRingColor.swish).toBe('rgba(67,227,155,.9)');
+    expect(flightSparkColor).toEqual({ swish: '#43e39b', bin: '#6fd3ff', rimIn: '#f6c453', rimOut: '#ff4f5a' });
+  });
+
   it.each([
     ['swish', false, '#43e39b', 'SWISH !'],
     ['bank', false, '#f6c453', 'PANIER'],

@@ -1,5 +1,6 @@
 // How the court's rules look and read: the colours of each streak mode, the shot banner and the
 // gauge, and the French names of the shot kinds. The rules themselves (web/court/) hold neither.
+import type { FlightTone } from '../court/flight';
 import type { DifficultyKey } from '../court/geometry';
 import type { ColorMode } from '../court/modes';
 import { BANK_BOUND, COIN_BOUND, SWISH_BOUND, type ShotBanner, type ShotKind } from '../court/scoring';
@@ -64,6 +65,17 @@ export function gaugeGlow(gauge: number, target: number): string {
   if (d <= BANK_BOUND) return '0 0 16px rgba(246,196,83,.5)';
   return '0 0 0 rgba(0,0,0,0)';
 }
+
+/** The ring a swish leaves at the rim. */
+export const flightRingColor: Record<'swish', string> = { swish: 'rgba(67,227,155,.9)' };
+
+/** Sparks where a flight meets the rim or the bin. */
+export const flightSparkColor: Record<FlightTone, string> = {
+  swish: '#43e39b',
+  bin: '#6fd3ff',
+  rimIn: '#f6c453',
+  rimOut: '#ff4f5a',
+};
 
 // ---- what each mode drives -------------------------------------------------
 
