@@ -61,6 +61,7 @@ import { HoopGraphic } from './graphics/HoopGraphic';
 import { ParticleField } from './particles/ParticleField';
 import { soundEngine } from './sound/SoundEngine';
 import { timeSpentSeconds } from '../court/levels';
+import { levelFailureText } from './hud/levelWords';
 import {
   aimTrail,
   flightRingColor,
@@ -801,7 +802,7 @@ export function DunkCourt({ onFileDunked, transparent = false }: DunkCourtProps)
         {isFreeMode && run.state === 'failed' && (
           <LevelFailedPanel
             levelIndex={run.index}
-            reason={run.failureReason}
+            reason={run.failure ? levelFailureText[run.failure] : ''}
             onRetry={ui(() => startLevel(0))}
             onQuit={raiseEscape}
           />
