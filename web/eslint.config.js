@@ -30,7 +30,6 @@ export default tseslint.config(
     // Pure rules: geometry, scoring, flight, levels and modes import only one another; words,
     // colours, sound and React live in the layers above.
     files: ['court/**/*.ts'],
-    ignores: ['court/**/*.test.ts'],
     rules: {
       'no-restricted-imports': [
         'error',
