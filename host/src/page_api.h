@@ -21,6 +21,8 @@ inline constexpr std::string_view kInstallService = "install_service";
 inline constexpr std::string_view kEventListen = "event_listen";
 inline constexpr std::string_view kEventUnlisten = "event_unlisten";
 
+// One name a line.
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kCommands = {
     kGetAppStatus,
     kGetFreeMode,
@@ -35,6 +37,7 @@ inline constexpr std::array<std::string_view, 12> kCommands = {
     kEventListen,
     kEventUnlisten,
 };
+// clang-format on
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";

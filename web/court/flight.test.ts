@@ -50,9 +50,9 @@ describe('buildFlight', () => {
   it('places the effects at the landmarks', () => {
     const R = g.rim;
     const swish = buildFlight('swish', S, g, false);
-    expect(swish[0].onEnd).toContainEqual({ type: 'ring', at: R, color: 'rgba(67,227,155,.9)', size: 16 });
-    expect(swish[0].onEnd).toContainEqual({ type: 'sparks', at: { x: R.x, y: R.y + 8 }, n: 20, color: '#43e39b', speed: 190 });
-    expect(swish[1].onEnd).toContainEqual({ type: 'sparks', at: { x: g.bin.x, y: g.bin.y - 10 }, n: 22, color: '#6fd3ff', speed: 200 });
+    expect(swish[0].onEnd).toContainEqual({ type: 'ring', at: R, tone: 'swish', size: 16 });
+    expect(swish[0].onEnd).toContainEqual({ type: 'sparks', at: { x: R.x, y: R.y + 8 }, n: 20, tone: 'swish', speed: 190 });
+    expect(swish[1].onEnd).toContainEqual({ type: 'sparks', at: { x: g.bin.x, y: g.bin.y - 10 }, n: 22, tone: 'bin', speed: 200 });
     const bank = buildFlight('bank', S, g, false);
     expect(bank[0].p1).toEqual({ x: R.x - 0.85 * g.rimR, y: R.y - 5 });
     expect(bank[1].p1.x).toBeGreaterThan(R.x); // bounces over the middle of the rim

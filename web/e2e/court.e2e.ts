@@ -3,16 +3,10 @@
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
+import type { CommandName, FileInfo, HostAnswers } from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { makeShot } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
-
-interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
 
 const files: FileInfo[] = [
   { path: '/home/ana/Documents/rapport.pdf', name: 'rapport', ext: 'pdf', size_kb: 842 },
@@ -27,19 +21,15 @@ function fakeHost(list: FileInfo[]) {
   const callbacks = new Map<number, (value: unknown) => void>();
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   let next = 1;
-  const answer = (cmd: string): unknown => {
-    switch (cmd) {
-      case 'get_app_status':
-        return { is_installed: true, is_onboarded: true };
-      case 'get_free_mode':
-        return false;
-      case 'get_target_files_info':
-        return list;
-      case 'event_listen':
-        return next++;
-      default:
-        return null;
-    }
+  const answers: HostAnswers = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () => list,
+    event_listen: () => next++,
+  };
+  const answer = (cmd: string, args: Record<string, unknown>): unknown => {
+    const handler = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return handler ? handler(args) : null;
   };
   const w = window as unknown as Record<string, unknown>;
   w.testRandom = 0;
@@ -48,7 +38,7 @@ function fakeHost(list: FileInfo[]) {
     hostBridge: {
       invoke(cmd: string, args: Record<string, unknown> = {}) {
         calls.push({ cmd, args });
-        return Promise.resolve(answer(cmd));
+        return Promise.resolve(answer(cmd, args));
       },
       transformCallback(callback: (value: unknown) => void) {
         const id = next++;

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { AddressInfo } from 'node:net';
 import type { Page } from 'playwright-core';
+import type { CommandName, HostAnswers } from '../shell/hostApi';
 import { build, type Plugin } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openBrowser, type Browser } from './harness';
@@ -41,22 +42,19 @@ function fakeHost() {
   const handlers = new Map<string, { eventId: number; handler: number }>();
   const calls: string[] = [];
   let next = 1;
+  const answers: HostAnswers = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () => [],
+    event_listen: (args) => {
+      const eventId = next++;
+      handlers.set(args.event, { eventId, handler: args.handler });
+      return eventId;
+    },
+  };
   const answer = (cmd: string, args: Record<string, unknown>): unknown => {
-    switch (cmd) {
-      case 'get_app_status':
-        return { is_installed: true, is_onboarded: true };
-      case 'get_free_mode':
-        return false;
-      case 'get_target_files_info':
-        return [];
-      case 'event_listen': {
-        const eventId = next++;
-        handlers.set(args.event as string, { eventId, handler: args.handler as number });
-        return eventId;
-      }
-      default:
-        return null;
-    }
+    const handler = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return handler ? handler(args) : null;
   };
   const w = window as unknown as Record<string, unknown>;
   w.testRandom = 0;

@@ -44,6 +44,7 @@ import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
 import { timeSpentSeconds } from '../court/levels';
+import { levelFailureText } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
 import { EmptyCourtPanel } from './hud/EmptyCourtPanel';
@@ -360,7 +361,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   const hasSummary = summary != null;
   useEffect(() => {
     if (hasSummary) resetModes();
-  }, [hasSummary]);
+  }, [hasSummary, resetModes]);
 
   const firstPulse = useRef(pulse);
   useEffect(() => {
@@ -500,7 +501,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
         {isFreeMode && run.state === 'failed' && (
           <LevelFailedPanel
             levelIndex={run.index}
-            reason={run.failureReason}
+            reason={run.failure ? levelFailureText[run.failure] : ''}
             onRetry={ui(() => startLevel(0))}
             onQuit={ui(exit)}
           />

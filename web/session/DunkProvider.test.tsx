@@ -34,8 +34,12 @@ function setup(props: Props = {}) {
     ctx,
     rerender: (p: Props) => view.rerender(tree(p)),
     unmount: () => view.unmount(),
-    act: (fn: (c: DunkContextValue) => void) => act(() => fn(ctx())),
-    advance: (ms: number) => act(() => vi.advanceTimersByTime(ms)),
+    act: (fn: (c: DunkContextValue) => void) => {
+      act(() => fn(ctx()));
+    },
+    advance: (ms: number) => {
+      act(() => vi.advanceTimersByTime(ms));
+    },
   };
 }
 

@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DunkProvider, useDunk, type DunkContextValue } from './DunkProvider';
 import { SummaryCard } from './SummaryCard';
-import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { summaryWords } from './summaryText';
+import { formatDuration, formatScore } from './wording';
 import { ToastStack } from './ToastStack';
 import type { FileItem } from './types';
 

@@ -1,6 +1,6 @@
 // First-run screen: four terms, a consent box, and the host installs itself.
 import { useState } from 'react';
-import { invoke } from './bridge';
+import { call } from './hostApi';
 import { desktopWords, type DesktopWords } from './desktopWords';
 
 const terms = (words: DesktopWords): [string, string][] => [
@@ -34,7 +34,7 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
     setInstalling(true);
     setFailure(null);
     try {
-      await invoke('install_service');
+      await call('install_service');
     } catch (error) {
       console.error(error);
       setFailure(typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { findTarget, OverlayApp, targetsFrom, type FileInfo } from './OverlayApp';
+import type { CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from './hostApi';
+import { findTarget, OverlayApp, targetsFrom } from './OverlayApp';
 
 // The court as a row of buttons, one per queued ball; a click is a made shot, reported in the
 // court's order: the file to the root first, then the shot to the session.
@@ -78,9 +79,7 @@ describe('host files as balls', () => {
   });
 });
 
-type Answer = (args: Record<string, unknown>) => unknown;
-
-function fakeHost(answers: Record<string, Answer>) {
+function fakeHost(answers: HostAnswers) {
   const callbacks = new Map<number, (v: unknown) => void>();
   const handlers = new Map<string, number>();
   let next = 1;
@@ -89,7 +88,8 @@ function fakeHost(answers: Record<string, Answer>) {
       handlers.set(args.event as string, args.handler as number);
       return next++;
     }
-    return answers[cmd] ? answers[cmd](args) : null;
+    const answer = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return answer ? answer(args) : null;
   });
   window.hostBridge = {
     invoke,
@@ -101,9 +101,9 @@ function fakeHost(answers: Record<string, Answer>) {
   window.hostEventRegistry = { unregisterListener() {} };
   return {
     invoke,
-    sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
+    sent: (cmd: CommandName) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
     subscribed: () => vi.waitFor(() => expect(handlers.size).toBe(2)),
-    emit: (event: string, payload: unknown) =>
+    emit: <E extends HostEventName>(event: E, payload: HostEventPayloads[E]) =>
       act(async () => callbacks.get(handlers.get(event)!)!({ event, id: 1, payload })),
   };
 }

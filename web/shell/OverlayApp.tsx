@@ -2,34 +2,14 @@
 // from the host, the installation screen, the warm-up banners, each dunked file
 // sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke } from './bridge';
 import type { UnlistenFn } from './events';
+import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
 import type { FileItem } from '../session/types';
-
-/** The host's settings record. */
-export interface AppConfig {
-  is_installed: boolean;
-  is_onboarded: boolean;
-}
-
-/** The host's description of one target. */
-export interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
-
-/** An item a start handed to the host that did not join the list, and why. */
-export interface RefusedItem {
-  path: string;
-  reason: string;
-}
 
 export interface Targets {
   files: FileInfo[];
@@ -125,14 +105,14 @@ export function OverlayApp() {
     setTargets(NO_TARGETS);
     setDoneBanner(false);
     setShowing((n) => n + 1);
-    void invoke('close_overlay');
+    void call('close_overlay');
   }, []);
   const leave = useCallback(() => requestClose('quit'), [requestClose]);
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
   const takeRefused = useCallback(() => {
-    void invoke<RefusedItem[]>('take_refused_items').then((items) => {
+    void call('take_refused_items').then((items) => {
       if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
     });
   }, []);
@@ -140,7 +120,7 @@ export function OverlayApp() {
   const refreshTargets = useCallback(() => {
     // A list asked for before a close answers for a showing that is over.
     const asked = closes.current;
-    void invoke<FileInfo[]>('get_target_files_info').then((files) => {
+    void call('get_target_files_info').then((files) => {
       if (asked !== closes.current) return;
       setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
     });
@@ -148,13 +128,13 @@ export function OverlayApp() {
 
   useEffect(() => {
     let alive = true;
-    void invoke<AppConfig>('get_app_status').then((status) => {
+    void call('get_app_status').then((status) => {
       if (!alive) return;
       onboarded.current = status.is_onboarded;
       setAppStatus(status);
       if (!status.is_installed) setShowInstall(true);
     });
-    void invoke<boolean>('get_free_mode').then((free) => alive && setFreeMode(free === true));
+    void call('get_free_mode').then((free) => alive && setFreeMode(free === true));
     refreshTargets();
     takeRefused();
 
@@ -167,7 +147,7 @@ export function OverlayApp() {
         refreshTargets();
         takeRefused();
       }).then(keep);
-      void listen<boolean>(HostEvents.FREE_MODE_CHANGED, (event) => {
+      void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
       }).then(keep);
@@ -194,7 +174,9 @@ export function OverlayApp() {
     };
   }, [refreshTargets, takeRefused, requestClose]);
 
-  // A handed item never vanishes in silence: the user is told which one and why.
+  // A handed item never vanishes in silence: the user is told which one and why. Runs after every
+  // render, since the session it tells them to may arrive later than the items.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => {
     if (refused.length === 0 || !session.current) return;
     for (const item of refused) {
@@ -213,7 +195,7 @@ export function OverlayApp() {
     if (freeRef.current) return;
     const file = findTarget(targetsRef.current.files, name, id);
     if (file) {
-      invoke('send_to_recycle_bin', { path: file.path }).then(
+      call('send_to_recycle_bin', { path: file.path }).then(
         () => binned.current.add(file.path),
         (error: unknown) => {
           const noticeId = session.current?.pushToast({
@@ -230,7 +212,7 @@ export function OverlayApp() {
       onboarded.current = true;
       setWarmUpDone(true);
       setDoneBanner(true);
-      void invoke('complete_onboarding');
+      void call('complete_onboarding');
       warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
     }
   }, [requestClose]);

@@ -1,7 +1,7 @@
 // The timing gauge that follows the aimed ball. Mounted for the court's whole life and hidden by
 // opacity, so it shows on the very first frame of an aim; the frame loop writes its moving parts.
 import type { Ref } from 'react';
-import { gaugeBands } from '../../court/scoring';
+import { gaugeBands } from '../courtLook';
 
 export interface GaugePanelRefs {
   panel: Ref<HTMLDivElement>;

@@ -1,5 +1,6 @@
 // The result of the last shot, popping in over the court.
-import { bannerHeadline, shotKindLabels, type ShotBanner } from '../../court/scoring';
+import type { ShotBanner } from '../../court/scoring';
+import { bannerHeadline, shotKindLabels } from '../courtLook';
 
 export function ShotBannerView({ banner }: { banner: ShotBanner }) {
   const { color, text } = bannerHeadline(banner);

@@ -4,15 +4,17 @@ import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 're
 import type { ShotEffect } from '../../court/finishShot';
 import type { SegmentAction } from '../../court/flight';
 import type { CourtGeometry, Point } from '../../court/geometry';
+import type { ColorMode } from '../../court/modes';
 import {
   aimTrail,
+  flightRingColor,
+  flightSparkColor,
   flightTrail,
   madeConfettiPalette,
   shatterBurst,
   sunsetEntryConfetti,
   swishRingColor,
-  type ColorMode,
-} from '../../court/modes';
+} from '../courtLook';
 import { ParticleField } from '../particles/ParticleField';
 import { soundEngine } from '../sound/SoundEngine';
 
@@ -80,10 +82,10 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
           soundEngine.play(a.cue);
           break;
         case 'ring':
-          f?.ring(a.at.x, a.at.y, a.color, a.size);
+          f?.ring(a.at.x, a.at.y, flightRingColor[a.tone], a.size);
           break;
         case 'sparks':
-          f?.sparks(a.at.x, a.at.y, a.n, a.color, a.speed);
+          f?.sparks(a.at.x, a.at.y, a.n, flightSparkColor[a.tone], a.speed);
           break;
         case 'dust':
           f?.dust(a.at.x, a.at.y, a.n);

@@ -6,7 +6,6 @@ import { HeaderBar } from './HeaderBar';
 import {
   airballLine,
   careerLine,
-  formatScore,
   glowDots,
   showEmptyCourt,
   streakSuffix,
@@ -14,6 +13,7 @@ import {
 } from './hudValues';
 import { LevelCompletePanel, LevelFailedPanel, LevelHud } from './levelPanels';
 import { ModeBadge } from './ModeBadge';
+import { formatScore } from '../../session/wording';
 
 describe('HUD values', () => {
   it('derives the texts the court shows', () => {
