@@ -338,6 +338,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
       shot.ball = { ...g.rest };
       placeBall(shot, g.rest);
     }
+    // placeBall only writes into elements held by refs; running again for its new identity on
+    // every render would wake a court at rest.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [g, shot, wake]);
 
   useEffect(
