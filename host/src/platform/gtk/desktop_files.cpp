@@ -78,6 +78,8 @@ std::string markupEscape(std::string_view text) {
 
 }  // namespace
 
+// The entries are written as they read, one line of the file a line here.
+// clang-format off
 std::string selectionScript(std::string_view exe, std::string_view pathsVariable) {
     const std::string program = shellWord(exe);
     const std::string list = "${" + std::string(pathsVariable) + "-}";
@@ -186,6 +188,8 @@ std::string autostartEntry(std::string_view exe) {
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
+
+// clang-format on
 
 // ---- reading a program back -----------------------------------------------------------
 
