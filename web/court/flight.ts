@@ -93,9 +93,7 @@ export function buildFlight(kind: ShotKind, start: Point, g: CourtGeometry, weak
     case 'lucky': {
       const A = { x: R.x - 0.85 * rimR, y: R.y - 5 };
       const P =
-        kind === 'bank'
-          ? { x: R.x + 0.25 * rimR, y: R.y - 0.055 * h }
-          : { x: R.x - 0.1 * rimR, y: R.y - 0.085 * h };
+        kind === 'bank' ? { x: R.x + 0.25 * rimR, y: R.y - 0.055 * h } : { x: R.x - 0.1 * rimR, y: R.y - 0.085 * h };
       return [
         {
           p0: S,

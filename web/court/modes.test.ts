@@ -1,12 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  modeStep,
-  multiplierFires,
-  resetModes,
-  type ColorMode,
-  type ModeState,
-  type ShotResultLike,
-} from './modes';
+import { modeStep, multiplierFires, resetModes, type ColorMode, type ModeState, type ShotResultLike } from './modes';
 
 type Kind = ShotResultLike['kind'];
 const made = (k: Kind) => k === 'swish' || k === 'bank' || k === 'lucky';

@@ -25,9 +25,11 @@ describe('classification', () => {
     [60, false, 'airball'],
     [0, true, 'airball'],
   ] as const)('delta %s (weak %s) is %s', (delta, weak, kind) => {
-    expect(classify(delta, weak, () => {
-      throw new Error('no coin outside the 8..15 band');
-    })).toBe(kind);
+    expect(
+      classify(delta, weak, () => {
+        throw new Error('no coin outside the 8..15 band');
+      }),
+    ).toBe(kind);
   });
 
   it('tosses a coin from just above 8 up to and including 15', () => {
@@ -60,7 +62,16 @@ describe('classification', () => {
 
 describe('points', () => {
   it.each([
-    [0, 1], [2, 1], [3, 2], [4, 2], [5, 3], [6, 3], [7, 4], [9, 4], [10, 5], [40, 5],
+    [0, 1],
+    [2, 1],
+    [3, 2],
+    [4, 2],
+    [5, 3],
+    [6, 3],
+    [7, 4],
+    [9, 4],
+    [10, 5],
+    [40, 5],
   ])('streak %s multiplies by %s', (streak, m) => {
     expect(streakMultiplier(streak)).toBe(m);
   });
@@ -129,7 +140,10 @@ describe('targets and gauge figures', () => {
   });
 
   it.each([
-    [0, '00'], [7.4, '07'], [99.6, '100'], [100, '100'],
+    [0, '00'],
+    [7.4, '07'],
+    [99.6, '100'],
+    [100, '100'],
   ])('gauge %s reads %s', (g, text) => {
     expect(formatGauge(g)).toBe(text);
   });

@@ -82,7 +82,11 @@ async function openOverlay(list = files) {
   await page.addInitScript(fakeHost, list);
   await page.clock.install({ time: 0 });
   await page.goto(`${server.origin}/index.html`);
-  await until(() => page.getByTestId('name-chip').count(), (n) => n === 1, 'the first ball');
+  await until(
+    () => page.getByTestId('name-chip').count(),
+    (n) => n === 1,
+    'the first ball',
+  );
   // From here on the page's time moves only when the test runs it.
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
   const box = (await page.getByTestId('play-area').boundingBox())!;
@@ -90,10 +94,14 @@ async function openOverlay(list = files) {
 }
 
 const phase = () => page.getByTestId('play-area').getAttribute('data-phase');
-const bins = () => page.evaluate(() => (window as unknown as { hostCalls: { cmd: string; args: { path?: string } }[] }).hostCalls
-  .filter((c) => c.cmd === 'send_to_recycle_bin')
-  .map((c) => c.args.path));
-const hostCmds = () => page.evaluate(() => (window as unknown as { hostCalls: { cmd: string }[] }).hostCalls.map((c) => c.cmd));
+const bins = () =>
+  page.evaluate(() =>
+    (window as unknown as { hostCalls: { cmd: string; args: { path?: string } }[] }).hostCalls
+      .filter((c) => c.cmd === 'send_to_recycle_bin')
+      .map((c) => c.args.path),
+  );
+const hostCmds = () =>
+  page.evaluate(() => (window as unknown as { hostCalls: { cmd: string }[] }).hostCalls.map((c) => c.cmd));
 const chips = () => page.getByTestId('queue-chip').allTextContents();
 const readout = async () => Number(await page.getByTestId('gauge-readout').textContent());
 
@@ -126,7 +134,11 @@ describe('court in the overlay', () => {
     expect(await bins()).toEqual([]);
     await page.clock.runFor(100);
     expect(await bins()).toEqual(['/home/ana/Documents/rapport.pdf']);
-    await until(() => page.getByTestId('shot-banner').textContent(), (t) => !!t?.includes('SWISH !'), 'the banner');
+    await until(
+      () => page.getByTestId('shot-banner').textContent(),
+      (t) => !!t?.includes('SWISH !'),
+      'the banner',
+    );
     expect(await chips()).toEqual([expect.stringContaining('rapport.docx')]);
     expect(await page.getByTestId('name-chip').textContent()).toContain('rapport.docx');
   });

@@ -144,16 +144,30 @@ async function open(inHost: boolean) {
   await page.clock.install({ time: 0 });
   await page.goto(`${origin}/index.html`);
   if (inHost) {
-    await until(() => page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.subscribed()), (n) => n === 2, 'the subscriptions');
+    await until(
+      () => page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.subscribed()),
+      (n) => n === 2,
+      'the subscriptions',
+    );
   }
-  await until(() => page.getByTestId('play-area').count(), (n) => n === 1, 'the court');
+  await until(
+    () => page.getByTestId('play-area').count(),
+    (n) => n === 1,
+    'the court',
+  );
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
   return (await page.getByTestId('play-area').boundingBox())!;
 }
 
 async function freeModeOn() {
-  await page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.emit('hoopsweep:free_mode_changed', true));
-  await until(() => page.getByTestId('level-hud').count(), (n) => n === 1, 'the level panel');
+  await page.evaluate(() =>
+    (window as unknown as { fakeHost: FakeHost }).fakeHost.emit('hoopsweep:free_mode_changed', true),
+  );
+  await until(
+    () => page.getByTestId('level-hud').count(),
+    (n) => n === 1,
+    'the level panel',
+  );
 }
 
 const target = async () => Number((await page.getByTestId('target-sign').textContent())!.replace(/\D/g, ''));
@@ -251,7 +265,9 @@ describe('cold sequence', { timeout: 180_000 }, () => {
     expect(await stage()).toBe('freeze');
     const shake = page.getByTestId('play-area').locator('> div').first();
     const moved = () =>
-      shake.evaluate((el) => ((el as HTMLElement).style.transform.match(/-?[\d.]+/g) ?? []).some((n) => Number(n) !== 0));
+      shake.evaluate((el) =>
+        ((el as HTMLElement).style.transform.match(/-?[\d.]+/g) ?? []).some((n) => Number(n) !== 0),
+      );
     await page.clock.runFor(300);
     await shot('freeze-frost', page.getByTestId('play-area'));
     await page.clock.runFor(360);
@@ -291,7 +307,9 @@ describe('browser court', { timeout: 180_000 }, () => {
     const bar = page.getByTestId('bottom-bar');
     expect(await bar.textContent()).toContain('0%swish · 0 air ball');
     await shot('bottom-bar', bar);
-    expect(plain(await page.locator('#dunker').innerText())).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
+    expect(plain(await page.locator('#dunker').innerText())).toContain(
+      'Carrière : 0 dunk · record streak 4 · 0 session',
+    );
     await shot('court-opaque');
   });
 });

@@ -406,7 +406,10 @@ it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later
   await dunk('photo.jpg', { clock: true });
   await dunk('devis.pdf', { clock: true });
   await page.clock.runFor(10_000);
-  expect((await calls('send_to_recycle_bin')).slice(1)).toEqual([{ path: '/home/u/photo.jpg' }, { path: '/home/u/devis.pdf' }]);
+  expect((await calls('send_to_recycle_bin')).slice(1)).toEqual([
+    { path: '/home/u/photo.jpg' },
+    { path: '/home/u/devis.pdf' },
+  ]);
   expect(await calls('complete_onboarding')).toHaveLength(1);
   expect(await calls('close_overlay')).toHaveLength(1);
   expect(await page.getByText(/ÉCHAUFFEMENT/).count()).toBe(0);

@@ -432,11 +432,21 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
           data-testid="play-area"
           data-phase={renderPhase}
           className="relative h-[clamp(400px,58vh,600px)] w-full touch-none select-none overflow-hidden"
-          style={{ cursor: renderPhase === 'aim' ? 'grabbing' : 'grab', background: transparent ? 'transparent' : PLAY_BG }}
+          style={{
+            cursor: renderPhase === 'aim' ? 'grabbing' : 'grab',
+            background: transparent ? 'transparent' : PLAY_BG,
+          }}
         >
           <div ref={els.shake} className="absolute inset-0">
             <CourtBackdrop g={g} mode={mode} transparent={transparent} />
-            <HoopGraphic width={g.hoopW} left={g.hoopLeft} top={g.hoopTop} lit={fx.rimLit} colorMode={mode} netKey={fx.netKey} />
+            <HoopGraphic
+              width={g.hoopW}
+              left={g.hoopLeft}
+              top={g.hoopTop}
+              lit={fx.rimLit}
+              colorMode={mode}
+              netKey={fx.netKey}
+            />
             <TargetSign x={g.rim.x} top={Math.max(4, g.hoopTop - 62)} target={target} />
             <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={fx.binKick} />
             <svg
@@ -466,7 +476,13 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
                 data-testid="pull-band"
               />
             </svg>
-            <BallGraphic ref={els.ball} file={active} radius={g.ballR} colorMode={mode} aiming={renderPhase === 'aim'} />
+            <BallGraphic
+              ref={els.ball}
+              file={active}
+              radius={g.ballR}
+              colorMode={mode}
+              aiming={renderPhase === 'aim'}
+            />
             <GaugePanel
               width={g.gaugeW}
               target={target}

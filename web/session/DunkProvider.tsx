@@ -1,12 +1,31 @@
 // The one context of the game session: every view reads and changes the game through `useDunk`.
-import { createContext, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
 import { isInsideHost } from '../shell/bridge';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
 import { sessionSound } from './soundSeam';
 import type { FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
 
-export type { FileItem, LifetimeStats, SessionSummary, SessionTally, ShotKind, ShotOutcome, ShotResult, Toast, ToastInput } from './types';
+export type {
+  FileItem,
+  LifetimeStats,
+  SessionSummary,
+  SessionTally,
+  ShotKind,
+  ShotOutcome,
+  ShotResult,
+  Toast,
+  ToastInput,
+} from './types';
 
 export const TOAST_LIFETIME_MS = 5200;
 export const AUTO_END_MS = 3000;

@@ -4,15 +4,7 @@
 import { makeDemoFiles } from './demoFiles';
 import { minutesSeconds, plural } from './wording';
 import type { SoundCue } from './soundSeam';
-import type {
-  FileItem,
-  LifetimeStats,
-  SessionSummary,
-  SessionTally,
-  ShotResult,
-  Toast,
-  ToastInput,
-} from './types';
+import type { FileItem, LifetimeStats, SessionSummary, SessionTally, ShotResult, Toast, ToastInput } from './types';
 
 export const STATS_KEY = 'hoopsweep.stats.v1';
 export const QUEUE_LIMIT = 25;
@@ -82,7 +74,15 @@ export function initialState(queue: FileItem[], persisted: LifetimeStats, now: n
 
 /** A fresh session on `queue`; statistics, notices, sound and pulse carry over. */
 export function resetSession(s: SessionState, queue: FileItem[], now: number): SessionState {
-  return { ...s, ...sessionCounters, queue, summary: null, sessionOpen: true, sessionTally: emptyTally(), sessionStart: now };
+  return {
+    ...s,
+    ...sessionCounters,
+    queue,
+    summary: null,
+    sessionOpen: true,
+    sessionTally: emptyTally(),
+    sessionStart: now,
+  };
 }
 
 function reopenSession(s: SessionState, now: number): SessionState {

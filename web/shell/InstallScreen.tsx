@@ -8,11 +8,14 @@ const terms = (words: DesktopWords): [string, string][] => [
     '1. Protection des données :',
     ` Hoopsweep n'écrase jamais ${words.deleteCommand}. Un tir réussi déplace uniquement le fichier vers la corbeille standard.`,
   ],
-  ['2. Annulation sécurisée :', " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts."],
+  [
+    '2. Annulation sécurisée :',
+    " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts.",
+  ],
   ['3. Confidentialité :', " Aucun fichier n'est téléversé, lu ou analysé. Aucune télémétrie n'est envoyée."],
   [
     "4. Service d'arrière-plan :",
-    ' Hoopsweep s\'exécute silencieusement dans la barre des tâches pour répondre instantanément au clic droit « Dunk it 🏀 ».',
+    " Hoopsweep s'exécute silencieusement dans la barre des tâches pour répondre instantanément au clic droit « Dunk it 🏀 ».",
   ],
 ];
 

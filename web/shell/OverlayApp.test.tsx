@@ -261,10 +261,20 @@ describe('OverlayApp', () => {
   });
 
   it.each([
-    ['the tray turns the camp off', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false)],
-    ['a selection of nothing usable arrives', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null)],
+    [
+      'the tray turns the camp off',
+      (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false),
+    ],
+    [
+      'a selection of nothing usable arrives',
+      (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null),
+    ],
   ])('leaves an empty court, not the practice ball, when %s with no file listed', async (_, leave) => {
-    const host = fakeHost({ get_app_status: () => installed, get_free_mode: () => true, get_target_files_info: () => [] });
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_free_mode: () => true,
+      get_target_files_info: () => [],
+    });
     await mount(host);
     await dunk("Ballon d'entraînement.🏀");
     expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
@@ -323,7 +333,7 @@ describe('OverlayApp', () => {
     expect(first.sent('install_service')).toHaveLength(0);
   });
 
-  it('lets an earlier close cancel the warm-up\'s own close', async () => {
+  it("lets an earlier close cancel the warm-up's own close", async () => {
     let list = [info('/t/Dunk_Me_1.tmp')];
     const host = fakeHost({
       get_app_status: () => ({ is_installed: true, is_onboarded: false }),

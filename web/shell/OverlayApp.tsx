@@ -191,31 +191,34 @@ export function OverlayApp() {
     setRefused([]);
   });
 
-  const handleFileDunked = useCallback((name: string, id: string) => {
-    if (freeRef.current) return;
-    const file = findTarget(targetsRef.current.files, name, id);
-    if (file) {
-      call('send_to_recycle_bin', { path: file.path }).then(
-        () => binned.current.add(file.path),
-        (error: unknown) => {
-          const noticeId = session.current?.pushToast({
-            app: 'Hoopsweep',
-            tone: 'warn',
-            title: 'Fichier non déplacé',
-            body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
-          });
-          if (noticeId) failureNotices.current.add(noticeId);
-        },
-      );
-    }
-    if (!onboarded.current) {
-      onboarded.current = true;
-      setWarmUpDone(true);
-      setDoneBanner(true);
-      void call('complete_onboarding');
-      warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
-    }
-  }, [requestClose]);
+  const handleFileDunked = useCallback(
+    (name: string, id: string) => {
+      if (freeRef.current) return;
+      const file = findTarget(targetsRef.current.files, name, id);
+      if (file) {
+        call('send_to_recycle_bin', { path: file.path }).then(
+          () => binned.current.add(file.path),
+          (error: unknown) => {
+            const noticeId = session.current?.pushToast({
+              app: 'Hoopsweep',
+              tone: 'warn',
+              title: 'Fichier non déplacé',
+              body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
+            });
+            if (noticeId) failureNotices.current.add(noticeId);
+          },
+        );
+      }
+      if (!onboarded.current) {
+        onboarded.current = true;
+        setWarmUpDone(true);
+        setDoneBanner(true);
+        void call('complete_onboarding');
+        warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
+      }
+    },
+    [requestClose],
+  );
 
   const onInstalled = useCallback(() => {
     setShowInstall(false);

@@ -15,7 +15,9 @@ export function DifficultySelector({ value, onSelect }: { value: DifficultyKey; 
             aria-pressed={p.key === value}
             onClick={() => onSelect(p.key)}
             className={`px-2.5 py-1.5 text-[11px] font-semibold ${
-              p.key === value ? 'bg-dunk-500 text-white' : 'bg-arena-850 text-chalk-dim hover:bg-arena-800 hover:text-chalk'
+              p.key === value
+                ? 'bg-dunk-500 text-white'
+                : 'bg-arena-850 text-chalk-dim hover:bg-arena-800 hover:text-chalk'
             }`}
           >
             {difficultyWords[p.key].label}

@@ -21,7 +21,10 @@ import { soundEngine } from '../sound/SoundEngine';
 const RIM_LIT_MS = 700;
 
 /** The particle and sound effects of a finished shot; the others are the court's own business. */
-export type ShotSight = Extract<ShotEffect, { type: 'sunsetEntry' | 'madeConfetti' | 'swishRing' | 'multiplierFire' | 'miss' }>;
+export type ShotSight = Extract<
+  ShotEffect,
+  { type: 'sunsetEntry' | 'madeConfetti' | 'swishRing' | 'multiplierFire' | 'miss' }
+>;
 
 function pixelRatio(): number {
   return Math.min(2, (typeof window !== 'undefined' && window.devicePixelRatio) || 1);

@@ -68,7 +68,10 @@ export function LevelHud(p: LevelHudProps) {
         <span className="tnum font-bold text-swish">{percent}%</span>
       </div>
       <div className="mt-1.5 h-1.5 overflow-hidden rounded-full bg-arena-800">
-        <div className="h-full rounded-full bg-swish transition-[width] duration-300" style={{ width: `${percent}%` }} />
+        <div
+          className="h-full rounded-full bg-swish transition-[width] duration-300"
+          style={{ width: `${percent}%` }}
+        />
       </div>
       {/* Only the button takes presses: the court stays playable under the panel. */}
       <div className="pointer-events-auto mt-2.5 flex justify-end">
@@ -135,7 +138,9 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
   return (
     <PanelShell testId="level-complete">
       <h3 className="display display-wrap text-[38px] text-swish">{frenchText('Mission Réussie ! 🏆')}</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(words?.title ?? 'Niveau Terminé')}</div>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">
+        {frenchText(words?.title ?? 'Niveau Terminé')}
+      </div>
       <div className="text-[22px]">⭐⭐⭐</div>
       <div className="flex gap-8">
         <Figure label="Temps" value={`${p.timeSpent}s`} />
@@ -144,7 +149,9 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
       {hasNext ? (
         <PrimaryButton onClick={p.onNextLevel}>Niveau Suivant ➔</PrimaryButton>
       ) : (
-        <p className="text-[14px] font-semibold text-gold">{frenchText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")}</p>
+        <p className="text-[14px] font-semibold text-gold">
+          {frenchText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")}
+        </p>
       )}
       <div className="flex flex-wrap justify-center gap-2">
         <SecondaryButton onClick={p.onReplay}>Rejouer ce niveau 🔄</SecondaryButton>
@@ -176,7 +183,9 @@ export function LevelFailedPanel(p: LevelFailedPanelProps) {
   return (
     <PanelShell testId="level-failed">
       <h3 className="display display-wrap text-[38px] text-buzz">{frenchText('Temps Écoulé ! ⌛')}</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(words?.title ?? 'Défi Manqué')}</div>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">
+        {frenchText(words?.title ?? 'Défi Manqué')}
+      </div>
       <p className="text-[13px] text-chalk-dim">{frenchText(p.reason)}</p>
       <PrimaryButton onClick={p.onRetry}>Recommencer (Niveau 1) 🔄</PrimaryButton>
       <QuitButton onQuit={p.onQuit} />

@@ -261,7 +261,8 @@ std::optional<std::string> programOfThunarAction(std::string_view action) {
     parser.text = [](GMarkupParseContext*, const gchar* text, gsize len, gpointer out, GError**) {
         static_cast<std::string*>(out)->append(text, len);
     };
-    const GMarkupParseContextPtr context(g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr));
+    const GMarkupParseContextPtr context(
+        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr));
     const bool parsed =
         g_markup_parse_context_parse(context.get(), element.data(), static_cast<gssize>(element.size()), nullptr) &&
         g_markup_parse_context_end_parse(context.get(), nullptr);

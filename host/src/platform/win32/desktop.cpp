@@ -59,19 +59,19 @@ public:
         windows_.main = &overlay_;
 
         view_ = std::make_unique<WebView>(
-            page_, WebView::Callbacks{
-                         [this](const std::string& detail) {
-                             tray_.remove();
-                             showWebViewMissing(detail);
-                             ExitProcess(kNoWebViewExitCode);
-                         },
-                         [this] {
-                             viewPtr_ = view_.get();
-                             overlay_.attach(view_.get());
-                             if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
-                                 view_->focus();
-                         },
-                         [this](std::function<void()> work) { ui_.post(std::move(work)); }});
+            page_,
+            WebView::Callbacks{[this](const std::string& detail) {
+                                   tray_.remove();
+                                   showWebViewMissing(detail);
+                                   ExitProcess(kNoWebViewExitCode);
+                               },
+                               [this] {
+                                   viewPtr_ = view_.get();
+                                   overlay_.attach(view_.get());
+                                   if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
+                                       view_->focus();
+                               },
+                               [this](std::function<void()> work) { ui_.post(std::move(work)); }});
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));

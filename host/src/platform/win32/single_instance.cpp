@@ -116,8 +116,8 @@ bool SingleInstance::becomeFirst() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = className.c_str();
     RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            wc.hInstance, this);
+    hwnd_ =
+        CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
     return hwnd_ != nullptr;
 }
 

@@ -136,7 +136,8 @@ std::wstring ownDirectory() {
 std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
     wchar_t buffer[1024];
     DWORD size = sizeof buffer;
-    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return {};
     return buffer;
 }
 
@@ -182,8 +183,9 @@ std::wstring fileVersion(const std::wstring& file) {
     if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
         !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
-           std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
+           std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
 // The runtime registers each installation with its updater, per machine (as a 32-bit
@@ -210,7 +212,8 @@ std::optional<WebViewRuntime> findInstalledRuntime() {
             const std::wstring folder = withoutTrailingSlashes(readText(place.root, key, L"EBWebView", place.view));
             const std::wstring version = folder.substr(folder.find_last_of(L"\\/") + 1);
             if (folder.empty() || !recentEnough(version)) continue;
-            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version)) return runtime;
+            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version))
+                return runtime;
         }
     }
     return std::nullopt;
@@ -335,8 +338,7 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
             recovering_ = true;
             webview_->Reload();
             break;
-        default:
-            break;  // frames, the GPU and helper processes: the runtime brings them back itself
+        default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
 }
 
@@ -446,9 +448,10 @@ void WebView::serve(void* rawArgs) {
     if (!asset) {
         environment_->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", response.out());
     } else {
-        const ComPtr<IStream> stream(
-            SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()), static_cast<UINT>(asset->bytes.size())));
-        const std::wstring headers = wide("Content-Type: " + contentType(asset->mimeType) + "\r\nCache-Control: no-store");
+        const ComPtr<IStream> stream(SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()),
+                                                       static_cast<UINT>(asset->bytes.size())));
+        const std::wstring headers =
+            wide("Content-Type: " + contentType(asset->mimeType) + "\r\nCache-Control: no-store");
         environment_->CreateWebResourceResponse(stream.get(), 200, L"OK", headers.c_str(), response.out());
     }
     if (response) args->put_Response(response.get());

@@ -43,8 +43,8 @@ std::optional<WebViewRuntime> findWebViewRuntime();
 class WebView {
 public:
     struct Callbacks {
-        std::function<void(const std::string&)> onFatal;  // the web view could not be created
-        std::function<void()> onReady;                    // the view exists (sized and focused by the owner)
+        std::function<void(const std::string&)> onFatal;   // the web view could not be created
+        std::function<void()> onReady;                     // the view exists (sized and focused by the owner)
         std::function<void(std::function<void()>)> later;  // runs work on a later turn of the UI loop
     };
 
