@@ -70,21 +70,72 @@ describe('ParticleField', () => {
     expect(field.parts.at(-1)!.x).toBe(699);
   });
 
-  it('leaves the canvas alone once it is blank: the last particle is wiped once, then no step touches it', () => {
+  it('wipes only what the last step drew, and leaves a blank canvas alone', () => {
     const { field, calls } = fakeCanvas();
+    field.resize(400, 300, 1);
+    calls.length = 0;
     field.step(0.016);
     expect(calls).toHaveLength(0);
-    field.push(particle({ max: 0.03 }));
+    field.push(particle({ x: 100, y: 80, size: 4, max: 0.03 }));
     field.step(0.016);
+    expect(calls.filter((c) => c.op === 'clearRect')).toHaveLength(0);
     field.step(0.016);
-    expect(calls.filter((c) => c.op === 'clearRect')).toHaveLength(2);
+    // The dot was drawn with a radius of 2.7, and 2 pixels of edge around it, in whole pixels.
+    expect(calls.filter((c) => c.op === 'clearRect').map((c) => c.args)).toEqual([[95, 75, 10, 10]]);
     calls.length = 0;
     field.step(0.016);
     field.step(0.016);
     expect(calls).toHaveLength(0);
+    field.push(particle({ max: 5 }));
+    field.step(0.016);
     field.resize(200, 100, 1);
+    field.clear();
     field.step(0.016);
     expect(calls.filter((c) => c.op === 'clearRect')).toHaveLength(0);
+  });
+
+  it.each([
+    ['a turned confetto', particle({ x: 60, y: 50, size: 9, shape: 'rect', rot: 0.9, vr: 3 })],
+    ['a grown ring', particle({ x: 200, y: 120, size: 14, shape: 'ring', life: 0.9 })],
+    ['a dot moving fast', particle({ x: 30, y: 200, vx: 900, vy: -600, size: 6 })],
+  ])('the next wipe covers all of %s, and little more', (_, p) => {
+    const { field, calls } = fakeCanvas();
+    field.resize(400, 300, 1);
+    field.push(p);
+    field.push(particle({ x: 300, y: 40, size: 3 }));
+    field.step(0.016);
+    // Every point the shapes were painted at, from the arcs' radius or the confetto's corners.
+    const painted: [number, number][] = [];
+    for (const c of calls) {
+      if (c.op === 'arc') {
+        const [x, y, r] = c.args;
+        painted.push(
+          [x - r - c.lineWidth / 2, y - r - c.lineWidth / 2],
+          [x + r + c.lineWidth / 2, y + r + c.lineWidth / 2],
+        );
+      }
+      if (c.op === 'setTransform' && c.args[0] !== 1) {
+        const [a, b, , , e, f] = c.args;
+        for (const [u, v] of [
+          [-4.5, -2.25],
+          [4.5, -2.25],
+          [-4.5, 2.7],
+          [4.5, 2.7],
+        ])
+          painted.push([a * u - b * v + e, b * u + a * v + f]);
+      }
+    }
+    calls.length = 0;
+    field.clear();
+    field.step(0.016);
+    const [x, y, w, h] = calls.find((c) => c.op === 'clearRect')!.args;
+    for (const [px, py] of painted) {
+      expect(px).toBeGreaterThanOrEqual(x);
+      expect(px).toBeLessThanOrEqual(x + w);
+      expect(py).toBeGreaterThanOrEqual(y);
+      expect(py).toBeLessThanOrEqual(y + h);
+    }
+    expect(w * h).toBeLessThan(400 * 300 * 0.75);
   });
 
   it('removes a particle whose life reaches its lifetime exactly, without drawing it', () => {

@@ -23,6 +23,16 @@ export const PARTICLE_CAP = 620;
 
 const TAU = Math.PI * 2;
 
+/** Room left around a drawn shape for its anti-aliased edge, in CSS pixels. */
+const EDGE = 2;
+
+interface Box {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
 export class ParticleField {
   readonly canvas: HTMLCanvasElement;
   readonly ctx: CanvasRenderingContext2D | null;
@@ -30,9 +40,11 @@ export class ParticleField {
   w = 0;
   h = 0;
   private ratio = 1;
-  // Nothing is drawn on the canvas: a step with no particle leaves it alone, so a court at rest
-  // does not repaint its whole area every frame.
-  private blank = true;
+  // The box, in CSS pixels, around everything the last step drew; null when the canvas is blank.
+  // A step wipes only that box and draws inside a new one: in software painting the page repaints
+  // what a canvas changed, and a court-wide wipe made every frame repaint the whole court. A blank
+  // canvas with no particle is left alone.
+  private drawn: Box | null = null;
 
   constructor(canvas: HTMLCanvasElement) {
     this.canvas = canvas;
@@ -52,7 +64,8 @@ export class ParticleField {
     this.canvas.style.height = `${h}px`;
     this.ratio = ratio;
     this.ctx?.setTransform(ratio, 0, 0, ratio, 0, 0);
-    this.blank = true;
+    // A canvas given a size is blank.
+    this.drawn = null;
   }
 
   clear(): void {
@@ -158,12 +171,24 @@ export class ParticleField {
     const ctx = this.ctx;
     const parts = this.parts;
     const r = this.ratio;
-    if (parts.length === 0 && this.blank) {
+    if (parts.length === 0 && !this.drawn) {
       // Drawing state only: setting it does not touch the canvas.
       if (ctx) ctx.globalAlpha = 1;
       return;
     }
-    ctx?.clearRect(0, 0, this.w, this.h);
+    const was = this.drawn;
+    if (was) ctx?.clearRect(was.left, was.top, was.right - was.left, was.bottom - was.top);
+    let left = Infinity;
+    let top = Infinity;
+    let right = -Infinity;
+    let bottom = -Infinity;
+    // Widens the new box by a shape around (x, y) reaching `reach` in every direction.
+    const cover = (x: number, y: number, reach: number) => {
+      if (x - reach < left) left = x - reach;
+      if (y - reach < top) top = y - reach;
+      if (x + reach > right) right = x + reach;
+      if (y + reach > bottom) bottom = y + reach;
+    };
     // Colour strings are parsed on every assignment: set them only when they change.
     let fill = '';
     let stroke = '';
@@ -193,6 +218,8 @@ export class ParticleField {
         const s = Math.sin(p.rot) * r;
         ctx.setTransform(c, s, -s, c, p.x * r, p.y * r);
         ctx.fillRect(-p.size / 2, -p.size / 4, p.size, p.size * 0.55);
+        // The farthest corner, (-1/2, 3/10) of the size, at any turn.
+        cover(p.x, p.y, 0.59 * p.size);
         turned = true;
         continue;
       }
@@ -203,20 +230,32 @@ export class ParticleField {
       ctx.beginPath();
       if (p.shape === 'ring') {
         if (stroke !== p.color) ctx.strokeStyle = stroke = p.color;
-        ctx.lineWidth = 2.5 * k + 0.4;
-        ctx.arc(p.x, p.y, p.size * (1 + 3.4 * (1 - k)), 0, TAU);
+        const width = 2.5 * k + 0.4;
+        const radius = p.size * (1 + 3.4 * (1 - k));
+        ctx.lineWidth = width;
+        ctx.arc(p.x, p.y, radius, 0, TAU);
         ctx.stroke();
+        cover(p.x, p.y, radius + width / 2);
       } else {
         if (fill !== p.color) ctx.fillStyle = fill = p.color;
         // Dots shrink to 0.4 of their size; embers (any other shape) to nothing.
-        ctx.arc(p.x, p.y, p.shape === 'dot' ? p.size * (0.4 + 0.6 * k) : p.size * k, 0, TAU);
+        const radius = p.shape === 'dot' ? p.size * (0.4 + 0.6 * k) : p.size * k;
+        ctx.arc(p.x, p.y, radius, 0, TAU);
         ctx.fill();
+        cover(p.x, p.y, radius);
       }
     }
     if (ctx) {
       if (turned) ctx.setTransform(r, 0, 0, r, 0, 0);
       ctx.globalAlpha = 1;
     }
-    this.blank = parts.length === 0;
+    // Whole pixels, so that a later wipe also takes every partly covered device pixel.
+    const box = {
+      left: Math.max(0, Math.floor(left - EDGE)),
+      top: Math.max(0, Math.floor(top - EDGE)),
+      right: Math.min(this.w, Math.ceil(right + EDGE)),
+      bottom: Math.min(this.h, Math.ceil(bottom + EDGE)),
+    };
+    this.drawn = box.right > box.left && box.bottom > box.top ? box : null;
   }
 }
