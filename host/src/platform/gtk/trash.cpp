@@ -1,0 +1,146 @@
+#include "platform/gtk/trash.h"
+
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace hoopsweep::gtk::trash {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kInfoGroup = "Trash Info";
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+
+// The same item however it was spelled: no "." or ".." steps, no trailing separator.
+std::string normal(const std::string& path) {
+    std::string text = fs::path(path).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+fs::path infoFile(const Directory& directory, const std::string& name) {
+    return directory.path / "info" / (name + std::string(kInfoSuffix));
+}
+
+// The top of the volume holding `path`: the highest folder above it on the same device.
+// Starts from the nearest folder that still exists.
+std::optional<fs::path> volumeTop(fs::path path) {
+    struct stat st {};
+    while (stat(path.c_str(), &st) != 0) {
+        if (!path.has_relative_path()) return std::nullopt;
+        path = path.parent_path();
+    }
+    const dev_t device = st.st_dev;
+    while (path.has_relative_path()) {
+        struct stat above {};
+        if (stat(path.parent_path().c_str(), &above) != 0 || above.st_dev != device) break;
+        path = path.parent_path();
+    }
+    return path;
+}
+
+bool present(const fs::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::vector<Directory> directoriesFor(const std::string& originalPath) {
+    std::vector<Directory> found{{fs::path(g_get_user_data_dir()) / "Trash", "/"}};
+    if (std::optional<fs::path> top = volumeTop(fs::path(normal(originalPath)).parent_path())) {
+        const std::string uid = std::to_string(getuid());
+        for (Directory d : {Directory{*top / ".Trash" / uid, *top}, Directory{*top / (".Trash-" + uid), *top}})
+            if (std::find(found.begin(), found.end(), d) == found.end()) found.push_back(std::move(d));
+    }
+    return found;
+}
+
+std::optional<Entry> readEntry(const Directory& directory, const std::string& name) {
+    g_autoptr(GKeyFile) info = g_key_file_new();
+    if (!g_key_file_load_from_file(info, infoFile(directory, name).c_str(), G_KEY_FILE_NONE, nullptr)) return std::nullopt;
+    g_autofree char* escaped = g_key_file_get_string(info, kInfoGroup, "Path", nullptr);
+    g_autofree char* date = g_key_file_get_string(info, kInfoGroup, "DeletionDate", nullptr);
+    if (!escaped) return std::nullopt;
+    g_autofree char* path = g_uri_unescape_string(escaped, nullptr);
+    if (!path || !*path) return std::nullopt;
+    // Relative paths start at the folder the trash belongs to.
+    const fs::path original = path[0] == '/' ? fs::path(path) : directory.top / path;
+    return Entry{directory, name, normal(original.string()), date ? date : ""};
+}
+
+std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector<Directory>& directories,
+                              const std::string& since) {
+    struct Found {
+        Entry entry;
+        fs::file_time_type written;
+    };
+    std::vector<Found> found;
+    const std::string wanted = normal(originalPath);
+    for (const Directory& directory : directories) {
+        std::error_code error;
+        for (const fs::directory_entry& file : fs::directory_iterator(directory.path / "info", error)) {
+            const std::string fileName = file.path().filename().string();
+            if (!fileName.ends_with(kInfoSuffix)) continue;
+            const std::string name = fileName.substr(0, fileName.size() - kInfoSuffix.size());
+            std::optional<Entry> entry = readEntry(directory, name);
+            if (!entry || entry->originalPath != wanted || entry->deletionDate < since) continue;
+            std::error_code ignored;
+            found.push_back({std::move(*entry), fs::last_write_time(file.path(), ignored)});
+        }
+    }
+    // Deletion dates have whole seconds; within one second the information file written last wins.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.entry.deletionDate != b.entry.deletionDate) return a.entry.deletionDate > b.entry.deletionDate;
+        return a.written > b.written;
+    });
+    std::vector<Entry> entries;
+    for (Found& f : found) entries.push_back(std::move(f.entry));
+    return entries;
+}
+
+std::string deletionDateNow() {
+    g_autoptr(GDateTime) now = g_date_time_new_now_local();
+    g_autofree char* text = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S");
+    return text;
+}
+
+std::optional<RestoreError> restore(const Entry& entry) {
+    const fs::path source = entry.directory.path / "files" / entry.name;
+    const fs::path target = entry.originalPath;
+    // The information file must still describe this item: a name is reused once its item has left.
+    const std::optional<Entry> current = readEntry(entry.directory, entry.name);
+    if (!current || current->originalPath != entry.originalPath || !present(source))
+        return RestoreError{Refusal::NotInBin, {}};
+
+    struct stat folder {};
+    if (stat(target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return RestoreError{Refusal::OriginGone, target.parent_path().string()};
+    if (present(target)) return RestoreError{Refusal::NameTaken, target.string()};
+    if (access(target.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return RestoreError{Refusal::OriginReadOnly, target.parent_path().string()};
+
+    // Without the overwrite flag the move refuses an item that appeared at the target meanwhile.
+    g_autoptr(GFile) from = g_file_new_for_path(source.c_str());
+    g_autoptr(GFile) to = g_file_new_for_path(target.c_str());
+    g_autoptr(GError) error = nullptr;
+    if (!g_file_move(from, to, G_FILE_COPY_NOFOLLOW_SYMLINKS, nullptr, nullptr, nullptr, &error)) {
+        Refusal reason = Refusal::Failed;
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_EXISTS)) reason = Refusal::NameTaken;
+        else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED) ||
+                 g_error_matches(error, G_IO_ERROR, G_IO_ERROR_READ_ONLY))
+            reason = Refusal::OriginReadOnly;
+        else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+            reason = present(source) ? Refusal::OriginGone : Refusal::NotInBin;
+        return RestoreError{reason, error->message};
+    }
+    // The item is back; a stale information file left behind would only list a ghost.
+    unlink(infoFile(entry.directory, entry.name).c_str());
+    return std::nullopt;
+}
+
+}  // namespace hoopsweep::gtk::trash
