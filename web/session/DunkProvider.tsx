@@ -12,7 +12,7 @@ export const TOAST_LIFETIME_MS = 5200;
 export const AUTO_END_MS = 3000;
 
 /** What every view reads: the visible session state (its bookkeeping stays inside). */
-export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally' | 'sessionOpen' | 'sessionStart'> {
+export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally' | 'sessionOpen' | 'sessionStart' | 'undo'> {
   addFiles(files: FileItem[]): void;
   registerShot(file: FileItem, result: ShotResult): void;
   skipActive(): void;

@@ -11,6 +11,7 @@ import type {
   ShotResult,
   Toast,
   ToastInput,
+  UndoState,
 } from './types';
 
 export const STATS_KEY = 'hoopsweep.stats.v1';
@@ -39,6 +40,8 @@ export interface SessionState {
   sessionTally: SessionTally;
   sessionOpen: boolean;
   sessionStart: number;
+  /** What this session moved to the bin and what came back; kept past its end for the summary. */
+  undo: UndoState;
 }
 
 /** A transition's result: the new state plus what the provider must do for it. */
@@ -53,6 +56,7 @@ export type EndReason = 'complete' | 'cancelled';
 
 export const emptyTally = (): SessionTally => ({ dunks: 0, skipped: 0, swishes: 0, score: 0, best: 0 });
 export const emptyStats = (): LifetimeStats => ({ totalDunks: 0, bestStreak: 0, sessions: 0 });
+export const emptyUndo = (): UndoState => ({ stack: [], asked: [], returned: [], refused: [] });
 
 const sessionCounters = {
   trashed: [] as FileItem[],
@@ -76,17 +80,35 @@ export function initialState(queue: FileItem[], persisted: LifetimeStats, now: n
     sessionTally: emptyTally(),
     sessionOpen: true,
     sessionStart: now,
+    undo: emptyUndo(),
   };
 }
 
 /** A fresh session on `queue`; statistics, notices, sound and pulse carry over. */
 export function resetSession(s: SessionState, queue: FileItem[], now: number): SessionState {
-  return { ...s, ...sessionCounters, queue, summary: null, sessionOpen: true, sessionTally: emptyTally(), sessionStart: now };
+  return {
+    ...s,
+    ...sessionCounters,
+    queue,
+    summary: null,
+    sessionOpen: true,
+    sessionTally: emptyTally(),
+    sessionStart: now,
+    undo: emptyUndo(),
+  };
 }
 
 function reopenSession(s: SessionState, now: number): SessionState {
   if (s.sessionOpen) return s;
-  return { ...s, ...sessionCounters, summary: null, sessionOpen: true, sessionTally: emptyTally(), sessionStart: now };
+  return {
+    ...s,
+    ...sessionCounters,
+    summary: null,
+    sessionOpen: true,
+    sessionTally: emptyTally(),
+    sessionStart: now,
+    undo: emptyUndo(),
+  };
 }
 
 export function addFiles(s: SessionState, files: readonly FileItem[], now: number): SessionState {
