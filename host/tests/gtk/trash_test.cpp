@@ -173,6 +173,29 @@ TEST_F(Trash, ARefusedRestoreLeavesTheItemInTheTrashAndTheOriginalPlaceAlone) {
     }
 }
 
+TEST_F(Trash, AReceiptFindsItsOwnItemEvenAfterTheSamePlaceWasBinnedAgain) {
+    const fs::path item = place / "budget.ods";
+    writeFile(item, "mien");
+    const std::string since = trash::deletionDateNow();
+    ASSERT_TRUE(bin(item));
+    const std::string receipt = trash::receiptFor(item.string(), since);
+    // The user makes a new one at the same place and bins it by hand.
+    writeFile(item, "le sien");
+    ASSERT_TRUE(bin(item));
+
+    EXPECT_FALSE(trash::restoreFromReceipt(item.string(), receipt));
+    EXPECT_EQ(readFile(item), "mien");
+    fs::remove(item);
+
+    // Without a name (none was found when binning), the newest item since that time comes back.
+    const std::string bare = trash::receiptFor((place / "absent").string(), since);
+    EXPECT_FALSE(trash::restoreFromReceipt(item.string(), bare));
+    EXPECT_EQ(readFile(item), "le sien");
+    const auto again = trash::restoreFromReceipt(item.string(), bare);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->reason, trash::Refusal::NotInBin);
+}
+
 TEST_F(Trash, AnItemOnAnotherVolumeComesBackFromThatVolumesOwnTrash) {
     // A small file system of its own, mounted for the test: needs the superuser and loop devices.
     if (geteuid() != 0) GTEST_SKIP() << "mounting a volume needs the superuser";

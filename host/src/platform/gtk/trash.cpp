@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -141,6 +143,33 @@ std::optional<RestoreError> restore(const Entry& entry) {
     // The item is back; a stale information file left behind would only list a ghost.
     unlink(infoFile(entry.directory, entry.name).c_str());
     return std::nullopt;
+}
+
+std::string receiptFor(const std::string& originalPath, const std::string& since) {
+    nlohmann::json receipt{{"since", since}};
+    const std::vector<Entry> entries = entriesFor(originalPath, directoriesFor(originalPath), since);
+    if (!entries.empty()) {
+        receipt["trash"] = entries.front().directory.path.string();
+        receipt["top"] = entries.front().directory.top.string();
+        receipt["name"] = entries.front().name;
+    }
+    // A name that is not UTF-8 loses its odd bytes here; such an item is then found by place and time.
+    return receipt.dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
+}
+
+std::optional<RestoreError> restoreFromReceipt(const std::string& originalPath, const std::string& receipt) {
+    const nlohmann::json r = nlohmann::json::parse(receipt, nullptr, false);
+    const auto text = [&](const char* key) { return r.is_object() && r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : ""; };
+    std::vector<Directory> directories = directoriesFor(originalPath);
+    if (!text("trash").empty()) {
+        const Directory recorded{text("trash"), text("top")};
+        if (std::optional<Entry> entry = readEntry(recorded, text("name")); entry && entry->originalPath == normal(originalPath))
+            return restore(*entry);
+        if (std::find(directories.begin(), directories.end(), recorded) == directories.end()) directories.push_back(recorded);
+    }
+    const std::vector<Entry> entries = entriesFor(originalPath, directories, text("since"));
+    if (entries.empty()) return RestoreError{Refusal::NotInBin, {}};
+    return restore(entries.front());
 }
 
 }  // namespace hoopsweep::gtk::trash

@@ -55,6 +55,15 @@ struct RestoreError {
     std::string detail;
 };
 
+// What the shell keeps for an item it binned at `since` so as to find it again: the newest
+// entry for `originalPath` then, written as one text. Names the time alone when no entry is
+// found (binned elsewhere, or the trash unreadable).
+std::string receiptFor(const std::string& originalPath, const std::string& since);
+
+// Puts back the item `receipt` names; when that entry no longer describes `originalPath`,
+// the newest entry for it binned at or after the receipt's time.
+std::optional<RestoreError> restoreFromReceipt(const std::string& originalPath, const std::string& receipt);
+
 // Moves files/<name> back to its original path, never over an existing item, then removes
 // its information file. On any refusal the item stays in the trash as it was.
 std::optional<RestoreError> restore(const Entry& entry);
