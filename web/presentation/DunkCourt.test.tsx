@@ -1,21 +1,53 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { useMemo, useState, type Context } from 'react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
-import type { DunkContextValue } from '../session/DunkProvider';
-import type { FileItem, SessionSummary, ShotResult } from '../session/types';
+import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
+import type { FileItem, ShotResult } from '../session/types';
+import { OverlayApp } from '../shell/OverlayApp';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
-// A recording session in place of the real one, so the order of the court's calls shows.
-const fake = vi.hoisted(() => ({ ctx: null as unknown as Context<unknown> }));
-vi.mock('../session/DunkProvider', async () => {
-  const { createContext: create, useContext } = await import('react');
-  fake.ctx = create<unknown>(null);
-  return { useDunk: () => useContext(fake.ctx) };
+// The real session, with the court's calls to it written down in order.
+const recorder = vi.hoisted(() => ({ log: [] as string[] }));
+vi.mock('../session/DunkProvider', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../session/DunkProvider')>();
+  const { useMemo } = await import('react');
+  const note = (line: string) => recorder.log.push(line);
+  return {
+    ...real,
+    useDunk(): DunkContextValue {
+      const ctx = real.useDunk();
+      return useMemo(
+        () => ({
+          ...ctx,
+          registerShot: (file: FileItem, r: ShotResult) => {
+            note(`registerShot ${file.id} ${r.kind}`);
+            ctx.registerShot(file, r);
+          },
+          skipActive: () => {
+            note('skipActive');
+            ctx.skipActive();
+          },
+          cancelSession: () => {
+            note('cancelSession');
+            ctx.cancelSession();
+          },
+          refill: (n?: number) => {
+            note(`refill ${n}`);
+            ctx.refill(n);
+          },
+          dismissSummary: () => {
+            note('dismissSummary');
+            ctx.dismissSummary();
+          },
+        }),
+        [ctx],
+      );
+    },
+  };
 });
 vi.mock('../session/SummaryCard', () => ({ SummaryCard: () => <div data-testid="summary-card" /> }));
-const StubDunkContext = fake.ctx as unknown as Context<DunkContextValue | null>;
 
 // jsdom measures 0 × 0, so the court lays itself out at its minimum size.
 const g = courtGeometry(320, 300);
@@ -25,8 +57,6 @@ const files: FileItem[] = [
   { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
 ];
 
-const aSummary: SessionSummary = { dunks: 1, skipped: 0, score: 100, streak: 1, swishes: 1, durationSeconds: 9, isFreeMode: false };
-
 let log: string[];
 let frames: FrameRequestCallback[];
 let now: number;
@@ -34,71 +64,43 @@ let cues: string[];
 
 interface Handle {
   session: DunkContextValue;
-  setSummary(v: SessionSummary | null): void;
+  /** A new list from the overlay: the session starts again on it. */
   setQueue(q: FileItem[]): void;
+  /** Ends the session with a summary on show (one file skipped), forgetting what that wrote down. */
+  showSummary(): void;
 }
 
-function FakeSession({ initial, handle, children }: { initial: FileItem[]; handle: Partial<Handle>; children: React.ReactNode }) {
-  const [queue, setQueue] = useState(initial);
-  const [trashed, setTrashed] = useState<FileItem[]>([]);
-  const [summary, setSummary] = useState<SessionSummary | null>(null);
-  const [streak, setStreak] = useState(0);
-  const value = useMemo<DunkContextValue>(
-    () => ({
-      queue,
-      trashed,
-      skipped: 0,
-      score: 0,
-      streak,
-      shots: 0,
-      swishes: 0,
-      airballs: 0,
-      persisted: { totalDunks: 0, bestStreak: 0, sessions: 0 },
-      toasts: [],
-      summary,
-      soundOn: true,
-      pulse: 0,
-      isFreeMode: false,
-      addFiles: () => {},
-      registerShot: (file: FileItem, r: ShotResult) => {
-        log.push(`registerShot ${file.id} ${r.kind}`);
-        if (r.made) {
-          setQueue((q) => q.filter((f) => f.id !== file.id));
-          setTrashed((t) => [...t, file]);
-          setStreak((s) => s + 1);
-        } else {
-          setStreak(0);
-          setQueue((q) => (q.length > 1 ? [...q.filter((f) => f.id !== file.id), file] : q));
-        }
-      },
-      skipActive: () => log.push('skipActive'),
-      cancelSession: () => {
-        log.push('cancelSession');
-        setQueue([]);
-      },
-      refill: (n?: number) => log.push(`refill ${n}`),
-      dismissSummary: () => {
-        log.push('dismissSummary');
-        setSummary(null);
-      },
-      pushToast: () => '',
-      dismissToast: () => {},
-      toggleSound: () => {},
-      requestEndSession: () => {},
-    }),
-    [queue, trashed, summary, streak],
+function Session({ initial, handle, children }: { initial: FileItem[]; handle: Partial<Handle>; children: ReactNode }) {
+  const [list, setList] = useState(initial);
+  handle.setQueue = setList;
+  return (
+    <DunkProvider initialFiles={list}>
+      <Probe handle={handle} />
+      {children}
+    </DunkProvider>
   );
-  Object.assign(handle, { session: value, setSummary, setQueue });
-  return <StubDunkContext.Provider value={value}>{children}</StubDunkContext.Provider>;
+}
+
+function Probe({ handle }: { handle: Partial<Handle> }) {
+  handle.session = useDunk();
+  handle.showSummary = () => {
+    act(() => {
+      handle.session!.skipActive();
+      handle.session!.requestEndSession();
+    });
+    log.length = 0;
+    cues.length = 0;
+  };
+  return null;
 }
 
 function mount(initial: FileItem[] = files, props: { transparent?: boolean } = {}) {
   const handle: Partial<Handle> = {};
   const onFileDunked = vi.fn((name: string, id: string) => log.push(`dunked ${name} ${id}`));
   const r = render(
-    <FakeSession initial={initial} handle={handle}>
+    <Session initial={initial} handle={handle}>
       <DunkCourt onFileDunked={onFileDunked} {...props} />
-    </FakeSession>,
+    </Session>,
   );
   return { ...r, handle: handle as Handle, onFileDunked, area: within(r.container).getByTestId('play-area') };
 }
@@ -122,7 +124,8 @@ function press(area: HTMLElement, x = 100, y = 100, button = 0) {
 }
 
 beforeEach(() => {
-  log = [];
+  log = recorder.log = [];
+  localStorage.clear();
   frames = [];
   now = 0;
   cues = [];
@@ -137,10 +140,12 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  cleanup();
   vi.useRealTimers();
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
-  delete (window as { hostBridge?: unknown }).hostBridge;
+  delete window.hostBridge;
+  delete window.hostEventRegistry;
 });
 
 /** Aims with a full pull straight down and holds for `aimMs`: the needle reaches 180 × seconds. */
@@ -257,7 +262,7 @@ describe('DunkCourt shot cycle', () => {
 
   it('ignores presses while a summary is shown', () => {
     const { area, handle } = mount();
-    act(() => handle.setSummary(aSummary));
+    handle.showSummary();
     expect(screen.getByTestId('summary-card')).toBeTruthy();
     press(area);
     expect(phase()).toBe('idle');
@@ -311,33 +316,33 @@ describe('DunkCourt shot cycle', () => {
 });
 
 describe('Escape', () => {
-  it('inside the host hides the overlay and leaves an aimed ball idle without a shot', () => {
-    const hostInvoke = vi.fn(() => Promise.resolve(null));
-    (window as { hostBridge?: unknown }).hostBridge = { invoke: hostInvoke, transformCallback: () => 0 };
-    const { area } = mount();
-    aimFull(area, 100);
+  it('inside the overlay hides it once and leaves an aimed ball idle without a shot', async () => {
+    const host = overlayHost();
+    render(<OverlayApp />);
+    await vi.waitFor(() => expect(screen.getByTestId('name-chip').textContent).toContain('rapport.pdf'));
+    aimFull(screen.getByTestId('play-area'), 100);
     fireEvent.keyDown(window, { key: 'Escape' });
-    expect(hostInvoke).toHaveBeenCalledWith('close_overlay', {}, undefined);
-    expect(log).toEqual(['dismissSummary']);
+    expect(host.sent('close_overlay')).toHaveLength(1);
     expect(cues).toEqual(['grab', 'ui']);
     expect(phase()).toBe('idle');
     fireEvent.pointerUp(window, { pointerId: 1 });
     run(1500);
-    expect(log).toEqual(['dismissSummary']);
+    expect(log).toEqual([]);
+    expect(host.sent('send_to_recycle_bin')).toEqual([]);
+    expect(screen.queryByTestId('shot-banner')).toBeNull();
 
-    // An Escape another handler already closed with (default prevented) closes nothing more.
-    hostInvoke.mockClear();
-    const closedElsewhere = (e: Event) => e.preventDefault();
-    window.addEventListener('keydown', closedElsewhere, { capture: true });
+    // An Escape another handler already took (default prevented) closes nothing more.
+    const takenElsewhere = (e: Event) => e.preventDefault();
+    window.addEventListener('keydown', takenElsewhere, { capture: true });
     fireEvent.keyDown(window, { key: 'Escape' });
-    window.removeEventListener('keydown', closedElsewhere, { capture: true });
-    expect(hostInvoke).not.toHaveBeenCalledWith('close_overlay', {}, undefined);
+    window.removeEventListener('keydown', takenElsewhere, { capture: true });
+    expect(host.sent('close_overlay')).toHaveLength(1);
     expect(phase()).toBe('idle');
   });
 
   it('in a browser closes a shown summary and nothing else', () => {
     const { handle } = mount();
-    act(() => handle.setSummary(aSummary));
+    handle.showSummary();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(log).toEqual(['dismissSummary']);
     expect(cues).toEqual(['ui']);
@@ -556,9 +561,9 @@ describe('layout, visibility and per-frame writes', () => {
   it('lights the browser court frame for 900 ms when files arrive', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const card = () => screen.getByTestId('court-card');
-    const { rerender } = render(<PulseHarness pulse={0} />);
+    const { handle } = mount([]);
     expect(card().className).toContain('border-arena-700/80');
-    rerender(<PulseHarness pulse={1} />);
+    act(() => handle.session.addFiles([files[0]]));
     expect(card().className).toContain('border-dunk-500');
     expect(card().style.boxShadow).toMatch(/^0 0 0 3px rgba\(234,90,36,.28\)/);
     act(() => vi.advanceTimersByTime(899));
@@ -568,40 +573,17 @@ describe('layout, visibility and per-frame writes', () => {
   });
 });
 
-function PulseHarness({ pulse }: { pulse: number }) {
-  const base = {
-    queue: [],
-    trashed: [],
-    skipped: 0,
-    score: 0,
-    streak: 0,
-    shots: 0,
-    swishes: 0,
-    airballs: 0,
-    persisted: { totalDunks: 0, bestStreak: 0, sessions: 0 },
-    toasts: [],
-    summary: null,
-    soundOn: true,
-    isFreeMode: false,
+/** A host that answers the overlay's start-up with the two files and records every command. */
+function overlayHost() {
+  const answers: Record<string, () => unknown> = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () => files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
+    take_refused_items: () => [],
   };
-  const noop = () => {};
-  const value = {
-    ...base,
-    pulse,
-    addFiles: noop,
-    registerShot: noop,
-    skipActive: noop,
-    cancelSession: noop,
-    refill: noop,
-    dismissSummary: noop,
-    pushToast: () => '',
-    dismissToast: noop,
-    toggleSound: noop,
-    requestEndSession: noop,
-  } as DunkContextValue;
-  return (
-    <StubDunkContext.Provider value={value}>
-      <DunkCourt />
-    </StubDunkContext.Provider>
-  );
+  let next = 1;
+  const invoke = vi.fn(async (cmd: string) => (cmd === 'event_listen' ? next++ : (answers[cmd]?.() ?? null)));
+  window.hostBridge = { invoke, transformCallback: () => next++ };
+  window.hostEventRegistry = { unregisterListener() {} };
+  return { sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd) };
 }

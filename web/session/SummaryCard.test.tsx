@@ -40,11 +40,11 @@ function Probe() {
   return null;
 }
 
-function renderEnded(isFreeMode = false) {
+function renderEnded(isFreeMode = false, onExit?: () => void) {
   render(
     <DunkProvider initialFiles={[ball]} isFreeMode={isFreeMode}>
       <Probe />
-      <SummaryCard />
+      <SummaryCard onExit={onExit} />
       <ToastStack />
     </DunkProvider>,
   );
@@ -73,23 +73,32 @@ describe('SummaryCard', () => {
 
   it('opens the bin and closes the overlay inside the host', () => {
     window.hostBridge = { invoke, transformCallback: () => 1, desktop: 'linux' };
-    renderEnded();
+    const exit = vi.fn();
+    renderEnded(false, exit);
     expect(screen.getByRole('dialog').textContent).toContain('Envoyé dans la corbeille du bureau.');
     fireEvent.click(screen.getByText('🗑️ Ouvrir la corbeille'));
-    expect(invoke.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['open_recycle_bin', 'close_overlay']);
+    expect(invoke.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['open_recycle_bin']);
+    // The bin opens first, then the court is left (the overlay closes).
+    expect(exit).toHaveBeenCalledOnce();
+    expect(invoke.mock.invocationCallOrder[0]).toBeLessThan(exit.mock.invocationCallOrder[0]);
     expect(ctx.summary).toBeNull();
   });
 
-  it('shows only the closing button in free mode, which acts as Escape', () => {
+  it('shows only the closing button in free mode, which leaves the court as Escape does', () => {
     window.hostBridge = { invoke, transformCallback: () => 1 };
-    renderEnded(true);
+    const exit = vi.fn();
+    renderEnded(true, exit);
     const keys: string[] = [];
-    window.addEventListener('keydown', (e) => keys.push(e.key), { once: true });
+    const onKey = (e: KeyboardEvent) => keys.push(e.key);
+    window.addEventListener('keydown', onKey);
     expect(within(screen.getByRole('dialog')).getAllByRole('button').map((b) => b.textContent)).toEqual([
       'Confirmer et fermer [Échap]',
     ]);
     fireEvent.click(screen.getByText('Confirmer et fermer [Échap]'));
-    expect(keys).toEqual(['Escape']);
+    window.removeEventListener('keydown', onKey);
+    expect(exit).toHaveBeenCalledOnce();
+    expect(keys).toEqual([]);
+    expect(invoke).not.toHaveBeenCalled();
     expect(ctx.summary).toBeNull();
   });
 });

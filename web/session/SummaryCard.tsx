@@ -1,7 +1,6 @@
 // End-of-session card, drawn by the court over its frame while a summary is set.
 import type { SyntheticEvent } from 'react';
 import { invoke, isInsideHost } from '../shell/bridge';
-import { closeOverlay } from './closeOverlay';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
 import { formatDuration, formatScore, summaryWords } from './summaryText';
@@ -12,7 +11,8 @@ const stop = (e: SyntheticEvent) => e.stopPropagation();
 const secondaryButton =
   'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold whitespace-nowrap text-swish transition hover:bg-swish/30 active:scale-95';
 
-export function SummaryCard() {
+/** `onExit` leaves the court and closes the overlay holding it; a browser's court has none. */
+export function SummaryCard({ onExit }: { onExit?: () => void }) {
   const { summary, swishes, score, dismissSummary, refill } = useDunk();
   if (!summary) return null;
   const free = summary.isFreeMode;
@@ -27,14 +27,11 @@ export function SummaryCard() {
 
   const openBin = press(() => {
     void invoke('open_recycle_bin');
-    closeOverlay();
+    onExit?.();
   });
   const loadMore = press(() => refill(5));
-  const close = press(() => {
-    // Inside the host this button is the Escape key it names: every Escape
-    // handler (overlay root, court) takes the same road.
-    if (isInsideHost()) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
-  });
+  // Inside the overlay this button is the Escape key it names: it leaves the court.
+  const close = press(() => onExit?.());
 
   const host = isInsideHost();
   return (

@@ -20,7 +20,7 @@ it('needs the tick before installing, and hands over once the host is done', asy
   let finish!: () => void;
   const invoke = withHost(() => new Promise<void>((r) => (finish = r)));
   const onInstalled = vi.fn();
-  render(<InstallScreen onInstalled={onInstalled} />);
+  render(<InstallScreen onInstalled={onInstalled} onQuit={() => {}} />);
   const button = screen.getByRole('button', { name: INSTALL }) as HTMLButtonElement;
   expect(button.disabled).toBe(true);
   fireEvent.click(button);
@@ -43,7 +43,7 @@ it('says why an installation failed, under the buttons, until the next try', asy
   let pending!: () => void;
   withHost(() => answers.shift()?.() ?? new Promise<void>((r) => (pending = r)));
   const onInstalled = vi.fn();
-  render(<InstallScreen onInstalled={onInstalled} />);
+  render(<InstallScreen onInstalled={onInstalled} onQuit={() => {}} />);
   fireEvent.click(screen.getByLabelText("J'accepte les conditions et souhaite installer Hoopsweep"));
   const button = screen.getByRole('button', { name: INSTALL }) as HTMLButtonElement;
   const said = () => screen.queryByRole('alert')?.textContent ?? null;
@@ -73,7 +73,7 @@ it.each([
   ['linux', 'Utilitaire Linux de suppression sportive', 'la fonction Supprimer de votre gestionnaire de fichiers'],
 ] as const)('names the desktop the program says it runs on (%s)', (desktop, tagline, deleteCommand) => {
   withHost(() => Promise.resolve(), desktop);
-  render(<InstallScreen onInstalled={() => {}} />);
+  render(<InstallScreen onInstalled={() => {}} onQuit={() => {}} />);
   screen.getByText(tagline);
   expect(screen.getByText('1. Protection des données :').parentElement!.textContent).toBe(
     `1. Protection des données : Hoopsweep n'écrase jamais ${deleteCommand}. Un tir réussi déplace uniquement le fichier vers la corbeille standard.`,
@@ -83,7 +83,11 @@ it.each([
 
 it('"Quitter" only closes the overlay', () => {
   const invoke = withHost(() => Promise.resolve());
-  render(<InstallScreen onInstalled={() => {}} />);
+  const quit = vi.fn();
+  const installed = vi.fn();
+  render(<InstallScreen onInstalled={installed} onQuit={quit} />);
   fireEvent.click(screen.getByText('Quitter'));
-  expect(invoke.mock.calls.map(([cmd]) => cmd)).toEqual(['close_overlay']);
+  expect(quit).toHaveBeenCalledOnce();
+  expect(installed).not.toHaveBeenCalled();
+  expect(invoke).not.toHaveBeenCalled();
 });

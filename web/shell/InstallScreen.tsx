@@ -2,7 +2,6 @@
 import { useState } from 'react';
 import { invoke } from './bridge';
 import { desktopWords, type DesktopWords } from './desktopWords';
-import { closeOverlay } from '../session/closeOverlay';
 
 const terms = (words: DesktopWords): [string, string][] => [
   [
@@ -17,7 +16,13 @@ const terms = (words: DesktopWords): [string, string][] => [
   ],
 ];
 
-export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
+export interface InstallScreenProps {
+  onInstalled: () => void;
+  /** "Quitter": the overlay closes, nothing is installed. */
+  onQuit: () => void;
+}
+
+export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
   const [accepted, setAccepted] = useState(false);
   const [installing, setInstalling] = useState(false);
   // Why the last try failed, in the host's words; cleared by the next try.
@@ -88,7 +93,7 @@ export function InstallScreen({ onInstalled }: { onInstalled: () => void }) {
         <div className="mt-6 flex shrink-0 justify-end gap-3">
           <button
             type="button"
-            onClick={closeOverlay}
+            onClick={onQuit}
             className="rounded-lg border border-arena-700 bg-arena-850 px-4 py-2 text-xs font-semibold text-chalk-dim transition hover:text-chalk"
           >
             Quitter

@@ -8,10 +8,23 @@ vi.mock('../presentation/DunkCourt', async () => {
   const { useDunk } = await import('../session/DunkProvider');
   const made = { kind: 'swish', made: true, points: 100 } as const;
   return {
-    DunkCourt({ onFileDunked, transparent }: { onFileDunked?: (name: string, id: string) => void; transparent?: boolean }) {
+    DunkCourt({
+      onFileDunked,
+      onExit,
+      transparent,
+    }: {
+      onFileDunked?: (name: string, id: string) => void;
+      onExit?: () => void;
+      transparent?: boolean;
+    }) {
       const { queue, registerShot } = useDunk();
       return (
         <section data-testid="court" data-transparent={String(transparent)}>
+          <div>
+            <button type="button" onClick={onExit}>
+              Quitter le terrain
+            </button>
+          </div>
           {queue.map((file) => (
             <button
               key={file.id}
@@ -97,7 +110,7 @@ function fakeHost(answers: Record<string, Answer>) {
 
 const installed = { is_installed: true, is_onboarded: true };
 const ballLabels = () =>
-  Array.from(screen.getByTestId('court').querySelectorAll('button')).map((b) => b.getAttribute('aria-label'));
+  Array.from(screen.getByTestId('court').querySelectorAll(':scope > button')).map((b) => b.getAttribute('aria-label'));
 const dunk = (label: string) => act(async () => fireEvent.click(screen.getByRole('button', { name: label })));
 
 async function mount(host: ReturnType<typeof fakeHost>) {
@@ -290,6 +303,24 @@ describe('OverlayApp', () => {
     expect(host.sent('complete_onboarding')).toHaveLength(1);
     expect(host.sent('close_overlay')).toHaveLength(1);
     expect(screen.queryByText(/ÉCHAUFFEMENT/)).toBeNull();
+  });
+
+  it('closes once by each road out: the court, the installation screen\'s "Quitter", Escape there', async () => {
+    const host = fakeHost({ get_app_status: () => installed, get_target_files_info: () => [info('/d/a.pdf')] });
+    await mount(host);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Quitter le terrain' })));
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    // The showing is over: the host emptied its list, so did the court.
+    expect(ballLabels()).toEqual([]);
+    cleanup();
+
+    const first = fakeHost({ get_app_status: () => ({ is_installed: false, is_onboarded: false }) });
+    await mount(first);
+    fireEvent.click(await screen.findByText('Quitter'));
+    expect(first.sent('close_overlay')).toHaveLength(1);
+    expect(fireEvent.keyDown(window, { key: 'Escape' })).toBe(false);
+    expect(first.sent('close_overlay')).toHaveLength(2);
+    expect(first.sent('install_service')).toHaveLength(0);
   });
 
   it('lets an earlier close cancel the warm-up\'s own close', async () => {

@@ -1,13 +1,13 @@
 // The overlay root inside the desktop program: status, free mode and targets
-// from the host, the installation screen, the warm-up banners, and each
-// dunked file sent to the Recycle Bin.
+// from the host, the installation screen, the warm-up banners, each dunked file
+// sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from './bridge';
 import type { UnlistenFn } from './events';
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
-import { closeOverlay, onOverlayClose } from '../session/closeOverlay';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
+import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
 import type { FileItem } from '../session/types';
 
@@ -37,6 +37,12 @@ export interface Targets {
 }
 
 export const WARM_UP_CLOSE_MS = 2500;
+
+/**
+ * Why the overlay closes: the Escape key, a button that leaves (the court's quit buttons, its
+ * summary, the installation screen), or the end of the warm-up.
+ */
+export type CloseReason = 'escape' | 'quit' | 'warm-up';
 
 const NO_TARGETS: Targets = { files: [], balls: [] };
 
@@ -101,6 +107,27 @@ export function OverlayApp() {
   const failureNotices = useRef(new Set<string>());
   const closes = useRef(0);
   const warmUpClose = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // Whether the court is what the overlay shows (not the installation screen).
+  const courtShown = useRef(false);
+
+  // Every close goes through here, and each request sends the host one `close_overlay`: it hides
+  // the overlay, empties its list and leaves free mode; the page forgets the showing, and the
+  // next one mounts a fresh session and court.
+  const requestClose = useCallback((reason: CloseReason) => {
+    // Escape on the court clicks like the court's own buttons.
+    if (reason === 'escape' && courtShown.current) sessionSound().play('ui');
+    closes.current += 1;
+    binned.current.clear();
+    failureNotices.current.clear();
+    if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
+    warmUpClose.current = null;
+    setFreeMode(false);
+    setTargets(NO_TARGETS);
+    setDoneBanner(false);
+    setShowing((n) => n + 1);
+    void invoke('close_overlay');
+  }, []);
+  const leave = useCallback(() => requestClose('quit'), [requestClose]);
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
@@ -146,11 +173,11 @@ export function OverlayApp() {
       }).then(keep);
     });
 
+    // The overlay's one Escape listener. One Escape, one close: a second close would reach the
+    // host late and hide the overlay of the next selection.
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
-      // One Escape, one close: the court hears the same key and may have closed already. A
-      // second close would reach the host late and hide the overlay of the next selection.
-      if (!e.defaultPrevented) closeOverlay();
+      if (!e.defaultPrevented) requestClose('escape');
       // And Escape is ours: a key the page leaves unhandled goes back to the window, which may
       // already be hidden by then, and the web view would then skip the next key pressed.
       e.preventDefault();
@@ -158,27 +185,14 @@ export function OverlayApp() {
     const noMenu = (e: Event) => e.preventDefault();
     window.addEventListener('keydown', onKey);
     window.addEventListener('contextmenu', noMenu);
-    // Whoever closes the overlay, the host hides it, empties its list and leaves free mode.
-    const forget = onOverlayClose(() => {
-      closes.current += 1;
-      binned.current.clear();
-      failureNotices.current.clear();
-      if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
-      warmUpClose.current = null;
-      setFreeMode(false);
-      setTargets(NO_TARGETS);
-      setDoneBanner(false);
-      setShowing((n) => n + 1);
-    });
     return () => {
       alive = false;
       window.removeEventListener('keydown', onKey);
       window.removeEventListener('contextmenu', noMenu);
-      forget();
       if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
       for (const unlisten of unlisteners) void unlisten();
     };
-  }, [refreshTargets, takeRefused]);
+  }, [refreshTargets, takeRefused, requestClose]);
 
   // A handed item never vanishes in silence: the user is told which one and why.
   useEffect(() => {
@@ -217,17 +231,18 @@ export function OverlayApp() {
       setWarmUpDone(true);
       setDoneBanner(true);
       void invoke('complete_onboarding');
-      warmUpClose.current = setTimeout(closeOverlay, WARM_UP_CLOSE_MS);
+      warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
     }
-  }, []);
+  }, [requestClose]);
 
   const onInstalled = useCallback(() => {
     setShowInstall(false);
     refreshTargets();
   }, [refreshTargets]);
 
+  courtShown.current = appStatus != null && !showInstall;
   if (!appStatus) return null;
-  if (showInstall) return <InstallScreen onInstalled={onInstalled} />;
+  if (showInstall) return <InstallScreen onInstalled={onInstalled} onQuit={leave} />;
 
   const initialFiles = !freeMode && targets.balls.length > 0 ? targets.balls : undefined;
   if (wasFree.current && !freeMode && !initialFiles) campsLeft.current += 1;
@@ -240,7 +255,7 @@ export function OverlayApp() {
         {doneBanner && <WarmUpDoneBanner />}
         <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
           <div className="w-full max-w-[1100px]">
-            <DunkCourt onFileDunked={handleFileDunked} transparent />
+            <DunkCourt onFileDunked={handleFileDunked} onExit={leave} transparent />
           </div>
         </div>
         {/* Inside the host only a failed move to the bin or an item left out is worth a notice. */}

@@ -129,7 +129,7 @@ describe('mode badge', () => {
 });
 
 describe('training camp panels', () => {
-  const hud = { basketsInLevel: 8, swishesInLevel: 3, streakInLevel: 8, coldTriggered: false };
+  const hud = { basketsInLevel: 8, swishesInLevel: 3, streakInLevel: 8, coldTriggered: false, onQuit: () => {} };
 
   it('shows level 5 at 100 % from the eighth basket and pulses the timer from 10 s', () => {
     const { rerender, container } = render(<LevelHud levelIndex={4} {...hud} timeLeft={11} />);
@@ -145,20 +145,20 @@ describe('training camp panels', () => {
   it('offers the next level, or the MVP message after the last one', () => {
     const next = vi.fn();
     const { rerender } = render(
-      <LevelCompletePanel levelIndex={0} timeSpent={14} score={1234} onNextLevel={next} onReplay={() => {}} />,
+      <LevelCompletePanel levelIndex={0} timeSpent={14} score={1234} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />,
     );
     expect(screen.getByText('Niveau 1 : Les Fondations')).toBeTruthy();
     expect(screen.getByText('14s')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Niveau Suivant ➔' }));
     expect(next).toHaveBeenCalledOnce();
-    rerender(<LevelCompletePanel levelIndex={4} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} />);
+    rerender(<LevelCompletePanel levelIndex={4} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />);
     expect(screen.queryByRole('button', { name: 'Niveau Suivant ➔' })).toBeNull();
     expect(screen.getByText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")).toBeTruthy();
-    rerender(<LevelCompletePanel levelIndex={9} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} />);
+    rerender(<LevelCompletePanel levelIndex={9} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />);
     expect(screen.getByText('Niveau Terminé')).toBeTruthy();
   });
 
-  it('quits through a synthetic Escape and keeps presses from reaching the window', () => {
+  it('quits through its quit handler alone, no key raised, and keeps presses from reaching the window', () => {
     const keys: string[] = [];
     const onKey = (e: KeyboardEvent) => keys.push(e.key);
     const onUp = vi.fn();
@@ -166,11 +166,14 @@ describe('training camp panels', () => {
     window.addEventListener('pointerup', onUp);
     try {
       const retry = vi.fn();
-      render(<LevelFailedPanel levelIndex={3} reason="Temps écoulé" onRetry={retry} />);
+      const quit = vi.fn();
+      render(<LevelFailedPanel levelIndex={3} reason="Temps écoulé" onRetry={retry} onQuit={quit} />);
       fireEvent.click(screen.getByRole('button', { name: 'Recommencer (Niveau 1) 🔄' }));
       expect(retry).toHaveBeenCalledOnce();
+      expect(quit).not.toHaveBeenCalled();
       fireEvent.click(screen.getByRole('button', { name: 'Quitter [Échap]' }));
-      expect(keys).toEqual(['Escape']);
+      expect(quit).toHaveBeenCalledOnce();
+      expect(keys).toEqual([]);
       fireEvent.pointerUp(screen.getByTestId('level-failed'));
       expect(onUp).not.toHaveBeenCalled();
     } finally {

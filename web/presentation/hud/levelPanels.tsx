@@ -3,11 +3,6 @@ import { levelProgress, LOW_TIME_SECONDS, trainingLevels, type LevelCounters } f
 import { frenchText } from '../../theme/typography';
 import { formatScore } from './hudValues';
 
-/** Quitting takes the court's own Escape road (inside the host: level 1 again, overlay closed). */
-export function raiseEscape() {
-  window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
-}
-
 function QuitButton({ onQuit }: { onQuit: () => void }) {
   return (
     <button
@@ -27,7 +22,8 @@ export interface LevelHudProps {
   streakInLevel: number;
   coldTriggered: boolean;
   timeLeft: number;
-  onQuit?: () => void;
+  /** Leaves the court (inside the overlay: level 1 again, overlay closed). */
+  onQuit: () => void;
 }
 
 /**
@@ -74,7 +70,7 @@ export function LevelHud(p: LevelHudProps) {
       </div>
       {/* Only the button takes presses: the court stays playable under the panel. */}
       <div className="pointer-events-auto mt-2.5 flex justify-end">
-        <QuitButton onQuit={p.onQuit ?? raiseEscape} />
+        <QuitButton onQuit={p.onQuit} />
       </div>
     </div>
   );
@@ -127,7 +123,8 @@ export interface LevelCompletePanelProps {
   score: number;
   onNextLevel: () => void;
   onReplay: () => void;
-  onQuit?: () => void;
+  /** Leaves the court (inside the overlay: level 1 again, overlay closed). */
+  onQuit: () => void;
 }
 
 export function LevelCompletePanel(p: LevelCompletePanelProps) {
@@ -149,7 +146,7 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
       )}
       <div className="flex flex-wrap justify-center gap-2">
         <SecondaryButton onClick={p.onReplay}>Rejouer ce niveau 🔄</SecondaryButton>
-        <QuitButton onQuit={p.onQuit ?? raiseEscape} />
+        <QuitButton onQuit={p.onQuit} />
       </div>
     </PanelShell>
   );
@@ -168,7 +165,8 @@ export interface LevelFailedPanelProps {
   levelIndex: number;
   reason: string;
   onRetry: () => void;
-  onQuit?: () => void;
+  /** Leaves the court (inside the overlay: level 1 again, overlay closed). */
+  onQuit: () => void;
 }
 
 export function LevelFailedPanel(p: LevelFailedPanelProps) {
@@ -179,7 +177,7 @@ export function LevelFailedPanel(p: LevelFailedPanelProps) {
       <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(level?.title ?? 'Défi Manqué')}</div>
       <p className="text-[13px] text-chalk-dim">{frenchText(p.reason)}</p>
       <PrimaryButton onClick={p.onRetry}>Recommencer (Niveau 1) 🔄</PrimaryButton>
-      <QuitButton onQuit={p.onQuit ?? raiseEscape} />
+      <QuitButton onQuit={p.onQuit} />
     </PanelShell>
   );
 }

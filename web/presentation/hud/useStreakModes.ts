@@ -1,5 +1,12 @@
 import { useCallback, useRef, useState } from 'react';
-import { modeStep, resetModes as freshModes, type ColorMode, type ModeState, type ShotResultLike } from '../../court/modes';
+import {
+  modeStep,
+  resetModes as freshModes,
+  type ColorMode,
+  type ModeState,
+  type ModeStep,
+  type ShotResultLike,
+} from '../../court/modes';
 
 /**
  * The court's mode counters: a ref for the frame loop and the shot handlers,
@@ -11,8 +18,8 @@ export function useStreakModes() {
   const [sunsetMisses, setSunsetMisses] = useState(0);
   const [iceTrigger, setIceTrigger] = useState(0);
 
-  const stepModes = useCallback((shot: ShotResultLike) => {
-    const step = modeStep(modesRef.current, shot);
+  /** Takes in a mode step worked out elsewhere (the end of a shot). */
+  const commitModes = useCallback((step: ModeStep) => {
     modesRef.current = step.state;
     setMode(step.state.mode);
     setSunsetMisses(step.state.sunsetMisses);
@@ -20,11 +27,13 @@ export function useStreakModes() {
     return step;
   }, []);
 
+  const stepModes = useCallback((shot: ShotResultLike) => commitModes(modeStep(modesRef.current, shot)), [commitModes]);
+
   const resetModes = useCallback(() => {
     modesRef.current = freshModes();
     setMode('normal');
     setSunsetMisses(0);
   }, []);
 
-  return { mode, sunsetMisses, iceTrigger, modesRef, stepModes, resetModes };
+  return { mode, sunsetMisses, iceTrigger, modesRef, stepModes, commitModes, resetModes };
 }
