@@ -3,69 +3,34 @@
 #include "intake.h"
 #include "registration.h"
 #include "settings.h"
-#include "window_config.h"
 
 namespace hoopsweep {
-
-std::vector<std::string> HostState::targetsSnapshot() {
-    std::lock_guard lock(targetsMutex_);
-    return targets_.paths();
-}
-
-void HostState::clearTargets() {
-    std::lock_guard lock(targetsMutex_);
-    targets_.clear();
-}
-
-bool HostState::freeMode() {
-    std::lock_guard lock(freeModeMutex_);
-    return freeMode_;
-}
-
-void HostState::setFreeMode(bool enabled) {
-    std::lock_guard lock(freeModeMutex_);
-    freeMode_ = enabled;
-}
-
-bool HostState::toggleFreeMode() {
-    std::lock_guard lock(freeModeMutex_);
-    freeMode_ = !freeMode_;
-    return freeMode_;
-}
-
-Window* Host::mainWindow() { return platform.windows.find(kMainWindowLabel); }
-
-unsigned long long Host::subscribe(const std::string& event) {
-    std::lock_guard lock(subscriptionsMutex_);
-    const auto id = nextSubscription_++;
-    subscriptions_.emplace(id, event);
-    return id;
-}
-
-void Host::unsubscribe(const std::string& event, unsigned long long id) {
-    std::lock_guard lock(subscriptionsMutex_);
-    auto it = subscriptions_.find(id);
-    if (it != subscriptions_.end() && it->second == event) subscriptions_.erase(it);
-}
-
-std::size_t Host::subscriptionCount() {
-    std::lock_guard lock(subscriptionsMutex_);
-    return subscriptions_.size();
-}
-
 namespace {
+
+using namespace page_api;
+
+bool isBoolean(const Json& value) { return value.is_boolean(); }
+bool isText(const Json& value) { return value.is_string(); }
+bool isInteger(const Json& value) { return value.is_number_integer(); }
+bool isUnsigned(const Json& value) { return value.is_number_unsigned(); }
+
+constexpr ArgumentRule kEnabledFlag{"enabled", isBoolean, "un booléen"};
+constexpr ArgumentRule kPathText{"path", isText, "un texte"};
+constexpr ArgumentRule kEventName{"event", isText, "un texte"};
 
 CommandResult badArgument(std::string_view command, std::string_view member, std::string_view type) {
     return CommandResult::failure("argument invalide pour " + std::string(command) + " : « " + std::string(member) +
                                   " » doit être " + std::string(type));
 }
 
-// Returns the member when present with the right JSON type.
-const Json* member(const Json& args, const char* name, Json::value_t type) {
-    if (!args.is_object()) return nullptr;
-    auto it = args.find(name);
-    if (it == args.end()) return nullptr;
-    return it->type() == type ? &*it : nullptr;
+// The first rule `args` breaks, as the page's error; empty when all hold.
+std::optional<CommandResult> checkArguments(const Command& command, const Json& args) {
+    for (const ArgumentRule& rule : command.arguments) {
+        const auto it = args.is_object() ? args.find(rule.member) : args.end();
+        if (!args.is_object() || it == args.end() || !rule.accepts(*it))
+            return badArgument(command.name, rule.member, rule.expected);
+    }
+    return std::nullopt;
 }
 
 Json statusJson(const AppConfig& c) {
@@ -75,80 +40,70 @@ Json statusJson(const AppConfig& c) {
     return j;
 }
 
+CommandResult fromError(const MaybeError& error, Json success) {
+    return error ? CommandResult::failure(*error) : CommandResult::success(std::move(success));
+}
+
+const std::vector<Command> kTable = {
+    {kGetAppStatus, {},
+     [](Host& host, const Json&) { return CommandResult::success(statusJson(loadSettings(host.platform.folders))); }},
+    {kGetFreeMode, {}, [](Host& host, const Json&) { return CommandResult::success(host.state.freeMode()); }},
+    {kSetFreeMode, {kEnabledFlag},
+     [](Host& host, const Json& args) {
+         const bool value = args["enabled"].get<bool>();
+         host.state.setFreeMode(value);
+         host.platform.events.emit(kFreeModeChanged, value);
+         return CommandResult::success(nullptr);
+     }},
+    {kGetTargetFilesInfo, {},
+     [](Host& host, const Json&) {
+         Json list = Json::array();
+         for (const FileInfo& info : describeTargets(host)) list.push_back(toJson(info));
+         return CommandResult::success(std::move(list));
+     }},
+    {kTakeRefusedItems, {},
+     [](Host& host, const Json&) {
+         Json list = Json::array();
+         for (const RefusedItem& item : takeRefusedItems(host))
+             list.push_back(Json{{"path", item.path}, {"reason", item.reason}});
+         return CommandResult::success(std::move(list));
+     }},
+    {kSendToRecycleBin, {kPathText},
+     [](Host& host, const Json& args) { return fromError(sendToRecycleBin(host, args["path"].get<std::string>()), true); }},
+    {kOpenRecycleBin, {},
+     [](Host& host, const Json&) {
+         openRecycleBin(host);
+         return CommandResult::success(nullptr);
+     }},
+    {kCompleteOnboarding, {},
+     [](Host& host, const Json&) {
+         updateSettings(host.platform.folders, [](AppConfig& config) { config.is_onboarded = true; });
+         return CommandResult::success(true);
+     }},
+    {kCloseOverlay, {},
+     [](Host& host, const Json&) {
+         if (Window* window = host.mainWindow()) window->hide();
+         host.state.clearTargets();
+         host.state.setFreeMode(false);
+         return CommandResult::success(nullptr);
+     }},
+    {kInstallService, {}, [](Host& host, const Json&) { return fromError(installService(host), true); }},
+    {kEventListen, {kEventName, {"handler", isInteger, "un nombre"}},
+     [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},
+    {kEventUnlisten, {kEventName, {"eventId", isUnsigned, "un nombre"}},
+     [](Host&, const Json&) { return CommandResult::success(nullptr); }},
+};
+
 }  // namespace
 
+std::span<const Command> commandTable() { return kTable; }
+
 CommandResult Host::dispatch(std::string_view name, const Json& args) {
-    if (name == "get_app_status") return CommandResult::success(statusJson(loadSettings(platform.folders)));
-
-    if (name == "get_free_mode") return CommandResult::success(state.freeMode());
-
-    if (name == "set_free_mode") {
-        const Json* enabled = member(args, "enabled", Json::value_t::boolean);
-        if (!enabled) return badArgument(name, "enabled", "un booléen");
-        const bool value = enabled->get<bool>();
-        state.setFreeMode(value);
-        platform.events.emit(kFreeModeChanged, value);
-        return CommandResult::success(nullptr);
+    for (const Command& command : kTable) {
+        if (command.name != name) continue;
+        if (auto refusal = checkArguments(command, args)) return std::move(*refusal);
+        return command.run(*this, args);
     }
-
-    if (name == "get_target_files_info") {
-        Json list = Json::array();
-        for (const FileInfo& info : describeTargets(*this)) list.push_back(toJson(info));
-        return CommandResult::success(std::move(list));
-    }
-
-    if (name == "take_refused_items") {
-        Json list = Json::array();
-        for (const RefusedItem& item : takeRefusedItems(*this)) list.push_back(Json{{"path", item.path}, {"reason", item.reason}});
-        return CommandResult::success(std::move(list));
-    }
-
-    if (name == "send_to_recycle_bin") {
-        const Json* path = member(args, "path", Json::value_t::string);
-        if (!path) return badArgument(name, "path", "un texte");
-        if (MaybeError error = sendToRecycleBin(*this, path->get<std::string>())) return CommandResult::failure(*error);
-        return CommandResult::success(true);
-    }
-
-    if (name == "open_recycle_bin") {
-        openRecycleBin(*this);
-        return CommandResult::success(nullptr);
-    }
-
-    if (name == "complete_onboarding") {
-        updateSettings(platform.folders, [](AppConfig& config) { config.is_onboarded = true; });
-        return CommandResult::success(true);
-    }
-
-    if (name == "close_overlay") {
-        if (Window* window = mainWindow()) window->hide();
-        state.clearTargets();
-        state.setFreeMode(false);
-        return CommandResult::success(nullptr);
-    }
-
-    if (name == "install_service") {
-        if (MaybeError error = installService(*this)) return CommandResult::failure(*error);
-        return CommandResult::success(true);
-    }
-
-    if (name == "event_listen") {
-        const Json* event = member(args, "event", Json::value_t::string);
-        if (!event) return badArgument(name, "event", "un texte");
-        if (!args.contains("handler") || !args["handler"].is_number_integer())
-            return badArgument(name, "handler", "un nombre");
-        return CommandResult::success(subscribe(event->get<std::string>()));
-    }
-
-    if (name == "event_unlisten") {
-        const Json* event = member(args, "event", Json::value_t::string);
-        if (!event) return badArgument(name, "event", "un texte");
-        if (!args.contains("eventId") || !args["eventId"].is_number_unsigned())
-            return badArgument(name, "eventId", "un nombre");
-        unsubscribe(event->get<std::string>(), args["eventId"].get<unsigned long long>());
-        return CommandResult::success(nullptr);
-    }
-
     return CommandResult::failure("commande inconnue : " + std::string(name));
 }
 

@@ -1,113 +1,31 @@
-// The host's shared state and the command set the page calls.
+// The commands the page calls, as one table of names, argument checks and handlers; the
+// host's state they work on is in host.h.
 #pragma once
 
-#include <map>
-#include <mutex>
-#include <string>
+#include <span>
 #include <string_view>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
-#include "platform/seam.h"
+#include "host.h"
+#include "page_api.h"
 
 namespace hoopsweep {
 
-inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
-inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";
+using page_api::kFilesUpdated;
+using page_api::kFreeModeChanged;
 
-// An item a start handed over that did not join the list, and why; the page tells the user.
-struct RefusedItem {
-    std::string path;
-    std::string reason;
-    bool operator==(const RefusedItem&) const = default;
+// A member the page must send, and the text that names its type in the refusal.
+struct ArgumentRule {
+    const char* member;
+    bool (*accepts)(const Json& value);
+    std::string_view expected;
 };
 
-// The ordered, duplicate-free list of paths to play; the index keeps duplicate tests cheap
-// when a whole folder's worth of items arrives. The items refused meanwhile wait beside it
-// until the page takes them.
-class TargetList {
-public:
-    bool contains(const std::string& path) const { return index_.contains(path); }
-    // Appends unless an equal entry exists; returns whether it was added.
-    bool add(std::string path) {
-        if (!index_.insert(path).second) return false;
-        paths_.push_back(std::move(path));
-        return true;
-    }
-    void clear() {
-        paths_.clear();
-        index_.clear();
-        refused_.clear();
-    }
-    bool empty() const { return paths_.empty(); }
-    const std::vector<std::string>& paths() const { return paths_; }
-
-    void refuse(RefusedItem item) { refused_.push_back(std::move(item)); }
-    std::vector<RefusedItem> takeRefused() { return std::exchange(refused_, {}); }
-
-private:
-    std::vector<std::string> paths_;
-    std::unordered_set<std::string> index_;
-    std::vector<RefusedItem> refused_;
+struct Command {
+    std::string_view name;
+    std::vector<ArgumentRule> arguments;  // checked in order, before the handler runs
+    CommandResult (*run)(Host& host, const Json& args);
 };
 
-// Two members, each behind its own lock; no code path holds both locks at once.
-class HostState {
-public:
-    // Runs `f` with the target list locked. Keep window operations and events outside.
-    template <class F>
-    decltype(auto) withTargets(F&& f) {
-        std::lock_guard lock(targetsMutex_);
-        return f(targets_);
-    }
-    std::vector<std::string> targetsSnapshot();
-    void clearTargets();
-
-    bool freeMode();
-    void setFreeMode(bool enabled);
-    // Read, negate and store under one lock, so concurrent flips are never lost.
-    bool toggleFreeMode();
-
-private:
-    std::mutex targetsMutex_;
-    TargetList targets_;
-    std::mutex freeModeMutex_;
-    bool freeMode_ = false;
-};
-
-// Either a JSON value or an error text for the page.
-struct CommandResult {
-    bool ok = true;
-    Json value;
-    std::string error;
-
-    static CommandResult success(Json v) { return {true, std::move(v), {}}; }
-    static CommandResult failure(std::string e) { return {false, nullptr, std::move(e)}; }
-};
-
-class Host {
-public:
-    explicit Host(Platform& platform) : platform(platform) {}
-
-    Platform& platform;
-    HostState state;
-
-    // Routes one page call: exact, case-sensitive names; arguments are checked before
-    // anything runs. Safe to call from any thread.
-    CommandResult dispatch(std::string_view name, const Json& args);
-
-    // Page event subscriptions (the bridge's listen/unlisten).
-    unsigned long long subscribe(const std::string& event);
-    void unsubscribe(const std::string& event, unsigned long long id);
-    std::size_t subscriptionCount();
-
-    Window* mainWindow();
-
-private:
-    std::mutex subscriptionsMutex_;
-    std::map<unsigned long long, std::string> subscriptions_;
-    unsigned long long nextSubscription_ = 1;
-};
+std::span<const Command> commandTable();
 
 }  // namespace hoopsweep

@@ -1,5 +1,9 @@
 #include "embedded_assets.h"
 
+#include <stdexcept>
+
+#include "lib/app.h"
+
 #ifndef HOOPSWEEP_ASSETS_RAW
 #include <brotli/decode.h>
 #endif
@@ -56,6 +60,19 @@ std::optional<Asset> loadAsset(std::string_view path) {
         return Asset{std::move(*bytes), mimeTypeFor(path)};
     }
     return std::nullopt;
+}
+
+AssetMap loadEmbeddedAssets() {
+    AssetMap assets;
+    buildContextOnLargeStack([&assets] {
+        for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
+            const std::string name = kEmbeddedAssets[i].name;
+            auto asset = loadAsset(name);
+            if (!asset) throw std::runtime_error("embedded asset " + name + " is damaged");
+            assets.emplace(name, std::move(*asset));
+        }
+    });
+    return assets;
 }
 
 }  // namespace hoopsweep

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +26,11 @@ struct Asset {
 
 // Decompresses the asset served at `path` ("/index.html", "index.html"); empty when unknown.
 std::optional<Asset> loadAsset(std::string_view path);
+
+// Every asset by name.
+using AssetMap = std::map<std::string, Asset, std::less<>>;
+
+// Decompresses every embedded asset; ends the program when one is damaged.
+AssetMap loadEmbeddedAssets();
 
 }  // namespace hoopsweep

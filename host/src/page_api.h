@@ -8,19 +8,32 @@
 
 namespace hoopsweep::page_api {
 
+inline constexpr std::string_view kGetAppStatus = "get_app_status";
+inline constexpr std::string_view kGetFreeMode = "get_free_mode";
+inline constexpr std::string_view kSetFreeMode = "set_free_mode";
+inline constexpr std::string_view kGetTargetFilesInfo = "get_target_files_info";
+inline constexpr std::string_view kTakeRefusedItems = "take_refused_items";
+inline constexpr std::string_view kSendToRecycleBin = "send_to_recycle_bin";
+inline constexpr std::string_view kOpenRecycleBin = "open_recycle_bin";
+inline constexpr std::string_view kCompleteOnboarding = "complete_onboarding";
+inline constexpr std::string_view kCloseOverlay = "close_overlay";
+inline constexpr std::string_view kInstallService = "install_service";
+inline constexpr std::string_view kEventListen = "event_listen";
+inline constexpr std::string_view kEventUnlisten = "event_unlisten";
+
 inline constexpr std::array<std::string_view, 12> kCommands = {
-    "get_app_status",
-    "get_free_mode",
-    "set_free_mode",
-    "get_target_files_info",
-    "take_refused_items",
-    "send_to_recycle_bin",
-    "open_recycle_bin",
-    "complete_onboarding",
-    "close_overlay",
-    "install_service",
-    "event_listen",
-    "event_unlisten",
+    kGetAppStatus,
+    kGetFreeMode,
+    kSetFreeMode,
+    kGetTargetFilesInfo,
+    kTakeRefusedItems,
+    kSendToRecycleBin,
+    kOpenRecycleBin,
+    kCompleteOnboarding,
+    kCloseOverlay,
+    kInstallService,
+    kEventListen,
+    kEventUnlisten,
 };
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";

@@ -152,11 +152,25 @@ TEST(Router, EventSubscriptionsGetDistinctIdsAndUnsubscribe) {
     const Json a = t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
     const Json b = t.call("event_listen", {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
     ASSERT_TRUE(a.is_number_unsigned());
+    ASSERT_TRUE(b.is_number_unsigned());
     EXPECT_NE(a, b);
-    EXPECT_EQ(t.host.subscriptionCount(), 2u);
     EXPECT_EQ(t.call("event_unlisten", {{"event", "hoopsweep:files_updated"}, {"eventId", a}}), Json(nullptr));
-    EXPECT_EQ(t.host.subscriptionCount(), 1u);
+    // Dropping one twice, or one never given, is harmless; ids are never handed out again.
+    EXPECT_EQ(t.call("event_unlisten", {{"event", "hoopsweep:files_updated"}, {"eventId", a}}), Json(nullptr));
+    EXPECT_EQ(t.call("event_unlisten", {{"event", "hoopsweep:files_updated"}, {"eventId", 999u}}), Json(nullptr));
+    const Json c = t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"handler", 5}});
+    ASSERT_TRUE(c.is_number_unsigned());
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
     EXPECT_TRUE(t.call("event_listen", {{"event", 1}, {"handler", 3}}).contains("error"));
+    EXPECT_TRUE(t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"handler", "3"}}).contains("error"));
+    EXPECT_TRUE(t.call("event_unlisten", {{"event", "hoopsweep:files_updated"}, {"eventId", -1}}).contains("error"));
+}
+
+TEST(Router, TheTableHoldsExactlyThePagesCommands) {
+    std::vector<std::string_view> names;
+    for (const Command& command : commandTable()) names.push_back(command.name);
+    EXPECT_EQ(names, std::vector<std::string_view>(page_api::kCommands.begin(), page_api::kCommands.end()));
 }
 
 TEST(HostState, ConcurrentFlipsAreNeverLost) {

@@ -28,8 +28,8 @@
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/thunar_actions.h"
-#include "platform/gtk/workers.h"
 #include "settings.h"
+#include "worker_pool.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::gtk;
@@ -816,12 +816,12 @@ TEST(RecycleBin, ASecondSendTellsThePageTheItemIsGone) {
     fs::remove_all(home / "roaming");
 }
 
-TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
+TEST(WorkerPool, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
     // As at quitting: the main thread stops the workers while one of them is half way
     // through a command that needs the main loop, then answers on it.
     const std::vector<std::string> order = runOnMainThread([] {
         std::vector<std::string> seen;  // main thread only
-        CommandWorkers workers(4);
+        WorkerPool workers(4);
         std::promise<void> started;
         workers.push([&] {
             started.set_value();
@@ -829,7 +829,7 @@ TEST(CommandWorkers, StoppingWaitsForACommandThatWaitsForTheMainLoop) {
             postToMainThread([&] { seen.push_back("answer"); });
         });
         started.get_future().wait();
-        workers.stop();
+        workers.stop(postToMainThread, [] { g_main_context_iteration(nullptr, TRUE); });
         workers.push([&] { seen.push_back("too late"); });
         seen.push_back("stopped");
         return seen;

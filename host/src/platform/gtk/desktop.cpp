@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "bridge.h"
-#include "embedded_assets.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "page_host.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/software_painting.h"
 #include "platform/gtk/window_form.h"
-#include "platform/gtk/workers.h"
+#include "product.h"
 #include "window_config.h"
 
 namespace hoopsweep::gtk {
@@ -92,15 +92,6 @@ Window* GtkWindows::find(std::string_view label) {
     return label == kMainWindowLabel && main ? main.get() : nullptr;
 }
 
-// ---- events -------------------------------------------------------------------------
-
-void GtkEvents::emit(std::string_view event, const Json& payload) {
-    std::string script = emitScript(event, payload);
-    postToMainThread([this, script = std::move(script)] {
-        if (view) webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-    });
-}
-
 void GtkApplicationExit::exit(int exitCode) {
     code = exitCode;
     postToMainThread([this] { g_application_quit(app); });
@@ -110,9 +101,16 @@ namespace {
 
 // ---- the desktop program --------------------------------------------------------------
 
-class Desktop {
+class Desktop : private PagePort {
 public:
-    Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) { exit_.app = app; }
+    Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
+        exit_.app = app;
+        page_.onFirstAnswer(noteFirstAnswer);
+        page_.onSecondInstanceBatch([this](const std::vector<LaterProcess>& batch) {
+            useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
+            onSecondInstances(host_, batch);
+        });
+    }
 
     int run(int argc, char** argv) {
         g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
@@ -120,7 +118,7 @@ public:
         g_application_hold(app_);
         const int status = g_application_run(app_, argc, argv);
         // Before any member goes: a command may still be running on a worker.
-        workers_.stop();
+        page_.finishCommands([] { g_main_context_iteration(nullptr, TRUE); });
         return exit_.code != 0 ? exit_.code : status;
     }
 
@@ -128,29 +126,37 @@ private:
     GApplication* app_;
     bool automation_;
     bool started_ = false;
-    bool answeredOnce_ = false;
-    // Later processes waiting for the main loop (touched on the main thread only).
-    std::vector<LaterProcess> pendingLater_;
-    bool laterScheduled_ = false;
-    // The activation token of the latest later process, used when the overlay comes up.
+    // The activation token of the latest second instance, used when the overlay comes up.
     std::string pendingToken_;
+    WebKitWebView* view_ = nullptr;
+    GtkWidget* window_ = nullptr;
 
     GtkWindows windows_;
-    GtkEvents events_;
     GtkRecycleBin bin_;
     GtkFolders folders_;
     GtkNotifier notifier_;
     GtkShellIntegration shell_;
     GtkTray tray_;
     GtkApplicationExit exit_;
-    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
-    Host host_{platform_};
     // Declared after everything the commands use, so it goes before any of it.
-    CommandWorkers workers_{4};
+    HostedPage hosted_{*this, windows_, bin_, folders_, notifier_, shell_, tray_, exit_, loadEmbeddedAssets()};
+    Host& host_ = hosted_.host;
+    PageHost& page_ = hosted_.page;
 
-    std::map<std::string, Asset, std::less<>> assets_;
-    WebKitWebView* view_ = nullptr;
-    GtkWidget* window_ = nullptr;
+    std::string_view origin() const override { return kSchemeOrigin; }
+    void evaluate(const std::string& script) override {
+        if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    void post(std::function<void()> task) override { postToMainThread(std::move(task)); }
+    void postWhenIdle(std::function<void()> task) override {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
 
     static int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, Desktop* self) {
         gint argc = 0;
@@ -167,37 +173,15 @@ private:
         } else {
             if (std::string token = activationToken(g_application_command_line_get_platform_data(commandLine)); !token.empty())
                 self->pendingToken_ = std::move(token);
-            // Answer the later process at once so it can exit; its files are taken on the
-            // main loop, together with any other later process that arrived meanwhile.
+            // Answer the second instance at once so it can exit; its files are taken on the
+            // main loop, together with any other second instance that arrived meanwhile.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            self->pendingLater_.push_back(LaterProcess{std::move(args), cwd ? cwd : ""});
-            if (!self->laterScheduled_) {
-                self->laterScheduled_ = true;
-                g_idle_add(takeLaterProcesses, self);
-            }
+            self->page_.queueSecondInstance(LaterProcess{std::move(args), cwd ? cwd : ""});
         }
         return 0;
     }
 
-    static gboolean takeLaterProcesses(gpointer data) {
-        auto* self = static_cast<Desktop*>(data);
-        std::vector<LaterProcess> batch;
-        batch.swap(self->pendingLater_);
-        self->laterScheduled_ = false;
-        useActivationToken(GTK_WINDOW(self->window_), std::exchange(self->pendingToken_, {}));
-        onSecondInstances(self->host_, batch);
-        return G_SOURCE_REMOVE;
-    }
-
     void startUp(const std::vector<std::string>& args) {
-        buildContextOnLargeStack([this] {
-            for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
-                const std::string name = kEmbeddedAssets[i].name;
-                auto asset = loadAsset(name);
-                if (!asset) throw std::runtime_error("embedded asset " + name + " is damaged");
-                assets_.emplace(name, std::move(*asset));
-            }
-        });
         createWindow();
         if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
         addTrayActions(app_, host_);
@@ -213,9 +197,9 @@ private:
         g_object_unref(manager);
         // One page, loaded once and kept: no need for page caches.
         webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-        webkit_web_context_register_uri_scheme(context, std::string(kAssetScheme).c_str(), serveAsset, this, nullptr);
+        webkit_web_context_register_uri_scheme(context, std::string(kPageScheme).c_str(), serveAsset, this, nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-        webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kAssetScheme).c_str());
+        webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kPageScheme).c_str());
         if (automation_) {
             webkit_web_context_set_automation_allowed(context, TRUE);
             g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), this);
@@ -252,7 +236,6 @@ private:
         g_object_unref(content);
         g_object_unref(settings);
         g_object_unref(context);
-        events_.view = view_;
         if (!accelerate) keepSoftwarePaintingExact(view_);
 
         const GdkRGBA clear{0, 0, 0, 0};
@@ -285,8 +268,7 @@ private:
         gtk_widget_show(GTK_WIDGET(view_));
         windows_.main = std::make_unique<GtkOverlayWindow>(window);
 
-        const std::string uri = std::string(kAssetOrigin) + "/" + std::string(config.content);
-        webkit_web_view_load_uri(view_, uri.c_str());
+        webkit_web_view_load_uri(view_, page_.pageUrl().c_str());
         if (config.visible) gtk_widget_show(window_);
     }
 
@@ -300,12 +282,12 @@ private:
     }
 
     void setWindowIcon(GtkWindow* window) {
-        auto it = assets_.find("favicon.svg");
-        if (it == assets_.end()) return;
+        const Asset* favicon = page_.assetNamed("favicon.svg");
+        if (!favicon) return;
         GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_mime_type("image/svg+xml", nullptr);
         if (!loader) return;
         gdk_pixbuf_loader_set_size(loader, 128, 128);
-        const auto& bytes = it->second.bytes;
+        const auto& bytes = favicon->bytes;
         if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
             gdk_pixbuf_loader_close(loader, nullptr)) {
             if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
@@ -317,37 +299,31 @@ private:
 
     static void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
         auto* self = static_cast<Desktop*>(data);
-        std::string path = webkit_uri_scheme_request_get_path(request);
-        while (!path.empty() && path.front() == '/') path.erase(0, 1);
-        if (path.empty()) path = "index.html";
-        auto it = self->assets_.find(path);
-        if (it == self->assets_.end()) {
-            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", path.c_str());
+        const gchar* uri = webkit_uri_scheme_request_get_uri(request);
+        const Asset* asset = self->page_.assetFor(uri ? uri : "");
+        if (!asset) {
+            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", webkit_uri_scheme_request_get_path(request));
             webkit_uri_scheme_request_finish_error(request, error);
             g_error_free(error);
             return;
         }
-        const Asset& asset = it->second;
-        GInputStream* stream = g_memory_input_stream_new_from_data(asset.bytes.data(), asset.bytes.size(), nullptr);
-        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(asset.bytes.size()),
-                                         std::string(asset.mimeType).c_str());
+        GInputStream* stream = g_memory_input_stream_new_from_data(asset->bytes.data(), asset->bytes.size(), nullptr);
+        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(asset->bytes.size()),
+                                         std::string(asset->mimeType).c_str());
         g_object_unref(stream);
     }
 
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   Desktop*) {
+                                   Desktop* self) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        // The overlay only ever shows its own page; a dropped file or a stray link must
-        // not replace it.
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        const std::string_view target = uri ? uri : "";
-        if (target.starts_with(std::string(kAssetOrigin) + "/") || target == "about:blank") return FALSE;
+        if (self->page_.allowsNavigation(uri ? uri : "")) return FALSE;
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -357,41 +333,24 @@ private:
     }
 
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, Desktop* self) {
-        // Only our own page may call the host.
-        const gchar* pageUri = webkit_web_view_get_uri(self->view_);
-        if (!pageUri || !std::string_view(pageUri).starts_with(std::string(kAssetOrigin) + "/")) return;
         JSCValue* value = webkit_javascript_result_get_js_value(result);
         if (!jsc_value_is_string(value)) return;
         gchar* text = jsc_value_to_string(value);
-        std::optional<BridgeCall> call = parseBridgeMessage(text ? text : "");
+        const gchar* pageUri = webkit_web_view_get_uri(self->view_);
+        self->page_.receive(pageUri ? pageUri : "", text ? text : "");
         g_free(text);
-        if (!call) return;
-        self->workers_.push([self, call = std::move(*call)] { self->runCommand(call); });
-    }
-
-    // Runs on a worker thread: commands may touch the disk; the answer goes back on the main loop.
-    void runCommand(const BridgeCall& call) {
-        const CommandResult result = host_.dispatch(call.cmd, call.args);
-        std::string script = replyScript(call.id, result);
-        postToMainThread([self = this, script = std::move(script)] {
-            webkit_web_view_evaluate_javascript(self->view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr);
-            self->noteFirstAnswer();
-        });
     }
 
     // Benchmarks read the monotonic time of the first answered command from standard error.
-    void noteFirstAnswer() {
-        if (answeredOnce_) return;
-        answeredOnce_ = true;
+    static void noteFirstAnswer() {
         if (g_getenv("HOOPSWEEP_BENCH"))
             std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
     }
 
     static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {
         WebKitApplicationInfo* info = webkit_application_info_new();
-        webkit_application_info_set_name(info, std::string(kApplication.productName).c_str());
-        webkit_application_info_set_version(info, 1, 0, 0);
+        webkit_application_info_set_name(info, std::string(product::kName).c_str());
+        webkit_application_info_set_version(info, product::kVersionMajor, product::kVersionMinor, product::kVersionPatch);
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
         g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), self);

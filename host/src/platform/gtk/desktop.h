@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -33,12 +32,6 @@ class GtkWindows : public WindowRegistry {
 public:
     std::unique_ptr<GtkOverlayWindow> main;
     Window* find(std::string_view label) override;
-};
-
-class GtkEvents : public EventSink {
-public:
-    WebKitWebView* view = nullptr;
-    void emit(std::string_view event, const Json& payload) override;
 };
 
 class GtkRecycleBin : public RecycleBin {

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "product.h"
+
 namespace {
 
-constexpr const char* kIdentifier = "com.hoopsweep.installer";
+constexpr const char* kIdentifier = HOOPSWEEP_IDENTIFIER;
 constexpr const char* kObjectPath = "/com/hoopsweep/installer";
 constexpr const char* kCommandLinePath = "/com/hoopsweep/installer/CommandLine";
 constexpr const char* kModuleName = "libhoopsweep-desktop.so";

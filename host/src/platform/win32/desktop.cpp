@@ -1,10 +1,9 @@
 #include "platform/win32/desktop.h"
 
-#include <thread>
-
 #include "commands.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "page_host.h"
 #include "platform/win32/overlay_window.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
@@ -12,21 +11,6 @@
 
 namespace hoopsweep::win32 {
 namespace {
-
-class PageEvents : public EventSink {
-public:
-    PageEvents(UiThread& ui, WebView*& view) : ui_(ui), view_(view) {}
-    void emit(std::string_view event, const Json& payload) override {
-        // Events before the page exists have no listener to reach; they are dropped.
-        ui_.post([this, script = emitScript(event, payload)] {
-            if (view_) view_->execute(script);
-        });
-    }
-
-private:
-    UiThread& ui_;
-    WebView*& view_;
-};
 
 class LoopExit : public Application {
 public:
@@ -59,33 +43,22 @@ std::filesystem::path webViewDataFolder(Win32Folders& folders) {
     return folder;
 }
 
-class Desktop {
+class Desktop : private PagePort {
 public:
     Desktop()
         : icon_(loadProgramIcon(GetSystemMetrics(SM_CXSMICON))),
           tray_(icon_),
           notifier_(tray_),
-          events_(ui_, viewPtr_),
           exit_(ui_),
           overlay_(ui_) {}
 
     [[noreturn]] void run(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {
-        buildContextOnLargeStack([this] {
-            for (std::size_t i = 0; i < kEmbeddedAssetCount; ++i) {
-                const std::string name = kEmbeddedAssets[i].name;
-                auto asset = loadAsset(name);
-                if (!asset) throw std::runtime_error("embedded asset " + name + " is damaged");
-                assets_.emplace(name, std::move(*asset));
-            }
-        });
-
         if (!overlay_.create(loadProgramIcon(GetSystemMetrics(SM_CXICON)), icon_))
             startupFailure("creating the window failed: " + systemErrorText(GetLastError()));
         windows_.main = &overlay_;
 
         view_ = std::make_unique<WebView>(
-            assets_, WebView::Callbacks{
-                         [this](BridgeCall call) { dispatch(std::move(call)); },
+            page_, WebView::Callbacks{
                          [this](const std::string& detail) {
                              tray_.remove();
                              showWebViewMissing(detail);
@@ -111,10 +84,8 @@ public:
         // An uninstallation asks the program to quit, as the tray's quit item does.
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
         guard.setReceiver([this](InstanceMessage message) {
-            // Answer the later process at once; the intake runs on the next turn of the loop.
-            ui_.post([this, message = std::move(message)] {
-                onSecondInstance(host_, narrowAll(message.args), narrow(message.workingDirectory));
-            });
+            // Answer the second instance at once; the intake runs on a later turn of the loop.
+            page_.queueSecondInstance(LaterProcess{narrowAll(message.args), narrow(message.workingDirectory)});
         });
 
         MSG msg;
@@ -132,36 +103,34 @@ public:
         viewPtr_ = nullptr;
         view_.reset();
         tray_.remove();
-        // Command threads may still be running: end here rather than unwind under them.
+        // Commands may still be running on workers: end here rather than unwind under them.
         ExitProcess(static_cast<UINT>(code));
     }
 
 private:
-    // Commands may touch the disk: they run off the UI thread, and answer through it.
-    void dispatch(BridgeCall call) {
-        std::thread([this, call = std::move(call)] {
-            const CommandResult result = host_.dispatch(call.cmd, call.args);
-            ui_.post([this, script = replyScript(call.id, result)] {
-                if (viewPtr_) viewPtr_->execute(script);
-            });
-        }).detach();
+    std::string_view origin() const override { return kHttpsOrigin; }
+    void evaluate(const std::string& script) override {
+        if (viewPtr_) viewPtr_->execute(script);
     }
+    void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+    // Second instances hand over their arguments in sent messages, which the loop handles
+    // before any posted one: a posted task comes after every hand-off already waiting.
+    void postWhenIdle(std::function<void()> task) override { ui_.post(std::move(task)); }
 
     UiThread ui_;
     HICON icon_;
     Win32Tray tray_;
     Win32Notifier notifier_;
     WebView* viewPtr_ = nullptr;
-    PageEvents events_;
     LoopExit exit_;
     OverlayWindow overlay_;
     OverlayWindows windows_;
     Win32RecycleBin bin_;
     Win32Folders folders_;
     Win32ShellIntegration shell_;
-    Platform platform_{windows_, events_, bin_, folders_, notifier_, shell_, tray_, exit_};
-    Host host_{platform_};
-    WebView::Assets assets_;
+    HostedPage hosted_{*this, windows_, bin_, folders_, notifier_, shell_, tray_, exit_, loadEmbeddedAssets()};
+    Host& host_ = hosted_.host;
+    PageHost& page_ = hosted_.page;
     std::unique_ptr<WebView> view_;
 };
 

@@ -8,13 +8,14 @@
 #include "platform/win32/single_instance.h"
 #include "platform/win32/text.h"
 #include "platform/win32/webview.h"
+#include "product.h"
 #include "registration.h"
 
 using namespace hoopsweep::win32;
 
 namespace {
 
-constexpr wchar_t kInstanceName[] = L"com.hoopsweep.installer";
+constexpr wchar_t kInstanceName[] = L"" HOOPSWEEP_IDENTIFIER;
 
 // `hoopsweep.exe --uninstall`: the running program is asked to quit, the registry entries
 // of the installation go, and a message box says what was done.

@@ -3,12 +3,13 @@
 #include <dwmapi.h>
 
 #include "platform/win32/webview.h"
+#include "product.h"
 #include "window_config.h"
 
 namespace hoopsweep::win32 {
 namespace {
 
-constexpr wchar_t kOverlayClass[] = L"com.hoopsweep.installer.overlay";
+constexpr wchar_t kOverlayClass[] = L"" HOOPSWEEP_IDENTIFIER ".overlay";
 
 // Lets the desktop show through wherever the page leaves its pixels transparent.
 void makeTransparent(HWND hwnd) {

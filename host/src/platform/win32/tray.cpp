@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/win32/text.h"
+#include "product.h"
 
 namespace hoopsweep::win32 {
 namespace {
@@ -11,7 +12,7 @@ constexpr UINT kTrayCallback = WM_APP + 1;
 constexpr UINT kIconId = 1;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kFirstCommand = 100;
-constexpr wchar_t kTrayClass[] = L"com.hoopsweep.installer.tray";
+constexpr wchar_t kTrayClass[] = L"" HOOPSWEEP_IDENTIFIER ".tray";
 
 // Copies into a fixed field, cut at a whole character, always terminated.
 template <std::size_t N>

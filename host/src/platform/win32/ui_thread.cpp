@@ -1,11 +1,12 @@
 #include "platform/win32/shell.h"
+#include "product.h"
 
 namespace hoopsweep::win32 {
 namespace {
 
 constexpr UINT kRun = WM_APP + 10;
 constexpr UINT kPosted = WM_APP + 11;
-constexpr wchar_t kDispatcherClass[] = L"com.hoopsweep.installer.dispatcher";
+constexpr wchar_t kDispatcherClass[] = L"" HOOPSWEEP_IDENTIFIER ".dispatcher";
 
 }  // namespace
 

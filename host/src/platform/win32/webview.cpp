@@ -387,16 +387,13 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
     }
 
     EventRegistrationToken token{};
-    const std::wstring origin = kPageOrigin;
-    const std::wstring originSlash = origin + L"/";
+    const std::wstring originSlash = wide(page_.origin()) + L"/";
 
-    // The overlay only ever shows its own page: a dropped file or a stray link must not replace it.
     withHandler<ICoreWebView2NavigationStartingEventHandler>(
-        [originSlash](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+        [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
             LPWSTR raw = nullptr;
             args->get_Uri(&raw);
-            const std::wstring uri = takeString(raw);
-            if (!uri.starts_with(originSlash) && uri != L"about:blank") args->put_Cancel(TRUE);
+            if (!page_.allowsNavigation(narrow(takeString(raw)))) args->put_Cancel(TRUE);
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_NavigationStarting(handler, &token); });
@@ -422,18 +419,16 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
         [&](auto* handler) { return webview_->add_WebResourceRequested(handler, &token); });
 
     withHandler<ICoreWebView2WebMessageReceivedEventHandler>(
-        [this, originSlash](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            // Only our own page may call the host.
-            LPWSTR raw = nullptr;
-            args->get_Source(&raw);
-            if (!takeString(raw).starts_with(originSlash)) return S_OK;
-            // The page is alive: a later failure may be recovered from again.
-            recovering_ = false;
-            hangReported_ = false;
+        [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            LPWSTR source = nullptr;
+            args->get_Source(&source);
             LPWSTR text = nullptr;
-            if (FAILED(args->TryGetWebMessageAsString(&text))) return S_OK;
-            if (std::optional<BridgeCall> call = parseBridgeMessage(narrow(takeString(text))))
-                callbacks_.onCall(std::move(*call));
+            const std::string message = SUCCEEDED(args->TryGetWebMessageAsString(&text)) ? narrow(takeString(text)) : "";
+            if (page_.receive(narrow(takeString(source)), message)) {
+                // The page is alive: a later failure may be recovered from again.
+                recovering_ = false;
+                hangReported_ = false;
+            }
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_WebMessageReceived(handler, &token); });
@@ -442,7 +437,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
     controller_->put_IsVisible(TRUE);
 
     // The bridge must exist before any page script runs: navigate once it is registered.
-    const std::wstring page = originSlash + L"index.html";
+    const std::wstring page = wide(page_.pageUrl());
     const HRESULT hr = withHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
         [this, page](HRESULT, LPCWSTR) {
             if (webview_) webview_->Navigate(page.c_str());
@@ -462,22 +457,15 @@ void WebView::serve(void* rawArgs) {
     LPWSTR rawUri = nullptr;
     request->get_Uri(&rawUri);
     request->Release();
-    const std::string uri = narrow(takeString(rawUri));
-    const std::string origin = narrow(kPageOrigin);
-    std::string path = uri.starts_with(origin) ? uri.substr(origin.size()) : std::string();
-    path = path.substr(0, path.find_first_of("?#"));
-    while (!path.empty() && path.front() == '/') path.erase(0, 1);
-    if (path.empty()) path = "index.html";
+    const Asset* asset = page_.assetFor(narrow(takeString(rawUri)));
 
     ICoreWebView2WebResourceResponse* response = nullptr;
-    auto it = assets_.find(path);
-    if (it == assets_.end()) {
+    if (!asset) {
         environment_->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", &response);
     } else {
-        const Asset& asset = it->second;
         IStream* stream =
-            SHCreateMemStream(reinterpret_cast<const BYTE*>(asset.bytes.data()), static_cast<UINT>(asset.bytes.size()));
-        const std::wstring headers = wide("Content-Type: " + contentType(asset.mimeType) + "\r\nCache-Control: no-store");
+            SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()), static_cast<UINT>(asset->bytes.size()));
+        const std::wstring headers = wide("Content-Type: " + contentType(asset->mimeType) + "\r\nCache-Control: no-store");
         environment_->CreateWebResourceResponse(stream, 200, L"OK", headers.c_str(), &response);
         if (stream) stream->Release();
     }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bridge.h"
-#include "embedded_assets.h"
+#include "page_host.h"
 
 namespace hoopsweep::win32 {
 
@@ -39,19 +39,16 @@ inline constexpr wchar_t kMinimumRuntimeVersion[] = L"86.0.616.0";
 // Empty when no runtime can be found: the program cannot show its page.
 std::optional<WebViewRuntime> findWebViewRuntime();
 
-inline constexpr wchar_t kPageOrigin[] = L"https://hoopsweep.invalid";
-
 class WebView {
 public:
-    using Assets = std::map<std::string, Asset, std::less<>>;
     struct Callbacks {
-        std::function<void(BridgeCall)> onCall;           // a page call, on the UI thread
         std::function<void(const std::string&)> onFatal;  // the web view could not be created
         std::function<void()> onReady;                    // the view exists (sized and focused by the owner)
         std::function<void(std::function<void()>)> later;  // runs work on a later turn of the UI loop
     };
 
-    WebView(const Assets& assets, Callbacks callbacks) : assets_(assets), callbacks_(std::move(callbacks)) {}
+    // The page host serves the page to the view and takes its messages.
+    WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(std::move(callbacks)) {}
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
@@ -75,7 +72,7 @@ private:
     void onProcessFailed(wv2::ICoreWebView2* sender, wv2::ICoreWebView2ProcessFailedEventArgs* args);
     void serve(void* args);
 
-    const Assets& assets_;
+    PageHost& page_;
     Callbacks callbacks_;
     WebViewRuntime runtime_;
     std::filesystem::path userDataFolder_;

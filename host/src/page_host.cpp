@@ -1,0 +1,82 @@
+#include "page_host.h"
+
+#include "bridge.h"
+#include "window_config.h"
+
+namespace hoopsweep {
+
+void PageEvents::emit(std::string_view event, const Json& payload) {
+    // Events before the page exists have no listener to reach; the port drops them.
+    port_.post([this, script = emitScript(event, payload)] { port_.evaluate(script); });
+}
+
+PageHost::PageHost(PagePort& port, Host& host, AssetMap assets, std::size_t workers)
+    : port_(port),
+      host_(host),
+      assets_(std::move(assets)),
+      takeBatch_([&host](const std::vector<LaterProcess>& batch) { onSecondInstances(host, batch); }),
+      workers_(workers) {}
+
+std::string PageHost::pageUrl() const { return std::string(port_.origin()) + "/" + std::string(kMainWindow.content); }
+
+bool PageHost::isPageUrl(std::string_view url) const {
+    const std::string_view origin = port_.origin();
+    return url.size() > origin.size() && url.starts_with(origin) && url[origin.size()] == '/';
+}
+
+bool PageHost::allowsNavigation(std::string_view url) const { return isPageUrl(url) || url == "about:blank"; }
+
+const Asset* PageHost::assetFor(std::string_view url) const {
+    if (!isPageUrl(url)) return nullptr;
+    std::string_view path = url.substr(port_.origin().size());
+    path = path.substr(0, path.find_first_of("?#"));
+    while (path.starts_with('/')) path.remove_prefix(1);
+    return assetNamed(path.empty() ? kMainWindow.content : path);
+}
+
+const Asset* PageHost::assetNamed(std::string_view name) const {
+    const auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : &it->second;
+}
+
+bool PageHost::receive(std::string_view sender, std::string_view message) {
+    if (!isPageUrl(sender)) return false;
+    if (std::optional<BridgeCall> call = parseBridgeMessage(message)) {
+        // Commands may touch the disk: they run off the UI thread, and answer through it.
+        workers_.push([this, call = std::move(*call)] { answer(call.id, host_.dispatch(call.cmd, call.args)); });
+    }
+    return true;
+}
+
+void PageHost::answer(unsigned long long id, const CommandResult& result) {
+    port_.post([this, script = replyScript(id, result)] {
+        port_.evaluate(script);
+        if (answered_) return;
+        answered_ = true;
+        if (firstAnswer_) firstAnswer_();
+    });
+}
+
+void PageHost::queueSecondInstance(LaterProcess instance) {
+    std::lock_guard lock(secondMutex_);
+    secondInstances_.push_back(std::move(instance));
+    if (batchScheduled_) return;
+    batchScheduled_ = true;
+    port_.postWhenIdle([this] { takeSecondInstances(); });
+}
+
+void PageHost::takeSecondInstances() {
+    std::vector<LaterProcess> batch;
+    {
+        std::lock_guard lock(secondMutex_);
+        batch.swap(secondInstances_);
+        batchScheduled_ = false;
+    }
+    takeBatch_(batch);
+}
+
+void PageHost::finishCommands(const std::function<void()>& turnUiLoop) {
+    workers_.stop([this](std::function<void()> task) { port_.post(std::move(task)); }, turnUiLoop);
+}
+
+}  // namespace hoopsweep

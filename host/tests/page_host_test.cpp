@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+#include "bridge.h"
+#include "fakes.h"
+#include "page_host.h"
+#include "worker_pool.h"
+
+using namespace hoopsweep;
+using namespace hoopsweep::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A UI thread in memory: posted tasks wait in a queue until the test turns the loop.
+class FakePort : public PagePort {
+public:
+    explicit FakePort(std::string_view origin) : origin_(origin) {}
+
+    std::string_view origin() const override { return origin_; }
+    void evaluate(const std::string& script) override { evaluated.push_back(script); }
+    void post(std::function<void()> task) override {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+        arrived_.notify_all();
+    }
+    void postWhenIdle(std::function<void()> task) override {
+        std::lock_guard lock(mutex_);
+        idleTasks_.push_back(std::move(task));
+    }
+
+    // Runs posted tasks until `done` holds; false when the deadline passes first.
+    bool turnUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 5s) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (!done()) {
+            std::unique_lock lock(mutex_);
+            if (!arrived_.wait_until(lock, end, [this] { return !tasks_.empty(); })) return false;
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+        }
+        return true;
+    }
+    std::size_t idleWaiting() {
+        std::lock_guard lock(mutex_);
+        return idleTasks_.size();
+    }
+    void runIdle() {
+        std::deque<std::function<void()>> idle;
+        {
+            std::lock_guard lock(mutex_);
+            idle.swap(idleTasks_);
+        }
+        for (auto& task : idle) task();
+    }
+
+    std::vector<std::string> evaluated;  // UI thread only
+
+private:
+    std::string origin_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::function<void()>> tasks_;
+    std::deque<std::function<void()>> idleTasks_;
+};
+
+AssetMap pageAssets() {
+    AssetMap assets;
+    assets.emplace("index.html", Asset{"<!doctype html>", "text/html"});
+    assets.emplace("favicon.svg", Asset{"<svg/>", "image/svg+xml"});
+    return assets;
+}
+
+struct Fixture {
+    explicit Fixture(std::string_view origin = kSchemeOrigin) : port(origin) {}
+    TestHost t;
+    FakePort port;
+    PageHost page{port, t.host, pageAssets()};
+};
+
+}  // namespace
+
+TEST(PageHost, ServesOnlyItsOwnPagesAssets) {
+    for (std::string_view origin : {kSchemeOrigin, kHttpsOrigin}) {
+        Fixture f(origin);
+        const std::string o(origin);
+        const std::vector<std::pair<std::string, const char*>> cases = {
+            {o + "/index.html", "index.html"},
+            {o + "/", "index.html"},
+            {o + "//index.html", "index.html"},
+            {o + "/index.html#court", "index.html"},
+            {o + "/favicon.svg?v=1", "favicon.svg"},
+            {o + "/missing.js", nullptr},
+            {o + "/../index.html", nullptr},
+            {o + "/%69ndex.html", nullptr},
+            {o, nullptr},
+            {o + ".evil.example/index.html", nullptr},
+            {o + "x/index.html", nullptr},
+            {"file:///index.html", nullptr},
+            {"", nullptr},
+        };
+        for (const auto& [url, name] : cases) {
+            const Asset* asset = f.page.assetFor(url);
+            if (name)
+                EXPECT_EQ(asset, f.page.assetNamed(name)) << url;
+            else
+                EXPECT_EQ(asset, nullptr) << url;
+        }
+        // The other origin form is not this view's page.
+        const std::string other(origin == kSchemeOrigin ? kHttpsOrigin : kSchemeOrigin);
+        EXPECT_EQ(f.page.assetFor(other + "/index.html"), nullptr);
+        EXPECT_EQ(f.page.pageUrl(), o + "/index.html");
+    }
+}
+
+TEST(PageHost, KeepsTheViewOnItsOwnPage) {
+    Fixture f(kHttpsOrigin);
+    for (const char* url : {"https://hoopsweep.invalid/index.html", "https://hoopsweep.invalid/?x", "about:blank"})
+        EXPECT_TRUE(f.page.allowsNavigation(url)) << url;
+    for (const char* url : {"https://hoopsweep.invalid", "https://hoopsweep.invalid.example/", "file:///home/u/a.txt",
+                            "https://example.com/", "hoopsweep://app/index.html", "about:blankx", ""})
+        EXPECT_FALSE(f.page.allowsNavigation(url)) << url;
+}
+
+TEST(PageHost, AnswersOnlyItsOwnPageOnTheUiThread) {
+    Fixture f;
+    EXPECT_FALSE(f.page.receive("https://example.com/", R"({"id":1,"cmd":"set_free_mode","args":{"enabled":true}})"));
+    EXPECT_FALSE(f.page.receive("hoopsweep://app", R"({"id":1,"cmd":"set_free_mode","args":{"enabled":true}})"));
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", "not json"));
+    int firstAnswers = 0;
+    f.page.onFirstAnswer([&] { ++firstAnswers; });
+
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":7,"cmd":"get_free_mode"})"));
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":8,"cmd":"nope"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 2; }));
+    std::sort(f.port.evaluated.begin(), f.port.evaluated.end());
+    EXPECT_EQ(f.port.evaluated[0], replyScript(7, CommandResult::success(false)));
+    EXPECT_EQ(f.port.evaluated[1], replyScript(8, CommandResult::failure("commande inconnue : nope")));
+    EXPECT_EQ(firstAnswers, 1);
+    // Only the calls from the page ran: free mode was never set.
+    EXPECT_FALSE(f.t.host.state.freeMode());
+}
+
+TEST(PageHost, EventsReachThePageOnTheUiThread) {
+    FakePort port(kSchemeOrigin);
+    PageEvents events(port);
+    events.emit(page_api::kFreeModeChanged, true);
+    EXPECT_TRUE(port.evaluated.empty());
+    ASSERT_TRUE(port.turnUntil([&] { return !port.evaluated.empty(); }));
+    EXPECT_EQ(port.evaluated, std::vector<std::string>{emitScript(page_api::kFreeModeChanged, true)});
+}
+
+TEST(PageHost, SecondInstancesWaitingTogetherAreTakenInOneTurnInArrivalOrder) {
+    Fixture f;
+    std::vector<std::vector<std::string>> batches;
+    f.page.onSecondInstanceBatch([&](const std::vector<LaterProcess>& batch) {
+        batches.emplace_back();
+        for (const LaterProcess& p : batch) batches.back().push_back(p.args.at(1) + "@" + p.workingDirectory);
+    });
+    f.page.queueSecondInstance({{"exe", "a"}, "/1"});
+    std::thread([&] { f.page.queueSecondInstance({{"exe", "b"}, "/2"}); }).join();
+    f.page.queueSecondInstance({{"exe", "c"}, "/3"});
+    EXPECT_EQ(f.port.idleWaiting(), 1u);
+    f.port.runIdle();
+    f.page.queueSecondInstance({{"exe", "d"}, "/4"});
+    f.port.runIdle();
+    EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{{"a@/1", "b@/2", "c@/3"}, {"d@/4"}}));
+}
+
+TEST(WorkerPool, RunsEveryJobOnNoMoreThreadsThanAllowed) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0, most = 0, finished = 0;
+    bool release = false;
+    {
+        WorkerPool pool(3);
+        for (int i = 0; i < 9; ++i)
+            pool.push([&] {
+                std::unique_lock lock(mutex);
+                most = std::max(most, ++running);
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+                --running;
+                ++finished;
+            });
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return running == 3; }));
+        release = true;
+        changed.notify_all();
+    }  // the pool's end waits for every queued job
+    EXPECT_EQ(most, 3);
+    EXPECT_EQ(finished, 9);
+}
