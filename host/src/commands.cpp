@@ -70,6 +70,10 @@ const std::vector<Command> kTable = {
      }},
     {kSendToRecycleBin, {kPathText},
      [](Host& host, const Json& args) { return fromError(sendToRecycleBin(host, args["path"].get<std::string>()), true); }},
+    {kRestoreFromRecycleBin, {kPathText},
+     [](Host& host, const Json& args) {
+         return fromError(restoreFromRecycleBin(host, args["path"].get<std::string>()), true);
+     }},
     {kOpenRecycleBin, {},
      [](Host& host, const Json&) {
          openRecycleBin(host);

@@ -181,7 +181,41 @@ std::vector<FileInfo> describeTargets(Host& host) {
 MaybeError sendToRecycleBin(Host& host, const std::string& path) {
     const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
     if (!listed) return "Ce fichier ne fait pas partie de la sélection en cours : " + path;
-    return host.platform.recycleBin.moveToBin(path);
+    std::string receipt;
+    if (MaybeError error = host.platform.recycleBin.moveToBin(path, receipt)) return error;
+    host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, std::move(receipt)); });
+    return std::nullopt;
+}
+
+std::string restoreRefusalText(const RestoreError& error) {
+    switch (error.reason) {
+        case RestoreRefusal::NameTaken:
+            return "un élément du même nom occupe déjà sa place ; il reste dans la corbeille";
+        case RestoreRefusal::NotInBin:
+            return "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)";
+        case RestoreRefusal::OriginGone:
+            return "son dossier d'origine n'existe plus ; il reste dans la corbeille";
+        case RestoreRefusal::OriginReadOnly:
+            return "son dossier d'origine est en lecture seule ; il reste dans la corbeille";
+        case RestoreRefusal::Unsupported:
+            return "Hoopsweep ne peut pas encore le reprendre de la Corbeille de Windows ; restaurez-le depuis la Corbeille";
+        case RestoreRefusal::Failed:
+            break;
+    }
+    if (error.detail.empty()) return "il reste dans la corbeille";
+    return "il reste dans la corbeille (" + error.detail + ")";
+}
+
+MaybeError restoreFromRecycleBin(Host& host, const std::string& path) {
+    std::optional<std::string> receipt =
+        host.state.withTargets([&](TargetList& targets) { return targets.takeBinned(path); });
+    if (!receipt) return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + path;
+    const std::optional<RestoreError> refused = host.platform.recycleBin.restoreFromBin(path, *receipt);
+    if (!refused) return std::nullopt;
+    // Still in the bin: it may be asked back again.
+    if (refused->reason != RestoreRefusal::NotInBin)
+        host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, std::move(*receipt)); });
+    return restoreRefusalText(*refused);
 }
 
 void openRecycleBin(Host& host) { host.platform.recycleBin.open(); }

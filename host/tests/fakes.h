@@ -61,12 +61,20 @@ public:
 class FakeBin : public RecycleBin {
 public:
     std::vector<std::string> moved;
+    // Each restore asked, as path and receipt; `refusal` answers them all when set.
+    std::vector<std::pair<std::string, std::string>> restored;
+    std::optional<RestoreError> refusal;
     int opened = 0;
-    MaybeError moveToBin(const std::string& path) override {
+    MaybeError moveToBin(const std::string& path, std::string& receipt) override {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return "Fichier introuvable";
         moved.push_back(path);
+        receipt = "reçu " + std::to_string(moved.size());
         return std::nullopt;
+    }
+    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override {
+        restored.emplace_back(path, receipt);
+        return refusal;
     }
     void open() override { ++opened; }
 };

@@ -47,11 +47,30 @@ public:
     virtual void emit(std::string_view event, const Json& payload) = 0;
 };
 
+// Why an item could not come back from the bin; it stays there.
+enum class RestoreRefusal {
+    NameTaken,       // its original place holds an item of that name
+    NotInBin,        // the bin was emptied, or the item restored by other means
+    OriginGone,      // the folder it came from no longer exists
+    OriginReadOnly,  // that folder cannot be written to
+    Unsupported,     // this desktop's bin cannot give items back to the program
+    Failed,          // anything else; the detail holds the system's words
+};
+
+struct RestoreError {
+    RestoreRefusal reason;
+    std::string detail;
+};
+
 class RecycleBin {
 public:
     virtual ~RecycleBin() = default;
-    // Moves one file or folder to the user's bin, or explains why not. Never deletes.
-    virtual MaybeError moveToBin(const std::string& path) = 0;
+    // Moves one file or folder to the user's bin, or explains why not. Never deletes. On
+    // success `receipt` holds what this shell needs to find the item in the bin again.
+    virtual MaybeError moveToBin(const std::string& path, std::string& receipt) = 0;
+    // Moves an item `moveToBin` binned back to `path`, never over an existing item and never
+    // deleting anything; on a refusal the item stays in the bin.
+    virtual std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) = 0;
     // Opens the bin in the file manager without waiting; failures are dropped.
     virtual void open() = 0;
 };

@@ -171,7 +171,8 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
-        const MaybeError result = recycle.moveToBin(narrow(item.native()));
+        std::string receipt;
+        const MaybeError result = recycle.moveToBin(narrow(item.native()), receipt);
 
         EXPECT_TRUE(operation.askedBeforeActing);
         EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
@@ -209,7 +210,8 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 
     Win32RecycleBin bin;
     for (const auto& item : {file, folder, relative}) {
-        const MaybeError result = bin.moveToBin(narrow(item.native()));
+        std::string receipt;
+        const MaybeError result = bin.moveToBin(narrow(item.native()), receipt);
         if (runningUnderWine()) {
             ASSERT_TRUE(result.has_value()) << narrow(item.native());
         }
@@ -235,7 +237,8 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 TEST(RecycleBin, MissingItemIsAnErrorText) {
     ScratchDir dir;
     Win32RecycleBin bin;
-    const MaybeError result = bin.moveToBin(narrow((dir.path() / L"absent.txt").native()));
+    std::string receipt;
+    const MaybeError result = bin.moveToBin(narrow((dir.path() / L"absent.txt").native()), receipt);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->empty());
 }

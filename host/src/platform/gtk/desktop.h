@@ -36,7 +36,8 @@ public:
 
 class GtkRecycleBin : public RecycleBin {
 public:
-    MaybeError moveToBin(const std::string& path) override;
+    MaybeError moveToBin(const std::string& path, std::string& receipt) override;
+    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 };
 

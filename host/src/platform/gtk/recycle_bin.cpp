@@ -1,6 +1,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/desktop.h"
+#include "platform/gtk/trash.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -22,17 +23,26 @@ std::string describeTrashError(const GError* error) {
 
 }  // namespace
 
-MaybeError GtkRecycleBin::moveToBin(const std::string& path) {
+MaybeError GtkRecycleBin::moveToBin(const std::string& path, std::string& receipt) {
     // The freedesktop trash moves the item and records where it came from; it never
-    // deletes, and reports an error when this volume has no usable trash.
+    // deletes, and reports an error when this volume has no usable trash. It does not say
+    // under which name it keeps the item: the receipt finds that out right after.
+    const std::string since = trash::deletionDateNow();
     GFile* file = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
     const gboolean ok = g_file_trash(file, nullptr, &error);
     g_object_unref(file);
-    if (ok) return std::nullopt;
+    if (ok) {
+        receipt = trash::receiptFor(path, since);
+        return std::nullopt;
+    }
     std::string text = describeTrashError(error);
     g_error_free(error);
     return text;
+}
+
+std::optional<RestoreError> GtkRecycleBin::restoreFromBin(const std::string& path, const std::string& receipt) {
+    return trash::restoreFromReceipt(path, receipt);
 }
 
 void GtkRecycleBin::open() {

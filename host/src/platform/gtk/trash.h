@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/seam.h"
+
 namespace hoopsweep::gtk::trash {
 
 // One trash directory (the folder holding files/ and info/) and the folder its relative
@@ -42,18 +44,7 @@ std::optional<Entry> readEntry(const Directory& directory, const std::string& na
 // Now as a deletion date.
 std::string deletionDateNow();
 
-enum class Refusal {
-    NameTaken,       // the original place holds an item of that name
-    NotInBin,        // emptied, or restored by other means
-    OriginGone,      // the folder it came from no longer exists
-    OriginReadOnly,  // that folder cannot be written to
-    Failed,          // anything else; the detail gives the system's words
-};
-
-struct RestoreError {
-    Refusal reason;
-    std::string detail;
-};
+using Refusal = RestoreRefusal;
 
 // What the shell keeps for an item it binned at `since` so as to find it again: the newest
 // entry for `originalPath` then, written as one text. Names the time alone when no entry is

@@ -109,7 +109,9 @@ Win32RecycleBin::Win32RecycleBin()
                                   reinterpret_cast<void**>(operation));
       }) {}
 
-MaybeError Win32RecycleBin::moveToBin(const std::string& path) {
+MaybeError Win32RecycleBin::moveToBin(const std::string& path, std::string& receipt) {
+    // Nothing to keep: restoreFromBin does not look items up in the Recycle Bin yet.
+    receipt.clear();
     ComApartment apartment;
     // The shell wants a full path; a relative one names the item the intake found from here.
     const std::wstring given = wide(path);
@@ -168,6 +170,11 @@ void Win32RecycleBin::open() {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+}
+
+std::optional<RestoreError> Win32RecycleBin::restoreFromBin(const std::string&, const std::string&) {
+    // The item stays in the Recycle Bin, where Explorer restores it.
+    return RestoreError{RestoreRefusal::Unsupported, {}};
 }
 
 }  // namespace hoopsweep::win32

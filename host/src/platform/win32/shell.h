@@ -72,7 +72,8 @@ public:
     Win32RecycleBin();
     explicit Win32RecycleBin(OperationFactory makeOperation) : makeOperation_(std::move(makeOperation)) {}
 
-    MaybeError moveToBin(const std::string& path) override;
+    MaybeError moveToBin(const std::string& path, std::string& receipt) override;
+    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 
 private:
