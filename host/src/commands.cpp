@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "intake.h"
+#include "messages.h"
 #include "registration.h"
 #include "settings.h"
 
@@ -19,8 +20,7 @@ constexpr ArgumentRule kPathText{"path", isText, "un texte"};
 constexpr ArgumentRule kEventName{"event", isText, "un texte"};
 
 CommandResult badArgument(std::string_view command, std::string_view member, std::string_view type) {
-    return CommandResult::failure("argument invalide pour " + std::string(command) + " : « " + std::string(member) +
-                                  " » doit être " + std::string(type));
+    return CommandResult::failure(badArgumentText(command, member, type));
 }
 
 // The first rule `args` breaks, as the page's error; empty when all hold.
@@ -38,10 +38,6 @@ Json statusJson(const AppConfig& c) {
     j["is_installed"] = c.is_installed;
     j["is_onboarded"] = c.is_onboarded;
     return j;
-}
-
-CommandResult fromError(const MaybeError& error, Json success) {
-    return error ? CommandResult::failure(*error) : CommandResult::success(std::move(success));
 }
 
 const std::vector<Command> kTable = {
@@ -69,10 +65,10 @@ const std::vector<Command> kTable = {
          return CommandResult::success(std::move(list));
      }},
     {kSendToRecycleBin, {kPathText},
-     [](Host& host, const Json& args) { return fromError(sendToRecycleBin(host, args["path"].get<std::string>()), true); }},
+     [](Host& host, const Json& args) { return CommandResult::from(sendToRecycleBin(host, args["path"].get<std::string>()), true); }},
     {kRestoreFromRecycleBin, {kPathText},
      [](Host& host, const Json& args) {
-         return fromError(restoreFromRecycleBin(host, args["path"].get<std::string>()), true);
+         return CommandResult::from(restoreFromRecycleBin(host, args["path"].get<std::string>()), true);
      }},
     {kOpenRecycleBin, {},
      [](Host& host, const Json&) {
@@ -91,7 +87,7 @@ const std::vector<Command> kTable = {
          host.state.setFreeMode(false);
          return CommandResult::success(nullptr);
      }},
-    {kInstallService, {}, [](Host& host, const Json&) { return fromError(installService(host), true); }},
+    {kInstallService, {}, [](Host& host, const Json&) { return CommandResult::from(installIntegration(host), true); }},
     {kEventListen, {kEventName, {"handler", isInteger, "un nombre"}},
      [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},
     {kEventUnlisten, {kEventName, {"eventId", isUnsigned, "un nombre"}},
@@ -108,7 +104,7 @@ CommandResult Host::dispatch(std::string_view name, const Json& args) {
         if (auto refusal = checkArguments(command, args)) return std::move(*refusal);
         return command.run(*this, args);
     }
-    return CommandResult::failure("commande inconnue : " + std::string(name));
+    return CommandResult::failure(unknownCommandText(name));
 }
 
 }  // namespace hoopsweep

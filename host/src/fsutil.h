@@ -1,4 +1,5 @@
-// Small file-system helpers the core needs beyond std::filesystem.
+// Small file-system helpers the core needs beyond std::filesystem. Declared here, written
+// once per system (platform/posix, platform/win32) but for the portable few in fsutil.cpp.
 #pragma once
 
 #include <filesystem>
@@ -49,11 +50,12 @@ ItemFacts inspectItem(const std::string& utf8Path);
 // True when the item's metadata can be read (links followed), for a UTF-8 path.
 bool pathExists(const std::string& utf8Path);
 
-#ifdef _WIN32
-// Whether a reparse point with this tag is a link (a symbolic link, a junction): one that
-// stands for another item, which is then what describes it. Cloud placeholders and the
-// like are the item itself. An unknown tag (0) counts as a link.
-bool reparseTagIsLink(unsigned long tag);
-#endif
+// This system's path syntax: whether `c` separates components, and what follows the drive
+// at the start of a path (the whole path where the system has no drives).
+bool isPathSeparator(char c);
+std::string_view withoutDrive(std::string_view path);
+
+// A fresh name beside `target` for writing its replacement.
+std::filesystem::path temporarySibling(const std::filesystem::path& target);
 
 }  // namespace hoopsweep

@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include "messages.h"
+
 #include "window_config.h"
 
 namespace hoopsweep {
@@ -31,5 +33,9 @@ bool HostState::toggleFreeMode() {
 }
 
 Window* Host::mainWindow() { return platform.windows.find(kMainWindowLabel); }
+
+CommandResult CommandResult::from(const Outcome& outcome, Json v) {
+    return outcome ? success(std::move(v)) : failure(errorText(outcome.error()));
+}
 
 }  // namespace hoopsweep

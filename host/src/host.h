@@ -98,6 +98,8 @@ struct CommandResult {
 
     static CommandResult success(Json v) { return {true, std::move(v), {}}; }
     static CommandResult failure(std::string e) { return {false, nullptr, std::move(e)}; }
+    // Success with `v`, or the failure in the user's words.
+    static CommandResult from(const Outcome& outcome, Json v);
 };
 
 class Host {

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "fsutil.h"
+#include "messages.h"
 #include "settings.h"
 #include "utf8.h"
 
@@ -16,24 +17,14 @@ std::string_view trimChar(std::string_view s, char c) {
     return s;
 }
 
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
 // The last normal component of a path ("" for a root, "..", or no component at all).
 std::string_view lastComponent(std::string_view path) {
-#ifdef _WIN32
-    if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
-#endif
+    path = withoutDrive(path);
     std::string_view last;
     bool first = true;
     while (!path.empty()) {
         std::size_t end = 0;
-        while (end < path.size() && !isSeparator(path[end])) ++end;
+        while (end < path.size() && !isPathSeparator(path[end])) ++end;
         std::string_view part = path.substr(0, end);
         // "." only counts as a component at the very start, where it still names no file.
         if (!part.empty() && (part != "." || first)) last = part;
@@ -44,15 +35,15 @@ std::string_view lastComponent(std::string_view path) {
     return last;
 }
 
-// Why the file system gave no facts about a path, in the user's words.
-std::string unreadableReason(const std::string& raw) {
+// Why the file system gave no facts about a path.
+Error unreadableReason(const std::string& raw) {
     std::error_code error;
     (void)std::filesystem::status(pathFromUtf8(raw), error);
     if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
-        return "introuvable";
-    if (error == std::errc::permission_denied) return "accès refusé";
-    if (error == std::errc::filename_too_long) return "nom trop long";
-    return sanitizeUtf8(error.message());
+        return Error{ErrorCode::ItemNotFound};
+    if (error == std::errc::permission_denied) return Error{ErrorCode::AccessDenied};
+    if (error == std::errc::filename_too_long) return Error{ErrorCode::NameTooLong};
+    return Error{ErrorCode::System, sanitizeUtf8(error.message())};
 }
 
 // Adds `path` when its metadata can be read and no equal entry exists. A path that is not
@@ -61,11 +52,11 @@ std::string unreadableReason(const std::string& raw) {
 // and that is not taken is noted with the reason, never dropped in silence.
 void acceptPath(TargetList& targets, const std::string& raw, bool handedOver) {
     if (sanitizeUtf8(raw) != raw) {
-        if (handedOver) targets.refuse({sanitizeUtf8(raw), "nom illisible (encodage invalide)"});
+        if (handedOver) targets.refuse({sanitizeUtf8(raw), refusalText(Error{ErrorCode::NameNotUtf8})});
         return;
     }
     if (!pathExists(raw)) {
-        if (handedOver && !raw.empty()) targets.refuse({raw, unreadableReason(raw)});
+        if (handedOver && !raw.empty()) targets.refuse({raw, refusalText(unreadableReason(raw))});
         return;
     }
     targets.add(raw);
@@ -178,44 +169,24 @@ std::vector<FileInfo> describeTargets(Host& host) {
     return infos;
 }
 
-MaybeError sendToRecycleBin(Host& host, const std::string& path) {
+Outcome sendToRecycleBin(Host& host, const std::string& path) {
     const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
-    if (!listed) return "Ce fichier ne fait pas partie de la sélection en cours : " + path;
-    std::string receipt;
-    if (MaybeError error = host.platform.recycleBin.moveToBin(path, receipt)) return error;
-    host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, std::move(receipt)); });
-    return std::nullopt;
+    if (!listed) return Error{ErrorCode::NotInSelection, {}, path};
+    Result<std::string> receipt = host.platform.recycleBin.moveToBin(path);
+    if (!receipt) return receipt.error();
+    host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, *receipt); });
+    return {};
 }
 
-std::string restoreRefusalText(const RestoreError& error) {
-    switch (error.reason) {
-        case RestoreRefusal::NameTaken:
-            return "un élément du même nom occupe déjà sa place ; il reste dans la corbeille";
-        case RestoreRefusal::NotInBin:
-            return "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)";
-        case RestoreRefusal::OriginGone:
-            return "son dossier d'origine n'existe plus ; il reste dans la corbeille";
-        case RestoreRefusal::OriginReadOnly:
-            return "son dossier d'origine est en lecture seule ; il reste dans la corbeille";
-        case RestoreRefusal::Unsupported:
-            return "Hoopsweep ne peut pas encore le reprendre de la Corbeille de Windows ; restaurez-le depuis la Corbeille";
-        case RestoreRefusal::Failed:
-            break;
-    }
-    if (error.detail.empty()) return "il reste dans la corbeille";
-    return "il reste dans la corbeille (" + error.detail + ")";
-}
-
-MaybeError restoreFromRecycleBin(Host& host, const std::string& path) {
+Outcome restoreFromRecycleBin(Host& host, const std::string& path) {
     std::optional<std::string> receipt =
         host.state.withTargets([&](TargetList& targets) { return targets.takeBinned(path); });
-    if (!receipt) return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + path;
-    const std::optional<RestoreError> refused = host.platform.recycleBin.restoreFromBin(path, *receipt);
-    if (!refused) return std::nullopt;
+    if (!receipt) return Error{ErrorCode::NotBinnedHere, {}, path};
+    Outcome restored = host.platform.recycleBin.restoreFromBin(path, *receipt);
     // Still in the bin: it may be asked back again.
-    if (refused->reason != RestoreRefusal::NotInBin)
+    if (!restored && restored.error().code != ErrorCode::GoneFromBin)
         host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, std::move(*receipt)); });
-    return restoreRefusalText(*refused);
+    return restored;
 }
 
 void openRecycleBin(Host& host) { host.platform.recycleBin.open(); }

@@ -62,13 +62,11 @@ FileInfo describeFile(const std::string& path);
 std::vector<FileInfo> describeTargets(Host& host);
 
 // Only a path currently in the target list is sent; the bin is the only way out.
-MaybeError sendToRecycleBin(Host& host, const std::string& path);
+Outcome sendToRecycleBin(Host& host, const std::string& path);
 
 // Brings back an item `sendToRecycleBin` binned since the list was last emptied (the newest
-// such move of `path`); anything else is refused and nothing is touched. A refusal says why,
-// in the page's words.
-MaybeError restoreFromRecycleBin(Host& host, const std::string& path);
-std::string restoreRefusalText(const RestoreError& error);
+// such move of `path`); anything else is refused and nothing is touched.
+Outcome restoreFromRecycleBin(Host& host, const std::string& path);
 void openRecycleBin(Host& host);
 
 // Brings the overlay up for play; each step's failure is dropped.

@@ -1,20 +1,20 @@
 #include "registration.h"
 
 #include "commands.h"
+#include "messages.h"
 #include "settings.h"
 #include "warmup.h"
 
 namespace hoopsweep {
 
-MaybeError installService(Host& host) {
+Outcome installIntegration(Host& host) {
     ShellIntegration& shell = host.platform.shell;
 
-    std::string error;
-    const std::optional<std::string> exe = shell.executablePath(error);
-    if (!exe) return error;
-    if (MaybeError failed = shell.registerFileVerb(*exe)) return failed;
-    if (MaybeError failed = shell.registerFolderVerb(*exe)) return failed;
-    if (MaybeError failed = shell.openLoginEntryLocation()) return failed;
+    const Result<std::string> exe = shell.executablePath();
+    if (!exe) return exe.error();
+    if (Outcome done = shell.registerFileVerb(*exe); !done) return done;
+    if (Outcome done = shell.registerFolderVerb(*exe); !done) return done;
+    if (Outcome done = shell.openLoginEntryLocation(); !done) return done;
     shell.writeLoginEntry(*exe);
 
     bool wasOnboarded = false;
@@ -24,11 +24,11 @@ MaybeError installService(Host& host) {
     });
 
     if (!wasOnboarded) {
-        if (MaybeError failed = runWarmUp(host)) return failed;
+        if (Outcome done = runWarmUp(host); !done) return done;
     }
 
     if (Window* window = host.mainWindow()) window->setFullscreen();
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -50,7 +50,9 @@ std::string removalReportText(const RemovalReport& report) {
     else out = "Hoopsweep est désinstallé.\n";
     section(out, "Supprimé :", report.removed);
     section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);
-    section(out, "Non supprimé :", report.failed);
+    std::vector<std::string> failed;
+    for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
+    section(out, "Non supprimé :", failed);
     out += "\nLes réglages et vos fichiers sont conservés.\n";
     return out;
 }

@@ -2,15 +2,17 @@
 // warm-up and the fullscreen overlay, in that order.
 #pragma once
 
+#include <string>
+
 #include "platform/seam.h"
 
 namespace hoopsweep {
 
 class Host;
 
-// The first failing step ends the call with its text; what was written stays written.
+// The first failing step ends the call with its error; what was written stays written.
 // Nothing is ever removed, so running it again repairs a moved executable.
-MaybeError installService(Host& host);
+Outcome installIntegration(Host& host);
 
 // What `hoopsweep --uninstall` tells the user, in French, one item per line.
 std::string removalReportText(const RemovalReport& report);

@@ -12,7 +12,7 @@ TrayIconLayout trayIconLayout() {
     return TrayIconLayout{std::string(kTrayId), "Hoopsweep 🏀 - En veille silencieuse", {settings, quit}};
 }
 
-MaybeError buildTray(Host& host) {
+Outcome buildTray(Host& host) {
     return host.platform.tray.build(
         trayIconLayout(), [&host](std::string_view id) { onTrayMenu(host, id); },
         [&host](TrayClick click) { onTrayClick(host, click); });

@@ -16,7 +16,7 @@ inline constexpr std::string_view kQuitId = "quit";
 TrayIconLayout trayIconLayout();
 
 // Builds the icon once; the error text when any piece fails.
-MaybeError buildTray(Host& host);
+Outcome buildTray(Host& host);
 
 void onTrayMenu(Host& host, std::string_view id);
 void onTrayClick(Host& host, TrayClick click);

@@ -23,19 +23,19 @@ std::string warmUpBody(std::string_view folderName, std::string_view verbDirecti
            std::string(verbDirections) + " !";
 }
 
-MaybeError runWarmUp(Host& host) {
+Outcome runWarmUp(Host& host) {
     const std::optional<std::filesystem::path> folder = warmUpFolder(host.platform.folders);
     std::error_code ignored;
-    if (!folder || !std::filesystem::is_directory(*folder, ignored)) return std::string(kNoWarmUpFolder);
+    if (!folder || !std::filesystem::is_directory(*folder, ignored)) return Error{ErrorCode::NoWarmUpFolder};
     for (std::size_t i = 0; i < std::size(kWarmUpFileNames); ++i) {
         // Replaced by rename: a link planted under that name is replaced, never written through.
         // Without its files the notification would send the user looking for nothing.
         if (std::error_code failed = replaceFileAtomically(*folder / kWarmUpFileNames[i], kWarmUpContents[i]))
-            return sanitizeUtf8(failed.message());
+            return Error{ErrorCode::System, sanitizeUtf8(failed.message())};
     }
     host.platform.notifier.notify(warmUpTitle(),
                                   warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace hoopsweep

@@ -14,7 +14,6 @@ class Host;
 
 inline constexpr std::string_view kWarmUpContents[] = {"Fichier 1 temporaire Hoopsweep",
                                                        "Fichier 2 temporaire Hoopsweep"};
-inline constexpr std::string_view kNoWarmUpFolder = "Dossier introuvable";
 
 // The last component of the folder's path, as text ("" when it has none).
 std::string folderDisplayName(const std::filesystem::path& folder);
@@ -24,8 +23,8 @@ std::string warmUpTitle();
 std::string warmUpBody(std::string_view folderName, std::string_view verbDirections);
 
 // Writes both files into the warm-up folder and posts the notification. A missing folder
-// ("Dossier introuvable") or a file that could not be written (the system's reason) is an
-// error, and then nothing is posted; a notification failure is dropped.
-MaybeError runWarmUp(Host& host);
+// or a file that could not be written (the system's reason) is an error, and then nothing
+// is posted; a notification failure is dropped.
+Outcome runWarmUp(Host& host);
 
 }  // namespace hoopsweep

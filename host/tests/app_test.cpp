@@ -54,7 +54,7 @@ TEST(SetupHook, TakesPathsBuildsTheTrayAndDecidesTheWindow) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});
     const auto file = t.scratch.file("a.txt").string();
-    EXPECT_EQ(setupHook(t.host, {"exe", "--background", file}), std::nullopt);
+    EXPECT_EQ(setupHook(t.host, {"exe", "--background", file}), Outcome());
     EXPECT_EQ(t.host.state.targetsSnapshot(), (std::vector<std::string>{file}));
     EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"fullscreen", "show"}));
     ASSERT_TRUE(t.tray.layout);
@@ -64,12 +64,12 @@ TEST(SetupHook, TakesPathsBuildsTheTrayAndDecidesTheWindow) {
 
 TEST(SetupHook, FailsWhenTheTrayCannotBeBuiltAndSkipsAMissingWindow) {
     TestHost t;
-    t.tray.failure = "no tray";
-    EXPECT_EQ(setupHook(t.host, {"exe"}), MaybeError("no tray"));
+    t.tray.failure = Error{ErrorCode::System, "no tray"};
+    EXPECT_EQ(setupHook(t.host, {"exe"}), Outcome(*t.tray.failure));
 
     TestHost u;
     u.windows.present = false;
-    EXPECT_EQ(setupHook(u.host, {"exe"}), std::nullopt);
+    EXPECT_EQ(setupHook(u.host, {"exe"}), Outcome());
 }
 
 TEST(Tray, MenuIsBuiltAsDescribed) {
@@ -89,7 +89,7 @@ TEST(Tray, MenuIsBuiltAsDescribed) {
 
 TEST(Tray, ToggleFlipsChecksEmitsAndPresentsOnlyWhenTurnedOn) {
     TestHost t;
-    ASSERT_EQ(buildTray(t.host), std::nullopt);
+    ASSERT_EQ(buildTray(t.host), Outcome());
     t.tray.onMenu("toggle_free");
     EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"fullscreen", "show", "focus"}));
     EXPECT_TRUE(t.tray.checks["toggle_free"]);
@@ -109,7 +109,7 @@ TEST(Tray, ToggleFlipsChecksEmitsAndPresentsOnlyWhenTurnedOn) {
 
 TEST(Tray, OnlyALeftReleaseShowsTheOverlay) {
     TestHost t;
-    ASSERT_EQ(buildTray(t.host), std::nullopt);
+    ASSERT_EQ(buildTray(t.host), Outcome());
     t.tray.onClick(TrayClick::Other);
     EXPECT_TRUE(t.windows.main.ops.empty());
     t.tray.onClick(TrayClick::LeftReleased);

@@ -147,12 +147,12 @@ TEST(Router, ARefusedRestoreSaysWhyAndStaysAskableWhileTheItemIsInTheBin) {
     EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a}}), Json(true));
     const auto restore = [&] { return t.call("restore_from_recycle_bin", {{"path", a}}).value("error", ""); };
 
-    t.bin.refusal = RestoreError{RestoreRefusal::NameTaken, a};
+    t.bin.refusal = Error{ErrorCode::NameTaken, {}, a};
     EXPECT_EQ(restore(), "un élément du même nom occupe déjà sa place ; il reste dans la corbeille");
-    t.bin.refusal = RestoreError{RestoreRefusal::Failed, "Entrée/sortie"};
+    t.bin.refusal = Error{ErrorCode::NotRestored, "Entrée/sortie"};
     EXPECT_EQ(restore(), "il reste dans la corbeille (Entrée/sortie)");
     // Gone from the bin: nothing is left to ask back.
-    t.bin.refusal = RestoreError{RestoreRefusal::NotInBin, {}};
+    t.bin.refusal = Error{ErrorCode::GoneFromBin};
     EXPECT_EQ(restore(), "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)");
     EXPECT_TRUE(restore().starts_with("Ce fichier n'a pas été envoyé"));
     EXPECT_EQ(t.bin.restored.size(), 3u);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "messages.h"
 #include "platform/seam.h"
 
 namespace hoopsweep::testing {
@@ -63,16 +64,15 @@ public:
     std::vector<std::string> moved;
     // Each restore asked, as path and receipt; `refusal` answers them all when set.
     std::vector<std::pair<std::string, std::string>> restored;
-    std::optional<RestoreError> refusal;
+    Outcome refusal;
     int opened = 0;
-    MaybeError moveToBin(const std::string& path, std::string& receipt) override {
+    Result<std::string> moveToBin(const std::string& path) override {
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return "Fichier introuvable";
+        if (!std::filesystem::exists(path, ec)) return Error{ErrorCode::ItemNotFound};
         moved.push_back(path);
-        receipt = "reçu " + std::to_string(moved.size());
-        return std::nullopt;
+        return "reçu " + std::to_string(moved.size());
     }
-    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override {
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override {
         restored.emplace_back(path, receipt);
         return refusal;
     }
@@ -99,35 +99,32 @@ public:
 };
 
 // Records each step as "step" or "step:exe"; a step named in `failures` fails with that text
-// (the login entry's own write fails silently, as it does on every shell).
+// as the system's words (the login entry's own write fails silently, as it does on every shell).
 class FakeShell : public ShellIntegration {
 public:
     std::string exe = "/opt/hoopsweep/hoopsweep";
     std::map<std::string, std::string> failures;
     std::vector<std::string> calls;
 
-    std::optional<std::string> executablePath(std::string& error) override {
+    Result<std::string> executablePath() override {
         calls.push_back("executable");
-        if (auto f = failure("executable")) {
-            error = *f;
-            return std::nullopt;
-        }
+        if (Outcome f = failure("executable"); !f) return f.error();
         return exe;
     }
-    MaybeError registerFileVerb(const std::string& e) override { return step("file_verb", e); }
-    MaybeError registerFolderVerb(const std::string& e) override { return step("folder_verb", e); }
-    MaybeError openLoginEntryLocation() override { return step("login_location", ""); }
+    Outcome registerFileVerb(const std::string& e) override { return step("file_verb", e); }
+    Outcome registerFolderVerb(const std::string& e) override { return step("folder_verb", e); }
+    Outcome openLoginEntryLocation() override { return step("login_location", ""); }
     void writeLoginEntry(const std::string& e) override { (void)step("login_entry", e); }
     // The shell's own words when set, else the seam's.
     std::optional<std::string> directions;
     std::string verbDirections() override { return directions ? *directions : ShellIntegration::verbDirections(); }
 
 private:
-    MaybeError failure(const std::string& name) {
+    Outcome failure(const std::string& name) {
         auto it = failures.find(name);
-        return it == failures.end() ? MaybeError{} : MaybeError{it->second};
+        return it == failures.end() ? Outcome() : Outcome(Error{ErrorCode::System, it->second});
     }
-    MaybeError step(const std::string& name, const std::string& e) {
+    Outcome step(const std::string& name, const std::string& e) {
         calls.push_back(e.empty() ? name : name + ":" + e);
         return failure(name);
     }
@@ -138,15 +135,15 @@ public:
     std::optional<TrayIconLayout> layout;
     std::function<void(std::string_view)> onMenu;
     std::function<void(TrayClick)> onClick;
-    MaybeError failure;
+    std::optional<Error> failure;
     std::map<std::string, bool> checks;
-    MaybeError build(const TrayIconLayout& s, std::function<void(std::string_view)> menu,
-                     std::function<void(TrayClick)> click) override {
-        if (failure) return failure;
+    Outcome build(const TrayIconLayout& s, std::function<void(std::string_view)> menu,
+                  std::function<void(TrayClick)> click) override {
+        if (failure) return *failure;
         layout = s;
         onMenu = std::move(menu);
         onClick = std::move(click);
-        return std::nullopt;
+        return {};
     }
     bool setChecked(std::string_view id, bool checked) override {
         checks[std::string(id)] = checked;
@@ -159,6 +156,12 @@ public:
     std::optional<int> exitCode;
     void exit(int code) override { exitCode = code; }
 };
+
+// The text the user would read for a failure; empty on success.
+inline std::optional<std::string> failureText(const Outcome& outcome) {
+    if (outcome) return std::nullopt;
+    return errorText(outcome.error());
+}
 
 // A fresh folder under the system's temporary directory, removed afterwards.
 class ScratchDir {

@@ -133,9 +133,9 @@ TEST(WarmUp, FallsBackToTheDesktopAndNamesTheFolderItUsed) {
         TestHost t;
         if (c.documents) t.folders.docs = t.scratch.dir("Documents");
         if (c.desktop) t.folders.desk = t.scratch.dir("Bureau");
-        const MaybeError result = runWarmUp(t.host);
+        const std::optional<std::string> result = failureText(runWarmUp(t.host));
         if (c.expectedFolder.empty()) {
-            EXPECT_EQ(result, MaybeError("Dossier introuvable"));
+            EXPECT_EQ(result, "Dossier introuvable");
             EXPECT_TRUE(t.notifier.shown.empty());
             continue;
         }
@@ -152,7 +152,7 @@ TEST(WarmUp, ReplacesALinkPlantedUnderAFileNameInsteadOfWritingThroughIt) {
     const auto precious = t.scratch.file("precious.txt");
     { std::ofstream(precious, std::ios::binary) << "keep"; }
     std::filesystem::create_symlink(precious, *t.folders.docs / "Dunk_Me_1.tmp");
-    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
+    EXPECT_EQ(runWarmUp(t.host), Outcome());
     EXPECT_EQ(readFile(precious), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(*t.folders.docs / "Dunk_Me_1.tmp"));
     EXPECT_EQ(readFile(*t.folders.docs / "Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
@@ -178,7 +178,7 @@ TEST(WarmUp, FilesThatCannotBeWrittenFailItAndNothingIsPosted) {
     for (const Case& c : cases) {
         TestHost t;
         t.folders.docs = c.folder(t.scratch);
-        const MaybeError result = runWarmUp(t.host);
+        const std::optional<std::string> result = failureText(runWarmUp(t.host));
         ASSERT_TRUE(result) << c.label;
         if (c.error) EXPECT_EQ(*result, c.error) << c.label;
         else EXPECT_EQ(*result, std::make_error_code(std::errc::is_a_directory).message()) << c.label;
@@ -238,7 +238,7 @@ TEST(Uninstall, TheReportSaysWhatWentWhatStayedAndWhatFailed) {
          "\nSupprimé :\n  - /a\n  - /b\n"
          "\nLaissé en place (modifié depuis l'installation) :\n  - /c\n"
          "\nLes réglages et vos fichiers sont conservés.\n"},
-        {{{"/a"}, {}, {"/d : Permission non accordée"}},
+        {{{"/a"}, {}, {Error{ErrorCode::System, "Permission non accordée", "/d"}}},
          "Désinstallation incomplète de Hoopsweep.\n"
          "\nSupprimé :\n  - /a\n"
          "\nNon supprimé :\n  - /d : Permission non accordée\n"

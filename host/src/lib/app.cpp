@@ -4,14 +4,10 @@
 #include <cstdlib>
 #include <exception>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <pthread.h>
-#endif
 
 #include "commands.h"
 #include "intake.h"
+#include "process.h"
 #include "settings.h"
 #include "tray.h"
 
@@ -34,13 +30,13 @@ std::vector<WindowOp> startWindowOps(const LaunchFlags& flags, bool isInstalled)
     return {};
 }
 
-MaybeError setupHook(Host& host, const std::vector<std::string>& args) {
+Outcome setupHook(Host& host, const std::vector<std::string>& args) {
     intakeArguments(host, args);
     const LaunchFlags flags = launchFlags(args);
-    if (MaybeError error = buildTray(host)) return error;
+    if (Outcome built = buildTray(host); !built) return built;
     const bool installed = loadSettings(host.platform.folders).is_installed;
     Window* window = host.mainWindow();
-    if (!window) return std::nullopt;
+    if (!window) return {};
     for (WindowOp op : startWindowOps(flags, installed)) {
         switch (op) {
             case WindowOp::Fullscreen: window->setFullscreen(); break;
@@ -48,7 +44,7 @@ MaybeError setupHook(Host& host, const std::vector<std::string>& args) {
             case WindowOp::Hide: window->hide(); break;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 void startupFailure(const std::string& message) {
@@ -60,55 +56,27 @@ void startupFailure(const std::string& message) {
 namespace {
 
 struct ContextJob {
-    const std::function<void()>* build;
     bool panicked = false;
     std::string what;
 };
-
-void runJob(ContextJob* job) {
-    try {
-        (*job->build)();
-    } catch (const std::exception& e) {
-        job->panicked = true;
-        job->what = e.what();
-    } catch (...) {
-        job->panicked = true;
-    }
-}
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
 }  // namespace
 
 void buildContextOnLargeStack(const std::function<void()>& build) {
-    ContextJob job{&build, false, {}};
-#ifdef _WIN32
-    HANDLE thread = CreateThread(
-        nullptr, kContextStack,
-        [](LPVOID p) -> DWORD {
-            runJob(static_cast<ContextJob*>(p));
-            return 0;
-        },
-        &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!thread) startupFailure("unable to create thread with 8MiB stack");
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-#else
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kContextStack);
-    pthread_t thread;
-    const int rc = pthread_create(
-        &thread, &attr,
-        [](void* p) -> void* {
-            runJob(static_cast<ContextJob*>(p));
-            return nullptr;
-        },
-        &job);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) startupFailure("unable to create thread with 8MiB stack");
-    pthread_join(thread, nullptr);
-#endif
+    ContextJob job;
+    const bool ran = runOnThreadWithStack(kContextStack, [&] {
+        try {
+            build();
+        } catch (const std::exception& e) {
+            job.panicked = true;
+            job.what = e.what();
+        } catch (...) {
+            job.panicked = true;
+        }
+    });
+    if (!ran) startupFailure("unable to create thread with 8MiB stack");
     if (job.panicked) {
         std::fprintf(stderr, "hoopsweep: the generated application context panicked during creation%s%s\n",
                      job.what.empty() ? "" : ": ", job.what.c_str());

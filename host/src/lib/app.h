@@ -26,7 +26,7 @@ enum class WindowOp { Fullscreen, Show, Hide };
 std::vector<WindowOp> startWindowOps(const LaunchFlags& flags, bool isInstalled);
 
 // Runs once, when the event loop is ready and the window "main" exists.
-MaybeError setupHook(Host& host, const std::vector<std::string>& args);
+Outcome setupHook(Host& host, const std::vector<std::string>& args);
 
 // Builds the application context on a dedicated thread with an 8 MiB stack and waits for
 // it. Prints the failure and ends the process (code 101) when construction throws.

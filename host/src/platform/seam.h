@@ -12,13 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "outcome.h"
+
 namespace hoopsweep {
 
 // Members keep their insertion order on the wire.
 using Json = nlohmann::ordered_json;
-
-// An operation that may fail with a readable text. Empty means success.
-using MaybeError = std::optional<std::string>;
 
 // The overlay window. Every operation may fail; callers drop the failure.
 class Window {
@@ -47,30 +46,15 @@ public:
     virtual void emit(std::string_view event, const Json& payload) = 0;
 };
 
-// Why an item could not come back from the bin; it stays there.
-enum class RestoreRefusal {
-    NameTaken,       // its original place holds an item of that name
-    NotInBin,        // the bin was emptied, or the item restored by other means
-    OriginGone,      // the folder it came from no longer exists
-    OriginReadOnly,  // that folder cannot be written to
-    Unsupported,     // this desktop's bin cannot give items back to the program
-    Failed,          // anything else; the detail holds the system's words
-};
-
-struct RestoreError {
-    RestoreRefusal reason;
-    std::string detail;
-};
-
 class RecycleBin {
 public:
     virtual ~RecycleBin() = default;
-    // Moves one file or folder to the user's bin, or explains why not. Never deletes. On
-    // success `receipt` holds what this shell needs to find the item in the bin again.
-    virtual MaybeError moveToBin(const std::string& path, std::string& receipt) = 0;
+    // Moves one file or folder to the user's bin, or says why not. Never deletes. Gives back
+    // this shell's receipt for it: what it needs to find the item in the bin again.
+    virtual Result<std::string> moveToBin(const std::string& path) = 0;
     // Moves an item `moveToBin` binned back to `path`, never over an existing item and never
-    // deleting anything; on a refusal the item stays in the bin.
-    virtual std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) = 0;
+    // deleting anything; on any failure the item stays in the bin.
+    virtual Outcome restoreFromBin(const std::string& path, const std::string& receipt) = 0;
     // Opens the bin in the file manager without waiting; failures are dropped.
     virtual void open() = 0;
 };
@@ -95,21 +79,21 @@ struct RemovalReport {
     std::vector<std::string> removed;
     // Ours by name but changed since it was written: left in place.
     std::vector<std::string> kept;
-    // Could not be removed, each with the reason.
-    std::vector<std::string> failed;
+    // Could not be removed, each with the reason (the item names what was left).
+    std::vector<Error> failed;
 };
 
 // File-manager verbs and the login entry (the registry on Windows, desktop files on Linux).
 class ShellIntegration {
 public:
     virtual ~ShellIntegration() = default;
-    // Full path of the running executable, or the system's error text.
-    virtual std::optional<std::string> executablePath(std::string& error) = 0;
-    // Writes the "Dunk it" verb for files, then for folders. First failure's text.
-    virtual MaybeError registerFileVerb(const std::string& exe) = 0;
-    virtual MaybeError registerFolderVerb(const std::string& exe) = 0;
+    // Full path of the running executable.
+    virtual Result<std::string> executablePath() = 0;
+    // Writes the "Dunk it" verb for files, then for folders. The first failure.
+    virtual Outcome registerFileVerb(const std::string& exe) = 0;
+    virtual Outcome registerFolderVerb(const std::string& exe) = 0;
     // Opening the login-entry location may fail loudly; writing the entry itself fails quietly.
-    virtual MaybeError openLoginEntryLocation() = 0;
+    virtual Outcome openLoginEntryLocation() = 0;
     virtual void writeLoginEntry(const std::string& exe) = 0;
     // Where the user finds the verb, as the warm-up notification tells it.
     virtual std::string verbDirections() { return "Clic Droit -> 'Dunk it 🏀'"; }
@@ -139,8 +123,8 @@ enum class TrayClick { LeftReleased, Other };
 class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
-    // Builds the icon and its menu once. The error text when any piece fails to build.
-    virtual MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
+    // Builds the icon and its menu once. Fails when any piece fails to build.
+    virtual Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                              std::function<void(TrayClick)> onClick) = 0;
     virtual bool setChecked(std::string_view id, bool checked) = 0;
 };

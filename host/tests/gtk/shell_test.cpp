@@ -24,6 +24,7 @@
 #include "commands.h"
 #include "embedded_assets.h"
 #include "intake.h"
+#include "messages.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
@@ -36,6 +37,12 @@ using namespace hoopsweep::gtk;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The text the user would read for a failure; empty on success.
+std::optional<std::string> failureText(const Outcome& outcome) {
+    if (outcome) return std::nullopt;
+    return errorText(outcome.error());
+}
 
 fs::path home;
 
@@ -305,9 +312,9 @@ fs::path thunarFile() { return configHome() / "Thunar/uca.xml"; }
 fs::path loginFile() { return configHome() / "autostart/hoopsweep.desktop"; }
 
 void install(GtkShellIntegration& shell, const std::string& exe) {
-    ASSERT_EQ(shell.registerFileVerb(exe), std::nullopt);
-    ASSERT_EQ(shell.registerFolderVerb(exe), std::nullopt);
-    ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
+    ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
+    ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
+    ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
     shell.writeLoginEntry(exe);
 }
 
@@ -430,8 +437,7 @@ const std::string kUserActions =
 
 TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     GtkShellIntegration shell;
-    std::string error;
-    const std::optional<std::string> self = shell.executablePath(error);
+    const Result<std::string> self = shell.executablePath();
     ASSERT_TRUE(self);
     EXPECT_EQ(fs::path(*self), fs::canonical("/proc/self/exe"));
 
@@ -517,7 +523,7 @@ TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillC
     GtkShellIntegration shell;
     const std::string damaged = "<actions>\n<action><name>à moi</name>\n";
     writeText(thunarFile(), damaged);
-    const MaybeError failed = shell.registerFileVerb("/opt/hoopsweep");
+    const std::optional<std::string> failed = failureText(shell.registerFileVerb("/opt/hoopsweep"));
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " est endommagé, laissé tel quel")) << *failed;
     EXPECT_EQ(readFile(thunarFile()), damaged);
@@ -527,7 +533,7 @@ TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillC
     // The user's list with its own permissions keeps them.
     writeText(thunarFile(), kUserActions);
     fs::permissions(thunarFile(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(shell.registerFileVerb("/opt/hoopsweep"), std::nullopt);
+    EXPECT_EQ(failureText(shell.registerFileVerb("/opt/hoopsweep")), std::nullopt);
     EXPECT_EQ(modeOf(thunarFile()), 0600u);
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");
@@ -573,7 +579,8 @@ TEST(ShellIntegration, UninstallRemovesWhatIsStillOursAndNothingElse) {
     writeText(thunarFile(), "<actions>");
     const RemovalReport damaged = shell.removeRegistration();
     ASSERT_EQ(damaged.failed.size(), 1u);
-    EXPECT_TRUE(damaged.failed[0].starts_with(thunarFile().string() + " : endommagé, laissé tel quel")) << damaged.failed[0];
+    const std::string failure = removalFailureText(damaged.failed[0]);
+    EXPECT_TRUE(failure.starts_with(thunarFile().string() + " : endommagé, laissé tel quel")) << failure;
     EXPECT_EQ(readFile(thunarFile()), "<actions>");
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");
@@ -704,7 +711,7 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     const fs::path nemoDir = dataHome() / "nemo";
     fs::remove_all(nemoDir);
     writeText(nemoDir, "not a folder");
-    const MaybeError failed = shell.registerFileVerb("/opt/hoopsweep");
+    const std::optional<std::string> failed = failureText(shell.registerFileVerb("/opt/hoopsweep"));
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->empty());
     // The others still come in.
@@ -715,11 +722,11 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     const fs::path autostart = configHome() / "autostart";
     fs::remove_all(autostart);
     writeText(autostart, "not a folder");
-    EXPECT_TRUE(shell.openLoginEntryLocation());
+    EXPECT_TRUE(failureText(shell.openLoginEntryLocation()));
     fs::remove(autostart);
 
     fs::create_directories(autostart / "hoopsweep.desktop");
-    EXPECT_EQ(shell.openLoginEntryLocation(), std::nullopt);
+    EXPECT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
     shell.writeLoginEntry("/opt/hoopsweep");  // fails quietly
     EXPECT_TRUE(fs::is_directory(autostart / "hoopsweep.desktop"));
     fs::remove_all(home / ".local");

@@ -90,24 +90,24 @@ TEST_F(Trash, BinnedItemsAreFoundByTheirPlaceAndComeBackWhole) {
         const auto entries = binned(p);
         ASSERT_EQ(entries.size(), 1u) << p;
         EXPECT_EQ(entries[0].originalPath, p.string());
-        EXPECT_FALSE(trash::restore(entries[0])) << p;
+        EXPECT_TRUE(trash::restore(entries[0]).ok()) << p;
         EXPECT_FALSE(fs::exists(userTrash() / "info" / (entries[0].name + ".trashinfo"))) << p;
         EXPECT_TRUE(binned(p).empty()) << p;
     }
     EXPECT_EQ(readFile(odd), "contenu exact\n");
     EXPECT_EQ(readFile(folder / "a" / "b.jpg"), "jpeg");
 
-    EXPECT_FALSE(trash::restore(both[0]));
+    EXPECT_TRUE(trash::restore(both[0]).ok());
     EXPECT_EQ(readFile(twice), "seconde");
     fs::rename(twice, place / "ailleurs.txt");
-    EXPECT_FALSE(trash::restore(both[1]));
+    EXPECT_TRUE(trash::restore(both[1]).ok());
     EXPECT_EQ(readFile(twice), "première");
 }
 
 TEST_F(Trash, ARefusedRestoreLeavesTheItemInTheTrashAndTheOriginalPlaceAlone) {
     struct Case {
         const char* label;
-        trash::Refusal reason;
+        hoopsweep::ErrorCode reason;
         // False when this machine cannot set the case up.
         std::function<bool(const fs::path& item, const trash::Entry&)> meanwhile;
         // What the trash then holds under the item's name; empty for nothing.
@@ -115,13 +115,13 @@ TEST_F(Trash, ARefusedRestoreLeavesTheItemInTheTrashAndTheOriginalPlaceAlone) {
     };
     const bool root = geteuid() == 0;
     const Case cases[] = {
-        {"a same-name item at the place", trash::Refusal::NameTaken,
+        {"a same-name item at the place", hoopsweep::ErrorCode::NameTaken,
          [](const fs::path& item, const trash::Entry&) { return writeFile(item, "nouveau"), true; }},
-        {"a same-name dangling link at the place", trash::Refusal::NameTaken,
+        {"a same-name dangling link at the place", hoopsweep::ErrorCode::NameTaken,
          [](const fs::path& item, const trash::Entry&) { return fs::create_symlink("nulle-part", item), true; }},
-        {"the folder gone", trash::Refusal::OriginGone,
+        {"the folder gone", hoopsweep::ErrorCode::OriginFolderGone,
          [](const fs::path& item, const trash::Entry&) { return fs::remove_all(item.parent_path()), true; }},
-        {"the folder read-only", trash::Refusal::OriginReadOnly,
+        {"the folder read-only", hoopsweep::ErrorCode::OriginFolderReadOnly,
          [root](const fs::path& item, const trash::Entry&) {
              // Permissions do not stop the superuser; a read-only mount does.
              if (root)
@@ -130,9 +130,9 @@ TEST_F(Trash, ARefusedRestoreLeavesTheItemInTheTrashAndTheOriginalPlaceAlone) {
              fs::permissions(item.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
              return true;
          }},
-        {"the trash emptied", trash::Refusal::NotInBin,
+        {"the trash emptied", hoopsweep::ErrorCode::GoneFromBin,
          [](const fs::path&, const trash::Entry&) { return fs::remove_all(userTrash()), true; }, ""},
-        {"restored by hand, then its name taken by another item", trash::Refusal::NotInBin,
+        {"restored by hand, then its name taken by another item", hoopsweep::ErrorCode::GoneFromBin,
          [](const fs::path& item, const trash::Entry& entry) {
              fs::rename(userTrash() / "files" / entry.name, item);
              fs::remove(userTrash() / "info" / (entry.name + ".trashinfo"));
@@ -159,13 +159,13 @@ TEST_F(Trash, ARefusedRestoreLeavesTheItemInTheTrashAndTheOriginalPlaceAlone) {
         }
         const std::string atPlace = fs::is_regular_file(item) ? readFile(item) : "";
 
-        const auto refusal = trash::restore(entries[0]);
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->reason, c.reason) << refusal->detail;
+        const hoopsweep::Outcome refusal = trash::restore(entries[0]);
+        ASSERT_FALSE(refusal.ok());
+        EXPECT_EQ(refusal.error().code, c.reason) << refusal.error().detail;
         EXPECT_EQ(fs::exists(inTrash) ? readFile(inTrash) : "", c.inTrash);
         EXPECT_EQ(fs::exists(userTrash() / "info" / (entries[0].name + ".trashinfo")), !c.inTrash.empty());
         EXPECT_EQ(fs::is_regular_file(item) ? readFile(item) : "", atPlace);
-        if (root && c.reason == trash::Refusal::OriginReadOnly) {
+        if (root && c.reason == hoopsweep::ErrorCode::OriginFolderReadOnly) {
             EXPECT_TRUE(run({"umount", place}));
         }
         TearDown();
@@ -183,17 +183,17 @@ TEST_F(Trash, AReceiptFindsItsOwnItemEvenAfterTheSamePlaceWasBinnedAgain) {
     writeFile(item, "le sien");
     ASSERT_TRUE(bin(item));
 
-    EXPECT_FALSE(trash::restoreFromReceipt(item.string(), receipt));
+    EXPECT_TRUE(trash::restoreFromReceipt(item.string(), receipt).ok());
     EXPECT_EQ(readFile(item), "mien");
     fs::remove(item);
 
     // Without a name (none was found when binning), the newest item since that time comes back.
     const std::string bare = trash::receiptFor((place / "absent").string(), since);
-    EXPECT_FALSE(trash::restoreFromReceipt(item.string(), bare));
+    EXPECT_TRUE(trash::restoreFromReceipt(item.string(), bare).ok());
     EXPECT_EQ(readFile(item), "le sien");
-    const auto again = trash::restoreFromReceipt(item.string(), bare);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->reason, trash::Refusal::NotInBin);
+    const hoopsweep::Outcome again = trash::restoreFromReceipt(item.string(), bare);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().code, hoopsweep::ErrorCode::GoneFromBin);
 }
 
 TEST_F(Trash, AnItemOnAnotherVolumeComesBackFromThatVolumesOwnTrash) {
@@ -217,7 +217,7 @@ TEST_F(Trash, AnItemOnAnotherVolumeComesBackFromThatVolumesOwnTrash) {
     const auto entries = binned(item);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].directory.path, top / (".Trash-" + std::to_string(getuid())));
-    EXPECT_FALSE(trash::restore(entries[0]));
+    EXPECT_TRUE(trash::restore(entries[0]).ok());
     EXPECT_EQ(readFile(item), "sur le volume");
     EXPECT_TRUE(binned(item).empty());
 }

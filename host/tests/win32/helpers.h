@@ -6,13 +6,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "messages.h"
+#include "outcome.h"
+
 namespace hoopsweep::testing {
+
+// The text the user would read for a failure; empty on success.
+inline std::optional<std::string> failureText(const Outcome& outcome) {
+    if (outcome) return std::nullopt;
+    return errorText(outcome.error());
+}
 
 inline bool runningUnderWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

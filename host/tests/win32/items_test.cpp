@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fsutil.h"
+#include "platform/win32/items.h"
 #include "helpers.h"
 
 using namespace hoopsweep;

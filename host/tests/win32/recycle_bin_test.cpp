@@ -171,8 +171,7 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
-        std::string receipt;
-        const MaybeError result = recycle.moveToBin(narrow(item.native()), receipt);
+        const std::optional<std::string> result = failureText(recycle.moveToBin(narrow(item.native())).outcome());
 
         EXPECT_TRUE(operation.askedBeforeActing);
         EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
@@ -210,8 +209,7 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 
     Win32RecycleBin bin;
     for (const auto& item : {file, folder, relative}) {
-        std::string receipt;
-        const MaybeError result = bin.moveToBin(narrow(item.native()), receipt);
+        const std::optional<std::string> result = failureText(bin.moveToBin(narrow(item.native())).outcome());
         if (runningUnderWine()) {
             ASSERT_TRUE(result.has_value()) << narrow(item.native());
         }
@@ -237,8 +235,7 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 TEST(RecycleBin, MissingItemIsAnErrorText) {
     ScratchDir dir;
     Win32RecycleBin bin;
-    std::string receipt;
-    const MaybeError result = bin.moveToBin(narrow((dir.path() / L"absent.txt").native()), receipt);
+    const std::optional<std::string> result = failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())).outcome());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->empty());
 }

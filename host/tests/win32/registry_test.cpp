@@ -72,9 +72,9 @@ protected:
 
     // What installation does with the registry, in its order.
     void install(const std::string& exe) {
-        ASSERT_EQ(shell.registerFileVerb(exe), std::nullopt);
-        ASSERT_EQ(shell.registerFolderVerb(exe), std::nullopt);
-        ASSERT_EQ(shell.openLoginEntryLocation(), std::nullopt);
+        ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
+        ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
+        ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
         shell.writeLoginEntry(exe);
     }
 
@@ -159,9 +159,8 @@ TEST_F(Registry, UninstallLeavesEntriesThatNoLongerStartHoopsweep) {
 }
 
 TEST_F(Registry, ExecutablePathIsTheRunningProgram) {
-    std::string error;
-    const auto path = shell.executablePath(error);
-    ASSERT_TRUE(path.has_value()) << error;
+    const auto path = shell.executablePath();
+    ASSERT_TRUE(path.ok()) << errorText(path.error());
     EXPECT_TRUE(path->ends_with("\\win32_tests.exe")) << *path;
     EXPECT_TRUE(std::filesystem::exists(wide(*path)));
 }

@@ -29,9 +29,9 @@ TEST(Tray, BuildsTheIconMenuAndBalloon) {
     std::vector<std::string> chosen;
     std::vector<TrayClick> clicks;
     Win32Tray tray(loadProgramIcon(GetSystemMetrics(SM_CXSMICON)));
-    ASSERT_EQ(tray.build(
+    ASSERT_EQ(failureText(tray.build(
                   trayIconLayout(), [&](std::string_view id) { chosen.emplace_back(id); },
-                  [&](TrayClick click) { clicks.push_back(click); }),
+                  [&](TrayClick click) { clicks.push_back(click); })),
               std::nullopt);
     EXPECT_TRUE(tray.added());
 

@@ -7,6 +7,7 @@
 #include "bridge.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "messages.h"
 #include "page_host.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
@@ -183,7 +184,8 @@ private:
 
     void startUp(const std::vector<std::string>& args) {
         createWindow();
-        if (MaybeError error = setupHook(host_, args)) startupFailure("setting up the application failed: " + *error);
+        if (const Outcome set = setupHook(host_, args); !set)
+            startupFailure("setting up the application failed: " + errorText(set.error()));
         addTrayActions(app_, host_);
         runRequestedAction(app_, args);
     }

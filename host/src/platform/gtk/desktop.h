@@ -36,8 +36,8 @@ public:
 
 class GtkRecycleBin : public RecycleBin {
 public:
-    MaybeError moveToBin(const std::string& path, std::string& receipt) override;
-    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override;
+    Result<std::string> moveToBin(const std::string& path) override;
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 };
 
@@ -55,10 +55,10 @@ public:
 
 class GtkShellIntegration : public ShellIntegration {
 public:
-    std::optional<std::string> executablePath(std::string& error) override;
-    MaybeError registerFileVerb(const std::string& exe) override;
-    MaybeError registerFolderVerb(const std::string& exe) override;
-    MaybeError openLoginEntryLocation() override;
+    Result<std::string> executablePath() override;
+    Outcome registerFileVerb(const std::string& exe) override;
+    Outcome registerFolderVerb(const std::string& exe) override;
+    Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
     std::string verbDirections() override;
     RemovalReport removeRegistration() override;
@@ -66,8 +66,8 @@ public:
 
 class GtkTray : public TrayIcon {
 public:
-    MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
-                     std::function<void(TrayClick)> onClick) override;
+    Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
+                  std::function<void(TrayClick)> onClick) override;
     bool setChecked(std::string_view id, bool checked) override;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include <memory>
+#include "platform/gtk/gptr.h"
 
 namespace hoopsweep::gtk {
 
@@ -73,10 +73,7 @@ std::string shellCommandArgument(std::string_view argument) {
 }
 
 std::string markupEscape(std::string_view text) {
-    gchar* escaped = g_markup_escape_text(text.data(), static_cast<gssize>(text.size()));
-    std::string out = escaped;
-    g_free(escaped);
-    return out;
+    return GText(g_markup_escape_text(text.data(), static_cast<gssize>(text.size()))).get();
 }
 
 }  // namespace
@@ -194,27 +191,19 @@ std::string autostartEntry(std::string_view exe) {
 
 namespace {
 
-struct KeyFileDeleter {
-    void operator()(GKeyFile* kf) const { g_key_file_free(kf); }
-};
-
 std::optional<std::string> stringKey(std::string_view text, std::string_view group, const char* key) {
-    std::unique_ptr<GKeyFile, KeyFileDeleter> kf(g_key_file_new());
+    const GKeyFilePtr kf(g_key_file_new());
     if (!g_key_file_load_from_data(kf.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) return std::nullopt;
-    gchar* value = g_key_file_get_string(kf.get(), std::string(group).c_str(), key, nullptr);
+    const GText value(g_key_file_get_string(kf.get(), std::string(group).c_str(), key, nullptr));
     if (!value) return std::nullopt;
-    std::string out = value;
-    g_free(value);
-    return out;
+    return std::string(value.get());
 }
 
 // The first word of a command read with shell rules.
 std::optional<std::string> firstShellWord(const std::string& command) {
-    gchar** argv = nullptr;
-    if (!g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr)) return std::nullopt;
-    std::string word = argv[0];
-    g_strfreev(argv);
-    return word;
+    GStrv argv;
+    if (!g_shell_parse_argv(command.c_str(), nullptr, out(argv), nullptr)) return std::nullopt;
+    return std::string(argv.get()[0]);
 }
 
 std::string undoublePercent(std::string_view text) {
@@ -268,10 +257,10 @@ std::optional<std::string> programOfThunarAction(std::string_view action) {
     parser.text = [](GMarkupParseContext*, const gchar* text, gsize len, gpointer out, GError**) {
         static_cast<std::string*>(out)->append(text, len);
     };
-    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr);
-    const bool parsed = g_markup_parse_context_parse(context, element.data(), static_cast<gssize>(element.size()), nullptr) &&
-                        g_markup_parse_context_end_parse(context, nullptr);
-    g_markup_parse_context_free(context);
+    const GMarkupParseContextPtr context(g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr));
+    const bool parsed =
+        g_markup_parse_context_parse(context.get(), element.data(), static_cast<gssize>(element.size()), nullptr) &&
+        g_markup_parse_context_end_parse(context.get(), nullptr);
     if (!parsed) return std::nullopt;
     return firstShellWord(undoublePercent(command));
 }

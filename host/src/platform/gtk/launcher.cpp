@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gptr.h"
 #include "product.h"
 
 namespace {
+
+using namespace hoopsweep::gtk;
 
 constexpr const char* kIdentifier = HOOPSWEEP_IDENTIFIER;
 constexpr const char* kObjectPath = "/com/hoopsweep/installer";
@@ -30,15 +33,12 @@ std::string ownDirectory() {
 }
 
 bool nameOwned(GDBusConnection* bus) {
-    GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    const GVariantPtr owned(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "NameHasOwner",
+                                                        g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"),
+                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     gboolean hasOwner = FALSE;
-    if (owned) {
-        g_variant_get(owned, "(b)", &hasOwner);
-        g_variant_unref(owned);
-    }
+    if (owned) g_variant_get(owned.get(), "(b)", &hasOwner);
     return hasOwner;
 }
 
@@ -62,18 +62,16 @@ std::optional<int> forward(GDBusConnection* bus, int argc, char** argv) {
     for (int i = 0; i < argc; ++i) g_variant_builder_add_value(&arguments, g_variant_new_bytestring(argv[i]));
     GVariantBuilder platform;
     g_variant_builder_init(&platform, G_VARIANT_TYPE("a{sv}"));
-    gchar* cwd = g_get_current_dir();
-    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd));
-    g_free(cwd);
+    const GText cwd(g_get_current_dir());
+    g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd.get()));
     addActivationToken(platform);
-    GVariant* reply = g_dbus_connection_call_sync(
+    const GVariantPtr reply(g_dbus_connection_call_sync(
         bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
         g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform), G_VARIANT_TYPE("(i)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     if (!reply) return std::nullopt;
     gint code = 0;
-    g_variant_get(reply, "(i)", &code);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(i)", &code);
     return code;
 }
 
@@ -81,30 +79,26 @@ std::optional<int> forward(GDBusConnection* bus, int argc, char** argv) {
 // it. Empty when this process must go the ordinary way (no bus, no running instance, or
 // the instance is not answering yet).
 std::optional<int> forwardToRunningInstance(int argc, char** argv) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return std::nullopt;
-    std::optional<int> status;
-    if (nameOwned(bus)) status = forward(bus, argc, argv);
-    g_object_unref(bus);
-    return status;
+    const GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (!bus || !nameOwned(bus.get())) return std::nullopt;
+    return forward(bus.get(), argc, argv);
 }
 
 // `hoopsweep --uninstall`: the running instance is asked to quit, then the desktop module
 // removes what the installation wrote and says what it did.
 int uninstall(const std::string& module) {
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-        if (nameOwned(bus)) {
+    if (const GRef<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)}) {
+        if (nameOwned(bus.get())) {
             std::printf("Hoopsweep est en cours d'exécution : il est prié de quitter.\n");
-            GVariant* reply = g_dbus_connection_call_sync(
-                bus, kIdentifier, kObjectPath, "org.gtk.Actions", "Activate",
+            // The reply says nothing we need.
+            (void)GVariantPtr(g_dbus_connection_call_sync(
+                bus.get(), kIdentifier, kObjectPath, "org.gtk.Actions", "Activate",
                 g_variant_new("(sava{sv})", "quit", nullptr, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                nullptr);
-            if (reply) g_variant_unref(reply);
+                nullptr));
             const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-            while (nameOwned(bus) && g_get_monotonic_time() < deadline) g_usleep(50 * 1000);
-            if (nameOwned(bus)) std::printf("Hoopsweep ne s'est pas arrêté ; la désinstallation continue.\n");
+            while (nameOwned(bus.get()) && g_get_monotonic_time() < deadline) g_usleep(50 * 1000);
+            if (nameOwned(bus.get())) std::printf("Hoopsweep ne s'est pas arrêté ; la désinstallation continue.\n");
         }
-        g_object_unref(bus);
     }
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -146,20 +140,16 @@ int main(int argc, char** argv) {
     if (!action.empty()) args.insert(args.end() - 1, background);
     const int total = static_cast<int>(args.size()) - 1;
 
-    GApplication* app = g_application_new(kIdentifier, G_APPLICATION_HANDLES_COMMAND_LINE);
-    GError* error = nullptr;
-    if (!g_application_register(app, nullptr, &error)) {
+    const GRef<GApplication> app(g_application_new(kIdentifier, G_APPLICATION_HANDLES_COMMAND_LINE));
+    GErrorPtr error;
+    if (!g_application_register(app.get(), nullptr, out(error))) {
         std::fprintf(stderr, "hoopsweep: cannot register the single instance: %s\n", error->message);
-        g_error_free(error);
-        g_object_unref(app);
         return 1;
     }
-    if (g_application_get_is_remote(app)) {
+    if (g_application_get_is_remote(app.get())) {
         // Another process became the instance meanwhile: hand everything to it.
-        GDBusConnection* bus = g_application_get_dbus_connection(app);
-        const std::optional<int> status = forward(bus, count, args.data());
-        g_object_unref(app);
-        return status.value_or(1);
+        GDBusConnection* bus = g_application_get_dbus_connection(app.get());
+        return forward(bus, count, args.data()).value_or(1);
     }
 
     // The module must be what brings GTK, WebKit and cairo in: it defines cairo functions of its
@@ -175,7 +165,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hoopsweep: %s has no entry point\n", module.c_str());
         return 1;
     }
-    const int status = entry(app, total, args.data(), automation ? 1 : 0);
-    g_object_unref(app);
-    return status;
+    return entry(app.get(), total, args.data(), automation ? 1 : 0);
 }

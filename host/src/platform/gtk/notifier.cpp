@@ -5,6 +5,7 @@
 
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/gptr.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -26,11 +27,9 @@ bool serverReadsMarkup() {
 // The program's icon as the installation put it in the user's icon theme. Named by its file:
 // not every notification server looks names up in the user's own theme.
 std::string programIcon() {
-    gchar* file = g_build_filename(g_get_user_data_dir(), "icons", "hicolor", "scalable", "apps",
-                                   (std::string(kIconName) + ".svg").c_str(), nullptr);
-    std::string icon = g_file_test(file, G_FILE_TEST_IS_REGULAR) ? file : std::string(kIconName);
-    g_free(file);
-    return icon;
+    const GText file(g_build_filename(g_get_user_data_dir(), "icons", "hicolor", "scalable", "apps",
+                                      (std::string(kIconName) + ".svg").c_str(), nullptr));
+    return g_file_test(file.get(), G_FILE_TEST_IS_REGULAR) ? file.get() : std::string(kIconName);
 }
 
 void post(gpointer data, gpointer) {
@@ -38,14 +37,12 @@ void post(gpointer data, gpointer) {
     if (!notify_is_initted() && !notify_init("Hoopsweep")) return;
     std::string body = n->body;
     if (serverReadsMarkup()) {
-        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
-        body = escaped;
-        g_free(escaped);
+        body = GText(g_markup_escape_text(body.c_str(), -1)).get();
     }
-    NotifyNotification* notification = notify_notification_new(n->title.c_str(), body.c_str(), programIcon().c_str());
+    const GRef<NotifyNotification> notification(
+        notify_notification_new(n->title.c_str(), body.c_str(), programIcon().c_str()));
     // No daemon, a refusing daemon, a slow one: none of it concerns the caller.
-    (void)notify_notification_show(notification, nullptr);
-    g_object_unref(notification);
+    (void)notify_notification_show(notification.get(), nullptr);
 }
 
 }  // namespace

@@ -8,44 +8,42 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "messages.h"
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/gptr.h"
 #include "platform/gtk/thunar_actions.h"
 #include "utf8.h"
 
 namespace hoopsweep::gtk {
 namespace {
 
-std::string takeMessage(GError* error) {
-    std::string text = error && error->message ? error->message : "Erreur inconnue";
-    if (error) g_error_free(error);
-    return text;
+// The system's words for a failure; none when it gave none.
+Error systemError(const GErrorPtr& error) {
+    return Error{ErrorCode::System, error && error->message ? error->message : ""};
 }
 
-MaybeError makeFolder(const std::string& dir) {
-    GFile* file = g_file_new_for_path(dir.c_str());
-    GError* error = nullptr;
-    const bool made = g_file_make_directory_with_parents(file, nullptr, &error);
-    g_object_unref(file);
-    if (made) return std::nullopt;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_EXISTS)) {
-        g_error_free(error);
-        if (g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) return std::nullopt;
-        return dir + " : " + g_strerror(ENOTDIR);
+Outcome makeFolder(const std::string& dir) {
+    const GRef<GFile> file(g_file_new_for_path(dir.c_str()));
+    GErrorPtr error;
+    if (g_file_make_directory_with_parents(file.get(), nullptr, out(error))) return {};
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS)) {
+        if (g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) return {};
+        return Error{ErrorCode::System, g_strerror(ENOTDIR), dir};
     }
-    return takeMessage(error);
+    return systemError(error);
 }
 
 // Written beside and renamed over the old file: a reader never sees half a file, and a
 // link planted under the name is replaced rather than written through.
-MaybeError writeFile(const std::string& dir, const std::string& name, std::string_view content, int mode) {
-    if (MaybeError failed = makeFolder(dir)) return failed;
+Outcome writeFile(const std::string& dir, const std::string& name, std::string_view content, int mode) {
+    if (Outcome made = makeFolder(dir); !made) return made;
     const std::string path = dir + "/" + name;
-    GError* error = nullptr;
+    GErrorPtr error;
     if (!g_file_set_contents_full(path.c_str(), content.data(), static_cast<gssize>(content.size()),
-                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, &error))
-        return takeMessage(error);
-    return std::nullopt;
+                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, out(error)))
+        return systemError(error);
+    return {};
 }
 
 std::string dataHome() { return g_get_user_data_dir(); }
@@ -100,32 +98,30 @@ std::string iconBytes() {
 
 std::optional<std::string> readText(const std::string& path) {
     if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
-    gchar* bytes = nullptr;
+    GText bytes;
     gsize size = 0;
-    if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr)) return std::nullopt;
-    std::string text(bytes, size);
-    g_free(bytes);
-    return text;
+    if (!g_file_get_contents(path.c_str(), out(bytes), &size, nullptr)) return std::nullopt;
+    return std::string(bytes.get(), size);
 }
 
 bool existsAtAll(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) || g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK); }
 
 // Our action put into Thunar's list of the user's own actions. A list that cannot be read
 // is the user's to repair: it is left exactly as it is.
-MaybeError addThunarAction(const std::string& exe) {
+Outcome addThunarAction(const std::string& exe) {
     const std::string list = thunarList();
     std::string current = thunarActionList("");
     int mode = 0644;
     if (existsAtAll(list)) {
         const std::optional<std::string> text = readText(list);
-        if (!text) return "Thunar : " + list + " est illisible, laissé tel quel";
+        if (!text) return Error{ErrorCode::ActionListUnreadable, {}, list};
         current = *text;
         struct stat st {};
         if (g_stat(list.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
     }
     const ActionListEdit edit = withThunarAction(current, thunarAction(exe));
-    if (!edit.text) return "Thunar : " + list + " est endommagé, laissé tel quel (" + edit.error + ")";
-    if (*edit.text == current && existsAtAll(list)) return std::nullopt;
+    if (!edit.text) return Error{ErrorCode::ActionListDamaged, edit.error, list};
+    if (*edit.text == current && existsAtAll(list)) return {};
     return writeFile(thunarFolder(), "uca.xml", *edit.text, mode);
 }
 
@@ -134,7 +130,7 @@ void removeThunarAction(RemovalReport& report) {
     if (!existsAtAll(list)) return;
     const std::optional<std::string> text = readText(list);
     if (!text) {
-        report.failed.push_back(list + " : illisible, laissé tel quel");
+        report.failed.push_back(Error{ErrorCode::ActionListUnreadable, {}, list});
         return;
     }
     const auto ours = [](std::string_view action) {
@@ -143,7 +139,7 @@ void removeThunarAction(RemovalReport& report) {
     };
     const ActionListEdit edit = withoutThunarAction(*text, ours);
     if (!edit.text) {
-        report.failed.push_back(list + " : endommagé, laissé tel quel (" + edit.error + ")");
+        report.failed.push_back(Error{ErrorCode::ActionListDamaged, edit.error, list});
         return;
     }
     const std::string what = list + " (action « " + std::string(kVerbText) + " »)";
@@ -152,12 +148,13 @@ void removeThunarAction(RemovalReport& report) {
     // A list that held nothing but our action was written by us alone.
     if (*edit.text == thunarActionList("")) {
         if (g_unlink(list.c_str()) == 0) report.removed.push_back(list);
-        else report.failed.push_back(list + " : " + g_strerror(errno));
+        else report.failed.push_back(Error{ErrorCode::System, g_strerror(errno), list});
         return;
     }
     struct stat st {};
     const int mode = g_stat(list.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
-    if (MaybeError failed = writeFile(thunarFolder(), "uca.xml", *edit.text, mode)) report.failed.push_back(what + " : " + *failed);
+    if (Outcome written = writeFile(thunarFolder(), "uca.xml", *edit.text, mode); !written)
+        report.failed.push_back(Error{ErrorCode::System, errorText(written.error()), what});
     else report.removed.push_back(what);
 }
 
@@ -169,7 +166,7 @@ void removeIfOurs(RemovalReport& report, const std::string& path, const std::fun
         return;
     }
     if (g_unlink(path.c_str()) == 0) report.removed.push_back(path);
-    else report.failed.push_back(path + " : " + g_strerror(errno));
+    else report.failed.push_back(Error{ErrorCode::System, g_strerror(errno), path});
 }
 
 void removeEntry(RemovalReport& report, const EntryFile& file) {
@@ -181,24 +178,19 @@ void removeEntry(RemovalReport& report, const EntryFile& file) {
 
 }  // namespace
 
-std::optional<std::string> GtkShellIntegration::executablePath(std::string& error) {
-    GError* failure = nullptr;
-    gchar* target = g_file_read_link("/proc/self/exe", &failure);
-    if (!target) {
-        error = takeMessage(failure);
-        return std::nullopt;
-    }
-    std::string path = sanitizeUtf8(target);
-    g_free(target);
-    return path;
+Result<std::string> GtkShellIntegration::executablePath() {
+    GErrorPtr error;
+    const GText target(g_file_read_link("/proc/self/exe", out(error)));
+    if (!target) return systemError(error);
+    return sanitizeUtf8(target.get());
 }
 
-MaybeError GtkShellIntegration::registerFileVerb(const std::string& exe) {
+Outcome GtkShellIntegration::registerFileVerb(const std::string& exe) {
     // A file manager that cannot read the entry of another must still get its own: the
     // first failure is told once every entry was tried.
-    MaybeError first;
-    const auto note = [&](MaybeError failed) {
-        if (failed && !first) first = std::move(failed);
+    Outcome first;
+    const auto note = [&](Outcome done) {
+        if (!done && first) first = std::move(done);
     };
     // The file managers cannot show a picture held inside an executable: the icon is a file.
     if (const std::string icon = iconBytes(); !icon.empty()) note(writeFile(iconFolder(), iconFileName(), icon, 0644));
@@ -208,9 +200,9 @@ MaybeError GtkShellIntegration::registerFileVerb(const std::string& exe) {
 }
 
 // Every action written for files takes folders as well (a mixed selection must keep the verb).
-MaybeError GtkShellIntegration::registerFolderVerb(const std::string&) { return std::nullopt; }
+Outcome GtkShellIntegration::registerFolderVerb(const std::string&) { return {}; }
 
-MaybeError GtkShellIntegration::openLoginEntryLocation() { return makeFolder(autostartFolder()); }
+Outcome GtkShellIntegration::openLoginEntryLocation() { return makeFolder(autostartFolder()); }
 
 void GtkShellIntegration::writeLoginEntry(const std::string& exe) {
     const EntryFile login = loginFile();
@@ -233,9 +225,8 @@ RemovalReport GtkShellIntegration::removeRegistration() {
 // GNOME Files and Caja list scripts in their own submenu; the other file managers show
 // the entry itself.
 std::string GtkShellIntegration::verbDirections() {
-    GAppInfo* folders = g_app_info_get_default_for_type("inode/directory", FALSE);
-    const std::string id = folders && g_app_info_get_id(folders) ? g_app_info_get_id(folders) : "";
-    if (folders) g_object_unref(folders);
+    const GRef<GAppInfo> folders(g_app_info_get_default_for_type("inode/directory", FALSE));
+    const std::string id = folders && g_app_info_get_id(folders.get()) ? g_app_info_get_id(folders.get()) : "";
     const bool scripts = id == "org.gnome.Nautilus.desktop" || id == "caja.desktop" || id == "caja-folder-handler.desktop";
     if (scripts) return "Clic Droit -> Scripts ▸ '" + std::string(kVerbText) + "'";
     return ShellIntegration::verbDirections();

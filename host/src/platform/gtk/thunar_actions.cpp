@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gtk/desktop_files.h"
+#include "platform/gtk/gptr.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -39,15 +40,14 @@ public:
         parser.start_element = onStart;
         parser.end_element = onEnd;
         parser.text = onText;
-        GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, this, nullptr);
-        GError* error = nullptr;
+        const GMarkupParseContextPtr context(g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, this, nullptr));
+        GErrorPtr error;
         bool ok = true;
-        for (at_ = 0; ok && at_ < text_.size(); ++at_) ok = g_markup_parse_context_parse(context, text_.data() + at_, 1, &error);
-        if (ok) ok = g_markup_parse_context_end_parse(context, &error);
-        g_markup_parse_context_free(context);
+        for (at_ = 0; ok && at_ < text_.size(); ++at_)
+            ok = g_markup_parse_context_parse(context.get(), text_.data() + at_, 1, out(error));
+        if (ok) ok = g_markup_parse_context_end_parse(context.get(), out(error));
         if (!ok) {
             shape_.error = error ? error->message : "?";
-            if (error) g_error_free(error);
             return shape_;
         }
         if (!sawRoot_) {

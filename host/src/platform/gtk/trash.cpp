@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/gtk/gptr.h"
+
 namespace hoopsweep::gtk::trash {
 namespace fs = std::filesystem;
 namespace {
@@ -63,16 +65,17 @@ std::vector<Directory> directoriesFor(const std::string& originalPath) {
 }
 
 std::optional<Entry> readEntry(const Directory& directory, const std::string& name) {
-    g_autoptr(GKeyFile) info = g_key_file_new();
-    if (!g_key_file_load_from_file(info, infoFile(directory, name).c_str(), G_KEY_FILE_NONE, nullptr)) return std::nullopt;
-    g_autofree char* escaped = g_key_file_get_string(info, kInfoGroup, "Path", nullptr);
-    g_autofree char* date = g_key_file_get_string(info, kInfoGroup, "DeletionDate", nullptr);
+    const GKeyFilePtr info(g_key_file_new());
+    if (!g_key_file_load_from_file(info.get(), infoFile(directory, name).c_str(), G_KEY_FILE_NONE, nullptr))
+        return std::nullopt;
+    const GText escaped(g_key_file_get_string(info.get(), kInfoGroup, "Path", nullptr));
+    const GText date(g_key_file_get_string(info.get(), kInfoGroup, "DeletionDate", nullptr));
     if (!escaped) return std::nullopt;
-    g_autofree char* path = g_uri_unescape_string(escaped, nullptr);
+    const GText path(g_uri_unescape_string(escaped.get(), nullptr));
     if (!path || !*path) return std::nullopt;
     // Relative paths start at the folder the trash belongs to.
-    const fs::path original = path[0] == '/' ? fs::path(path) : directory.top / path;
-    return Entry{directory, name, normal(original.string()), date ? date : ""};
+    const fs::path original = path.get()[0] == '/' ? fs::path(path.get()) : directory.top / path.get();
+    return Entry{directory, name, normal(original.string()), date ? date.get() : ""};
 }
 
 std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector<Directory>& directories,
@@ -106,43 +109,44 @@ std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector
 }
 
 std::string deletionDateNow() {
-    g_autoptr(GDateTime) now = g_date_time_new_now_local();
-    g_autofree char* text = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S");
-    return text;
+    GDateTime* now = g_date_time_new_now_local();
+    const GText text(g_date_time_format(now, "%Y-%m-%dT%H:%M:%S"));
+    g_date_time_unref(now);
+    return text.get();
 }
 
-std::optional<RestoreError> restore(const Entry& entry) {
+Outcome restore(const Entry& entry) {
     const fs::path source = entry.directory.path / "files" / entry.name;
     const fs::path target = entry.originalPath;
+    const std::string folder = target.parent_path().string();
     // The information file must still describe this item: a name is reused once its item has left.
     const std::optional<Entry> current = readEntry(entry.directory, entry.name);
-    if (!current || current->originalPath != entry.originalPath || !present(source))
-        return RestoreError{Refusal::NotInBin, {}};
+    if (!current || current->originalPath != entry.originalPath || !present(source)) return Error{ErrorCode::GoneFromBin};
 
-    struct stat folder {};
-    if (stat(target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-        return RestoreError{Refusal::OriginGone, target.parent_path().string()};
-    if (present(target)) return RestoreError{Refusal::NameTaken, target.string()};
-    if (access(target.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        return RestoreError{Refusal::OriginReadOnly, target.parent_path().string()};
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Error{ErrorCode::OriginFolderGone, {}, folder};
+    if (present(target)) return Error{ErrorCode::NameTaken, {}, target.string()};
+    if (access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return Error{ErrorCode::OriginFolderReadOnly, {}, folder};
 
     // Without the overwrite flag the move refuses an item that appeared at the target meanwhile.
-    g_autoptr(GFile) from = g_file_new_for_path(source.c_str());
-    g_autoptr(GFile) to = g_file_new_for_path(target.c_str());
-    g_autoptr(GError) error = nullptr;
-    if (!g_file_move(from, to, G_FILE_COPY_NOFOLLOW_SYMLINKS, nullptr, nullptr, nullptr, &error)) {
-        Refusal reason = Refusal::Failed;
-        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_EXISTS)) reason = Refusal::NameTaken;
-        else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED) ||
-                 g_error_matches(error, G_IO_ERROR, G_IO_ERROR_READ_ONLY))
-            reason = Refusal::OriginReadOnly;
-        else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
-            reason = present(source) ? Refusal::OriginGone : Refusal::NotInBin;
-        return RestoreError{reason, error->message};
+    const GRef<GFile> from(g_file_new_for_path(source.c_str()));
+    const GRef<GFile> to(g_file_new_for_path(target.c_str()));
+    GErrorPtr error;
+    g_file_move(from.get(), to.get(), G_FILE_COPY_NOFOLLOW_SYMLINKS, nullptr, nullptr, nullptr, out(error));
+    if (error) {
+        ErrorCode code = ErrorCode::NotRestored;
+        if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS)) code = ErrorCode::NameTaken;
+        else if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED) ||
+                 g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_READ_ONLY))
+            code = ErrorCode::OriginFolderReadOnly;
+        else if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+            code = present(source) ? ErrorCode::OriginFolderGone : ErrorCode::GoneFromBin;
+        return Error{code, error->message, target.string()};
     }
     // The item is back; a stale information file left behind would only list a ghost.
     unlink(infoFile(entry.directory, entry.name).c_str());
-    return std::nullopt;
+    return {};
 }
 
 std::string receiptFor(const std::string& originalPath, const std::string& since) {
@@ -157,7 +161,7 @@ std::string receiptFor(const std::string& originalPath, const std::string& since
     return receipt.dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
 }
 
-std::optional<RestoreError> restoreFromReceipt(const std::string& originalPath, const std::string& receipt) {
+Outcome restoreFromReceipt(const std::string& originalPath, const std::string& receipt) {
     const nlohmann::json r = nlohmann::json::parse(receipt, nullptr, false);
     const auto text = [&](const char* key) { return r.is_object() && r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : ""; };
     std::vector<Directory> directories = directoriesFor(originalPath);
@@ -168,7 +172,7 @@ std::optional<RestoreError> restoreFromReceipt(const std::string& originalPath, 
         if (std::find(directories.begin(), directories.end(), recorded) == directories.end()) directories.push_back(recorded);
     }
     const std::vector<Entry> entries = entriesFor(originalPath, directories, text("since"));
-    if (entries.empty()) return RestoreError{Refusal::NotInBin, {}};
+    if (entries.empty()) return Error{ErrorCode::GoneFromBin};
     return restore(entries.front());
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/seam.h"
+#include "outcome.h"
 
 namespace hoopsweep::gtk::trash {
 
@@ -44,8 +44,6 @@ std::optional<Entry> readEntry(const Directory& directory, const std::string& na
 // Now as a deletion date.
 std::string deletionDateNow();
 
-using Refusal = RestoreRefusal;
-
 // What the shell keeps for an item it binned at `since` so as to find it again: the newest
 // entry for `originalPath` then, written as one text. Names the time alone when no entry is
 // found (binned elsewhere, or the trash unreadable).
@@ -53,10 +51,11 @@ std::string receiptFor(const std::string& originalPath, const std::string& since
 
 // Puts back the item `receipt` names; when that entry no longer describes `originalPath`,
 // the newest entry for it binned at or after the receipt's time.
-std::optional<RestoreError> restoreFromReceipt(const std::string& originalPath, const std::string& receipt);
+Outcome restoreFromReceipt(const std::string& originalPath, const std::string& receipt);
 
 // Moves files/<name> back to its original path, never over an existing item, then removes
-// its information file. On any refusal the item stays in the trash as it was.
-std::optional<RestoreError> restore(const Entry& entry);
+// its information file. On any failure the item stays in the trash as it was: NameTaken,
+// GoneFromBin, OriginFolderGone, OriginFolderReadOnly, else NotRestored with the system's words.
+Outcome restore(const Entry& entry);
 
 }  // namespace hoopsweep::gtk::trash

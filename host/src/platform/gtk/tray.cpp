@@ -4,6 +4,7 @@
 
 #include "embedded_assets.h"
 #include "platform/gtk/desktop.h"
+#include "platform/gtk/gptr.h"
 #include "platform/gtk/main_thread.h"
 
 namespace hoopsweep::gtk {
@@ -97,11 +98,10 @@ std::string iconFolder() {
     const std::string path = dir + "/hoopsweep.svg";
     std::optional<Asset> icon = loadAsset("favicon.svg");
     if (!icon) return dir;
-    gchar* current = nullptr;
+    GText current;
     gsize length = 0;
-    const bool same = g_file_get_contents(path.c_str(), &current, &length, nullptr) &&
-                      std::string_view(current, length) == icon->bytes;
-    g_free(current);
+    const bool read = g_file_get_contents(path.c_str(), out(current), &length, nullptr);
+    const bool same = read && std::string_view(current.get(), length) == icon->bytes;
     if (!same && g_mkdir_with_parents(dir.c_str(), 0755) == 0)
         (void)g_file_set_contents(path.c_str(), icon->bytes.data(), static_cast<gssize>(icon->bytes.size()), nullptr);
     return dir;
@@ -111,24 +111,23 @@ std::string iconFolder() {
 
 struct GtkTray::State : TrayShared {};
 
-MaybeError GtkTray::build(const TrayIconLayout& layout, std::function<void(std::string_view)> onMenu,
-                          std::function<void(TrayClick)> onClick) {
-    return runOnMainThread([&]() -> MaybeError {
-        if (state_) return std::nullopt;
+Outcome GtkTray::build(const TrayIconLayout& layout, std::function<void(std::string_view)> onMenu,
+                       std::function<void(TrayClick)> onClick) {
+    return runOnMainThread([&]() -> Outcome {
+        if (state_) return {};
         auto state = std::make_shared<State>();
         state->onMenu = std::move(onMenu);
         state->onClick = std::move(onClick);
 
         GtkWidget* menu = buildMenu(layout.menu, state.get());
-        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        const GListPtr children(gtk_container_get_children(GTK_CONTAINER(menu)));
         GtkWidget* middleClick = children ? carryMiddleClick(GTK_WIDGET(children->data)) : nullptr;
-        g_list_free(children);
         gtk_widget_show_all(menu);
 
         const std::string icons = iconFolder();
         state->indicator = app_indicator_new_with_path(layout.id.c_str(), "hoopsweep",
                                                        APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icons.c_str());
-        if (!state->indicator) return std::string("Impossible de créer l'icône de notification");
+        if (!state->indicator) return Error{ErrorCode::TrayIconNotCreated};
         // The indicator has no tooltip of its own; hosts show its title instead.
         app_indicator_set_title(state->indicator, layout.tooltip.c_str());
         app_indicator_set_menu(state->indicator, GTK_MENU(menu));
@@ -140,7 +139,7 @@ MaybeError GtkTray::build(const TrayIconLayout& layout, std::function<void(std::
         }
         app_indicator_set_status(state->indicator, APP_INDICATOR_STATUS_ACTIVE);
         state_ = std::move(state);
-        return std::nullopt;
+        return {};
     });
 }
 

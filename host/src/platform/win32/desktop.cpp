@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "intake.h"
 #include "lib/app.h"
+#include "messages.h"
 #include "page_host.h"
 #include "platform/win32/overlay_window.h"
 #include "platform/win32/shell.h"
@@ -77,8 +78,8 @@ public:
             ExitProcess(kNoWebViewExitCode);
         }
 
-        if (MaybeError error = setupHook(host_, narrowAll(mine.args)))
-            startupFailure("setting up the application failed: " + *error);
+        if (const Outcome set = setupHook(host_, narrowAll(mine.args)); !set)
+            startupFailure("setting up the application failed: " + errorText(set.error()));
         overlay_.finishStart();
 
         // An uninstallation asks the program to quit, as the tray's quit item does.

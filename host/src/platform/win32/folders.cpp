@@ -2,16 +2,16 @@
 
 #include <shlobj.h>
 
+#include "platform/win32/handles.h"
+
 namespace hoopsweep::win32 {
 namespace {
 
 std::optional<std::filesystem::path> knownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    const HRESULT hr = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
-    std::optional<std::filesystem::path> result;
-    if (SUCCEEDED(hr) && path && *path) result = std::filesystem::path(path);
-    CoTaskMemFree(path);
-    return result;
+    CoTaskMemory<wchar_t> path;
+    const HRESULT hr = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, out(path));
+    if (FAILED(hr) || !path || !*path) return std::nullopt;
+    return std::filesystem::path(path.get());
 }
 
 }  // namespace

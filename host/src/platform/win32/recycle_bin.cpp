@@ -8,31 +8,11 @@
 
 #include <atomic>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
 namespace hoopsweep::win32 {
 namespace {
-
-constexpr char kRefusedText[] =
-    "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
-constexpr char kNotMovedText[] = "L'élément n'a pas été déplacé dans la Corbeille.";
-
-template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** out() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 class VetoSink final : public IFileOperationProgressSink {
 public:
@@ -109,9 +89,7 @@ Win32RecycleBin::Win32RecycleBin()
                                   reinterpret_cast<void**>(operation));
       }) {}
 
-MaybeError Win32RecycleBin::moveToBin(const std::string& path, std::string& receipt) {
-    // Nothing to keep: restoreFromBin does not look items up in the Recycle Bin yet.
-    receipt.clear();
+Result<std::string> Win32RecycleBin::moveToBin(const std::string& path) {
     ComApartment apartment;
     // The shell wants a full path; a relative one names the item the intake found from here.
     const std::wstring given = wide(path);
@@ -121,38 +99,44 @@ MaybeError Win32RecycleBin::moveToBin(const std::string& path, std::string& rece
         target.resize(n);
         n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(target.size()), target.data(), nullptr);
     }
-    if (n == 0 || n >= target.size()) return systemErrorText(n == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    if (n == 0 || n >= target.size()) return systemError(n == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
     target.resize(n);
-    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return systemErrorText(GetLastError());
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return systemError(GetLastError());
 
     ComPtr<IFileOperation> operation;
     HRESULT hr = makeOperation_(operation.out());
-    if (FAILED(hr) || !operation.get()) return hresultText(FAILED(hr) ? hr : E_NOINTERFACE);
+    if (FAILED(hr) || !operation) return hresultError(FAILED(hr) ? hr : E_NOINTERFACE);
     hr = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_NOERRORUI |
                                       FOF_SILENT | FOFX_EARLYFAILURE);
-    if (FAILED(hr)) return hresultText(hr);
+    if (FAILED(hr)) return hresultError(hr);
 
     ComPtr<IShellItem> item;
-    hr = SHCreateItemFromParsingName(target.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(item.out()));
-    if (FAILED(hr)) return hresultText(hr);
+    hr = SHCreateItemFromParsingName(target.c_str(), nullptr, IID_IShellItem, item.outVoid());
+    if (FAILED(hr)) return hresultError(hr);
 
     VetoSink sink;
     DWORD cookie = 0;
     hr = operation->Advise(&sink, &cookie);
-    if (FAILED(hr)) return hresultText(hr);
+    if (FAILED(hr)) return hresultError(hr);
     hr = operation->DeleteItem(item.get(), nullptr);
     if (SUCCEEDED(hr)) hr = operation->PerformOperations();
     BOOL aborted = FALSE;
     if (SUCCEEDED(hr) && FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = FALSE;
     operation->Unadvise(cookie);
 
-    if (sink.vetoed) return std::string(kRefusedText);
-    if (FAILED(hr)) return hresultText(hr);
-    if (FAILED(sink.deleteResult)) return hresultText(sink.deleteResult);
-    if (aborted) return std::string(kNotMovedText);
+    if (sink.vetoed) return Error{ErrorCode::BinRefusesItem};
+    if (FAILED(hr)) return hresultError(hr);
+    if (FAILED(sink.deleteResult)) return hresultError(sink.deleteResult);
+    if (aborted) return Error{ErrorCode::ItemNotMoved};
     // A success that left the item in place is not a success.
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return std::string(kNotMovedText);
-    return std::nullopt;
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return Error{ErrorCode::ItemNotMoved};
+    // No receipt: restoreFromBin does not look items up in the Recycle Bin yet.
+    return std::string();
+}
+
+Outcome Win32RecycleBin::restoreFromBin(const std::string&, const std::string&) {
+    // The item stays in the Recycle Bin, where Explorer restores it.
+    return Error{ErrorCode::RestoreUnsupported};
 }
 
 void Win32RecycleBin::open() {
@@ -167,14 +151,9 @@ void Win32RecycleBin::open() {
     PROCESS_INFORMATION process{};
     if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        // Not waited for: the handles are only let go.
+        UniqueHandle thread(process.hThread), child(process.hProcess);
     }
-}
-
-std::optional<RestoreError> Win32RecycleBin::restoreFromBin(const std::string&, const std::string&) {
-    // The item stays in the Recycle Bin, where Explorer restores it.
-    return RestoreError{RestoreRefusal::Unsupported, {}};
 }
 
 }  // namespace hoopsweep::win32

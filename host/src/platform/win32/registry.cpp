@@ -1,6 +1,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
 
@@ -9,23 +10,8 @@ namespace {
 
 constexpr char kVerbText[] = "Dunk it \xF0\x9F\x8F\x80";  // U+1F3C0
 
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (h_) RegCloseKey(h_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* out() { return &h_; }
-    HKEY get() const { return h_; }
-
-private:
-    HKEY h_ = nullptr;
-};
-
-LSTATUS createKey(HKEY parent, const wchar_t* path, Key& key) {
-    return RegCreateKeyExW(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.out(),
+LSTATUS createKey(HKEY parent, const wchar_t* path, RegistryKey& key) {
+    return RegCreateKeyExW(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, out(key),
                            nullptr);
 }
 
@@ -35,18 +21,18 @@ LSTATUS setText(HKEY key, const wchar_t* name, const std::wstring& text) {
                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
-MaybeError failure(LSTATUS status) { return systemErrorText(static_cast<DWORD>(status)); }
+Error failure(LSTATUS status) { return systemError(static_cast<DWORD>(status)); }
 
-MaybeError writeVerb(const wchar_t* keyPath, const std::string& exe) {
+Outcome writeVerb(const wchar_t* keyPath, const std::string& exe) {
     const std::wstring path = wide(exe);
-    Key verb;
+    RegistryKey verb;
     if (LSTATUS s = createKey(HKEY_CURRENT_USER, keyPath, verb)) return failure(s);
     if (LSTATUS s = setText(verb.get(), nullptr, wide(kVerbText))) return failure(s);
     if (LSTATUS s = setText(verb.get(), L"Icon", path)) return failure(s);
-    Key command;
+    RegistryKey command;
     if (LSTATUS s = createKey(verb.get(), L"command", command)) return failure(s);
     if (LSTATUS s = setText(command.get(), nullptr, L"\"" + path + L"\" \"%1\"")) return failure(s);
-    return std::nullopt;
+    return {};
 }
 
 // A REG_SZ value; empty when it is missing or of another type.
@@ -90,19 +76,19 @@ std::string keyName(const wchar_t* path) { return "HKEY_CURRENT_USER\\" + narrow
 
 void removeVerb(RemovalReport& report, const wchar_t* keyPath) {
     const std::optional<std::wstring> command = readText(HKEY_CURRENT_USER, (std::wstring(keyPath) + L"\\command").c_str(), nullptr);
-    Key probe;
-    if (!command && RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, probe.out()) != ERROR_SUCCESS) return;
+    RegistryKey probe;
+    if (!command && RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, out(probe)) != ERROR_SUCCESS) return;
     if (!command || !startsHoopsweep(*command)) {
         report.kept.push_back(keyName(keyPath));
         return;
     }
-    Key verb;
-    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, verb.out());
+    RegistryKey verb;
+    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS, out(verb));
     if (s == ERROR_SUCCESS) s = RegDeleteKeyW(verb.get(), L"command");
     // A key that holds more than we wrote (another subkey) stays, and says why.
     if (s == ERROR_SUCCESS) s = RegDeleteKeyW(HKEY_CURRENT_USER, keyPath);
     if (s == ERROR_SUCCESS) report.removed.push_back(keyName(keyPath));
-    else report.failed.push_back(keyName(keyPath) + " : " + systemErrorText(static_cast<DWORD>(s)));
+    else report.failed.push_back(systemError(static_cast<DWORD>(s), keyName(keyPath)));
 }
 
 void removeLoginEntry(RemovalReport& report) {
@@ -113,11 +99,11 @@ void removeLoginEntry(RemovalReport& report) {
         report.kept.push_back(what);
         return;
     }
-    Key run;
-    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, run.out());
+    RegistryKey run;
+    LSTATUS s = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, out(run));
     if (s == ERROR_SUCCESS) s = RegDeleteValueW(run.get(), kRunValue);
     if (s == ERROR_SUCCESS) report.removed.push_back(what);
-    else report.failed.push_back(what + " : " + systemErrorText(static_cast<DWORD>(s)));
+    else report.failed.push_back(systemError(static_cast<DWORD>(s), what));
 }
 
 }  // namespace
@@ -130,35 +116,29 @@ RemovalReport Win32ShellIntegration::removeRegistration() {
     return report;
 }
 
-std::optional<std::string> Win32ShellIntegration::executablePath(std::string& error) {
+Result<std::string> Win32ShellIntegration::executablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) {
-            error = systemErrorText(GetLastError());
-            return std::nullopt;
-        }
+        if (n == 0) return systemError(GetLastError());
         if (n < buffer.size()) return narrow(std::wstring_view(buffer.data(), n));
-        if (buffer.size() >= 32768) {
-            error = systemErrorText(ERROR_INSUFFICIENT_BUFFER);
-            return std::nullopt;
-        }
+        if (buffer.size() >= 32768) return systemError(ERROR_INSUFFICIENT_BUFFER);
         buffer.resize(buffer.size() * 2);
     }
 }
 
-MaybeError Win32ShellIntegration::registerFileVerb(const std::string& exe) { return writeVerb(kFileVerbKey, exe); }
+Outcome Win32ShellIntegration::registerFileVerb(const std::string& exe) { return writeVerb(kFileVerbKey, exe); }
 
-MaybeError Win32ShellIntegration::registerFolderVerb(const std::string& exe) { return writeVerb(kFolderVerbKey, exe); }
+Outcome Win32ShellIntegration::registerFolderVerb(const std::string& exe) { return writeVerb(kFolderVerbKey, exe); }
 
-MaybeError Win32ShellIntegration::openLoginEntryLocation() {
-    Key run;
+Outcome Win32ShellIntegration::openLoginEntryLocation() {
+    RegistryKey run;
     if (LSTATUS s = createKey(HKEY_CURRENT_USER, kRunKey, run)) return failure(s);
-    return std::nullopt;
+    return {};
 }
 
 void Win32ShellIntegration::writeLoginEntry(const std::string& exe) {
-    Key run;
+    RegistryKey run;
     if (createKey(HKEY_CURRENT_USER, kRunKey, run) != ERROR_SUCCESS) return;
     setText(run.get(), kRunValue, L"\"" + wide(exe) + L"\" --background");
 }

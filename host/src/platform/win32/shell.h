@@ -49,10 +49,10 @@ public:
 // The registry entries of the file verb and the login entry, under HKEY_CURRENT_USER.
 class Win32ShellIntegration : public ShellIntegration {
 public:
-    std::optional<std::string> executablePath(std::string& error) override;
-    MaybeError registerFileVerb(const std::string& exe) override;
-    MaybeError registerFolderVerb(const std::string& exe) override;
-    MaybeError openLoginEntryLocation() override;
+    Result<std::string> executablePath() override;
+    Outcome registerFileVerb(const std::string& exe) override;
+    Outcome registerFolderVerb(const std::string& exe) override;
+    Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
@@ -72,8 +72,8 @@ public:
     Win32RecycleBin();
     explicit Win32RecycleBin(OperationFactory makeOperation) : makeOperation_(std::move(makeOperation)) {}
 
-    MaybeError moveToBin(const std::string& path, std::string& receipt) override;
-    std::optional<RestoreError> restoreFromBin(const std::string& path, const std::string& receipt) override;
+    Result<std::string> moveToBin(const std::string& path) override;
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 
 private:
@@ -85,8 +85,8 @@ class Win32Tray : public TrayIcon {
 public:
     explicit Win32Tray(HICON icon) : icon_(icon) {}
     ~Win32Tray() override;
-    MaybeError build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
-                     std::function<void(TrayClick)> onClick) override;
+    Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
+                  std::function<void(TrayClick)> onClick) override;
     bool setChecked(std::string_view id, bool checked) override;
     bool showBalloon(const std::string& title, const std::string& body);
     // Removes the icon from the notification area (at exit).

@@ -74,10 +74,8 @@ std::optional<InstanceMessage> decodeInstanceMessage(const void* data, std::size
 InstanceMessage currentProcessMessage() {
     InstanceMessage message;
     int argc = 0;
-    if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
-        message.args.assign(argv, argv + argc);
-        LocalFree(argv);
-    }
+    if (const LocalMemory<wchar_t*> argv{CommandLineToArgvW(GetCommandLineW(), &argc)})
+        message.args.assign(argv.get(), argv.get() + argc);
     const DWORD n = GetCurrentDirectoryW(0, nullptr);
     if (n > 0) {
         message.workingDirectory.resize(n);
@@ -91,15 +89,12 @@ SingleInstance::SingleInstance(std::wstring name) : name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (mutex_) {
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
-    }
+    if (mutex_) ReleaseMutex(mutex_.get());
 }
 
 SingleInstance::Role SingleInstance::acquire(const InstanceMessage& mine) {
     const std::wstring mutexName = L"Local\\" + name_ + L".instance";
-    mutex_ = CreateMutexW(nullptr, TRUE, mutexName.c_str());
+    mutex_.reset(CreateMutexW(nullptr, TRUE, mutexName.c_str()));
     if (!mutex_) return Role::Failed;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return becomeFirst() ? Role::First : Role::Failed;
 
@@ -107,7 +102,7 @@ SingleInstance::Role SingleInstance::acquire(const InstanceMessage& mine) {
     for (;;) {
         if (handOver(mine)) return Role::HandedOver;
         // The first process may have ended meanwhile: then the mutex is ours.
-        const DWORD wait = WaitForSingleObject(mutex_, 25);
+        const DWORD wait = WaitForSingleObject(mutex_.get(), 25);
         if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return becomeFirst() ? Role::First : Role::Failed;
         if (GetTickCount64() > deadline) return Role::Failed;
     }
@@ -157,16 +152,13 @@ SingleInstance::QuitOutcome SingleInstance::askToQuit(const std::wstring& name, 
     if (!first) return {};
     DWORD pid = 0;
     GetWindowThreadProcessId(first, &pid);
-    HANDLE process = pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
+    const UniqueHandle process(pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr);
     COPYDATASTRUCT data{kQuitTag, 0, nullptr};
     DWORD_PTR taken = 0;
     SendMessageTimeoutW(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
                         kSendTimeoutMs, &taken);
     QuitOutcome outcome{true, false};
-    if (process) {
-        outcome.ended = WaitForSingleObject(process, patienceMs) == WAIT_OBJECT_0;
-        CloseHandle(process);
-    }
+    if (process) outcome.ended = WaitForSingleObject(process.get(), patienceMs) == WAIT_OBJECT_0;
     return outcome;
 }
 

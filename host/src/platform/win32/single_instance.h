@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/handles.h"
+
 namespace hoopsweep::win32 {
 
 struct InstanceMessage {
@@ -60,7 +62,7 @@ private:
     void deliver(InstanceMessage message);
 
     std::wstring name_;
-    HANDLE mutex_ = nullptr;
+    UniqueHandle mutex_;
     HWND hwnd_ = nullptr;
     std::vector<InstanceMessage> pending_;
     std::function<void(InstanceMessage)> receiver_;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/win32/handles.h"
+
 namespace hoopsweep::win32 {
 
 std::wstring wide(std::string_view utf8) {
@@ -22,12 +24,11 @@ std::string narrow(std::wstring_view utf16) {
 }
 
 std::string systemErrorText(DWORD code) {
-    wchar_t* buffer = nullptr;
+    LocalMemory<wchar_t> buffer;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
-    if (buffer) LocalFree(buffer);
+        reinterpret_cast<wchar_t*>(static_cast<wchar_t**>(out(buffer))), 0, nullptr);
+    std::wstring text = n && buffer ? std::wstring(buffer.get(), n) : std::wstring();
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     if (text.empty()) {
         char fallback[48];
@@ -42,5 +43,9 @@ std::string hresultText(HRESULT hr) {
     if (HRESULT_FACILITY(hr) == FACILITY_WIN32) return systemErrorText(HRESULT_CODE(hr));
     return systemErrorText(static_cast<DWORD>(hr));
 }
+
+Error systemError(DWORD code, std::string item) { return Error{ErrorCode::System, systemErrorText(code), std::move(item)}; }
+
+Error hresultError(HRESULT hr) { return Error{ErrorCode::System, hresultText(hr)}; }
 
 }  // namespace hoopsweep::win32

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "outcome.h"
+
 namespace hoopsweep::win32 {
 
 std::wstring wide(std::string_view utf8);
@@ -16,5 +18,9 @@ std::string narrow(std::wstring_view utf16);
 // trailing line break.
 std::string systemErrorText(DWORD code);
 std::string hresultText(HRESULT hr);
+
+// The same words as an Error, about `item` when one is named.
+Error systemError(DWORD code, std::string item = {});
+Error hresultError(HRESULT hr);
 
 }  // namespace hoopsweep::win32

@@ -37,23 +37,23 @@ Win32Tray::~Win32Tray() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-MaybeError Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
-                            std::function<void(TrayClick)> onClick) {
-    if (hwnd_) return std::string("L'icône de la zone de notification existe déjà.");
+Outcome Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
+                         std::function<void(TrayClick)> onClick) {
+    if (hwnd_) return Error{ErrorCode::TrayIconExists};
     onMenu_ = std::move(onMenu);
     onClick_ = std::move(onClick);
     tooltip_ = wide(layout.tooltip);
 
     UINT nextCommand = kFirstCommand;
-    std::function<MaybeError(HMENU, const std::vector<TrayMenuItem>&)> fill =
-        [&](HMENU parent, const std::vector<TrayMenuItem>& items) -> MaybeError {
+    std::function<Outcome(HMENU, const std::vector<TrayMenuItem>&)> fill =
+        [&](HMENU parent, const std::vector<TrayMenuItem>& items) -> Outcome {
         for (const TrayMenuItem& item : items) {
             const std::wstring text = wide(item.text);
             BOOL ok = FALSE;
             if (item.kind == TrayMenuItem::Kind::Submenu) {
                 HMENU sub = CreatePopupMenu();
-                if (!sub) return systemErrorText(GetLastError());
-                if (MaybeError error = fill(sub, item.children)) return error;
+                if (!sub) return systemError(GetLastError());
+                if (Outcome filled = fill(sub, item.children); !filled) return filled;
                 ok = AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text.c_str());
                 if (!ok) DestroyMenu(sub);
             } else {
@@ -64,15 +64,15 @@ MaybeError Win32Tray::build(const TrayIconLayout& layout, std::function<void(std
                 commandIds_[command] = item.id;
                 if (item.kind == TrayMenuItem::Kind::Check) checkItems_[item.id] = {parent, command};
             }
-            if (!ok) return systemErrorText(GetLastError());
+            if (!ok) return systemError(GetLastError());
         }
-        return std::nullopt;
+        return {};
     };
     menu_ = CreatePopupMenu();
-    if (!menu_) return systemErrorText(GetLastError());
-    if (MaybeError error = fill(menu_, layout.menu)) return error;
+    if (!menu_) return systemError(GetLastError());
+    if (Outcome filled = fill(menu_, layout.menu); !filled) return filled;
 
-    if (!icon_) return std::string("L'icône du programme est introuvable.");
+    if (!icon_) return Error{ErrorCode::ProgramIconMissing};
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -83,12 +83,12 @@ MaybeError Win32Tray::build(const TrayIconLayout& layout, std::function<void(std
     // A real (never shown) window: message-only windows miss the taskbar's restart broadcast.
     hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayClass, L"Hoopsweep", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             wc.hInstance, this);
-    if (!hwnd_) return systemErrorText(GetLastError());
+    if (!hwnd_) return systemError(GetLastError());
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
     // The taskbar may not be up yet (start at login): keep trying instead of giving up.
     if (!add()) SetTimer(hwnd_, kRetryTimer, 2000, nullptr);
-    return std::nullopt;
+    return {};
 }
 
 bool Win32Tray::add() {

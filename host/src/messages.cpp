@@ -1,0 +1,80 @@
+#include "messages.h"
+
+namespace hoopsweep {
+namespace {
+
+// A French headline followed by the system's own words, when it gave some.
+std::string headline(const char* text, const Error& error) {
+    std::string out = text;
+    if (!error.detail.empty()) out += " (" + error.detail + ")";
+    return out;
+}
+
+}  // namespace
+
+std::string errorText(const Error& error) {
+    switch (error.code) {
+        case ErrorCode::System:
+            if (error.detail.empty()) return error.item.empty() ? "Erreur inconnue" : error.item;
+            return error.item.empty() ? error.detail : error.item + " : " + error.detail;
+        case ErrorCode::NotInSelection:
+            return "Ce fichier ne fait pas partie de la sélection en cours : " + error.item;
+        case ErrorCode::ItemNotFound: return headline("Fichier introuvable", error);
+        case ErrorCode::AccessDenied: return headline("Accès refusé", error);
+        case ErrorCode::NoUsableBin: return headline("Aucune corbeille utilisable sur ce volume", error);
+        case ErrorCode::ReadOnlyVolume: return headline("Volume en lecture seule", error);
+        case ErrorCode::NotBinned: return headline("Impossible de mettre l'élément à la corbeille", error);
+        case ErrorCode::BinRefusesItem:
+            return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
+        case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        // The page puts these after "<name> n'a pas été remis en place : ".
+        case ErrorCode::NotBinnedHere:
+            return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + error.item;
+        case ErrorCode::NameTaken: return "un élément du même nom occupe déjà sa place ; il reste dans la corbeille";
+        case ErrorCode::GoneFromBin: return "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)";
+        case ErrorCode::OriginFolderGone: return "son dossier d'origine n'existe plus ; il reste dans la corbeille";
+        case ErrorCode::OriginFolderReadOnly:
+            return "son dossier d'origine est en lecture seule ; il reste dans la corbeille";
+        case ErrorCode::RestoreUnsupported:
+            return "Hoopsweep ne sait pas encore le reprendre dans la Corbeille de Windows ; restaurez-le depuis la "
+                   "Corbeille";
+        case ErrorCode::NotRestored: return headline("il reste dans la corbeille", error);
+        case ErrorCode::NameTooLong:
+        case ErrorCode::NameNotUtf8: return refusalText(error);
+        case ErrorCode::NoWarmUpFolder: return "Dossier introuvable";
+        case ErrorCode::ActionListUnreadable: return "Thunar : " + error.item + " est illisible, laissé tel quel";
+        case ErrorCode::ActionListDamaged:
+            return "Thunar : " + error.item + " est endommagé, laissé tel quel (" + error.detail + ")";
+        case ErrorCode::TrayIconNotCreated: return "Impossible de créer l'icône de notification";
+        case ErrorCode::TrayIconExists: return "L'icône de la zone de notification existe déjà.";
+        case ErrorCode::ProgramIconMissing: return "L'icône du programme est introuvable.";
+    }
+    return error.detail;
+}
+
+std::string refusalText(const Error& error) {
+    switch (error.code) {
+        case ErrorCode::ItemNotFound: return "introuvable";
+        case ErrorCode::AccessDenied: return "accès refusé";
+        case ErrorCode::NameTooLong: return "nom trop long";
+        case ErrorCode::NameNotUtf8: return "nom illisible (encodage invalide)";
+        default: return error.detail;
+    }
+}
+
+std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected) {
+    return "argument invalide pour " + std::string(command) + " : « " + std::string(member) + " » doit être " +
+           std::string(expected);
+}
+
+std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
+
+std::string removalFailureText(const Error& error) {
+    switch (error.code) {
+        case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";
+        case ErrorCode::ActionListDamaged: return error.item + " : endommagé, laissé tel quel (" + error.detail + ")";
+        default: return error.item + " : " + error.detail;
+    }
+}
+
+}  // namespace hoopsweep

@@ -1,0 +1,23 @@
+// The French the user reads when something fails: the one place an Error becomes text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "outcome.h"
+
+namespace hoopsweep {
+
+std::string errorText(const Error& error);
+
+// Why an item the user handed over was not taken, as the page lists it beside the item.
+std::string refusalText(const Error& error);
+
+// What the page is told when a command's argument is missing or of the wrong type.
+std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected);
+std::string unknownCommandText(std::string_view command);
+
+// One line of the uninstallation's report: what was not removed, and why.
+std::string removalFailureText(const Error& error);
+
+}  // namespace hoopsweep
