@@ -199,7 +199,7 @@ TEST(WarmUp, TheNotificationSaysWhereThisShellsFileManagerShowsTheVerb) {
 TEST(WarmUp, ANotificationThatFailsIsDroppedAndTheWarmUpStillCounts) {
     InstallHost t;
     t.notifier.refuses = true;
-    EXPECT_EQ(runWarmUp(t.host), std::nullopt);
+    EXPECT_EQ(runWarmUp(t.host), Outcome());
     ASSERT_EQ(t.notifier.shown.size(), 1u);
 
     // Through the installation: it succeeds, the files are there, and nothing else changes.

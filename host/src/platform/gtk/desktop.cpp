@@ -11,6 +11,7 @@
 #include "page_host.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
+#include "platform/gtk/gptr.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/software_painting.h"
 #include "platform/gtk/window_form.h"
@@ -190,13 +191,12 @@ private:
         runRequestedAction(app_, args);
     }
 
-    WebKitWebContext* createContext() {
+    GRef<WebKitWebContext> createContext() {
         const std::string data = std::string(g_get_user_data_dir()) + "/hoopsweep/webview";
         const std::string cache = std::string(g_get_user_cache_dir()) + "/hoopsweep/webview";
-        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-        g_object_unref(manager);
+        const GRef<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
         // One page, loaded once and kept: no need for page caches.
         webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(context, std::string(kPageScheme).c_str(), serveAsset, this, nullptr);
@@ -206,23 +206,22 @@ private:
             webkit_web_context_set_automation_allowed(context, TRUE);
             g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), this);
         }
-        return context;
+        return GRef<WebKitWebContext>(context);
     }
 
     void createWindow() {
-        WebKitWebContext* context = createContext();
-        WebKitUserContentManager* content = webkit_user_content_manager_new();
-        WebKitUserScript* script = webkit_user_script_new(
+        const GRef<WebKitWebContext> context = createContext();
+        const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
+        const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(webkit_user_script_new(
             std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
-        g_signal_connect(content, "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
-        webkit_user_content_manager_register_script_message_handler(content, "hoopsweep");
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+        webkit_user_content_manager_add_script(content.get(), script.get());
+        g_signal_connect(content.get(), "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
+        webkit_user_content_manager_register_script_message_handler(content.get(), "hoopsweep");
 
-        WebKitSettings* settings = webkit_settings_new();
-        webkit_settings_set_enable_developer_extras(settings, g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
-        webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+        const GRef<WebKitSettings> settings(webkit_settings_new());
+        webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
+        webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
         // Without a GPU render node, accelerated compositing would run on software GL: with the
         // fullscreen court that is two to three cores at rest, flights at a few frames a second and
         // about twice the memory. Software painting is cheap, once kept exact (see the call below).
@@ -230,14 +229,11 @@ private:
         const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
         const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
         if (!accelerate)
-            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+            webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                             content, "settings", settings, "is-controlled-by-automation",
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
+                                             content.get(), "settings", settings.get(), "is-controlled-by-automation",
                                              automation_ ? TRUE : FALSE, nullptr));
-        g_object_unref(content);
-        g_object_unref(settings);
-        g_object_unref(context);
         if (!accelerate) keepSoftwarePaintingExact(view_);
 
         const GdkRGBA clear{0, 0, 0, 0};
@@ -286,17 +282,16 @@ private:
     void setWindowIcon(GtkWindow* window) {
         const Asset* favicon = page_.assetNamed("favicon.svg");
         if (!favicon) return;
-        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_mime_type("image/svg+xml", nullptr);
+        const GRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_mime_type("image/svg+xml", nullptr));
         if (!loader) return;
-        gdk_pixbuf_loader_set_size(loader, 128, 128);
+        gdk_pixbuf_loader_set_size(loader.get(), 128, 128);
         const auto& bytes = favicon->bytes;
-        if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
-            gdk_pixbuf_loader_close(loader, nullptr)) {
-            if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+        if (gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
+            gdk_pixbuf_loader_close(loader.get(), nullptr)) {
+            if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get())) gtk_window_set_icon(window, icon);
         } else {
-            gdk_pixbuf_loader_close(loader, nullptr);
+            gdk_pixbuf_loader_close(loader.get(), nullptr);
         }
-        g_object_unref(loader);
     }
 
     static void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
@@ -304,15 +299,15 @@ private:
         const gchar* uri = webkit_uri_scheme_request_get_uri(request);
         const Asset* asset = self->page_.assetFor(uri ? uri : "");
         if (!asset) {
-            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s", webkit_uri_scheme_request_get_path(request));
-            webkit_uri_scheme_request_finish_error(request, error);
-            g_error_free(error);
+            const GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found: %s",
+                                              webkit_uri_scheme_request_get_path(request)));
+            webkit_uri_scheme_request_finish_error(request, error.get());
             return;
         }
-        GInputStream* stream = g_memory_input_stream_new_from_data(asset->bytes.data(), asset->bytes.size(), nullptr);
-        webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(asset->bytes.size()),
+        const GRef<GInputStream> stream(
+            g_memory_input_stream_new_from_data(asset->bytes.data(), asset->bytes.size(), nullptr));
+        webkit_uri_scheme_request_finish(request, stream.get(), static_cast<gint64>(asset->bytes.size()),
                                          std::string(asset->mimeType).c_str());
-        g_object_unref(stream);
     }
 
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -337,10 +332,9 @@ private:
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, Desktop* self) {
         JSCValue* value = webkit_javascript_result_get_js_value(result);
         if (!jsc_value_is_string(value)) return;
-        gchar* text = jsc_value_to_string(value);
+        const GText text(jsc_value_to_string(value));
         const gchar* pageUri = webkit_web_view_get_uri(self->view_);
-        self->page_.receive(pageUri ? pageUri : "", text ? text : "");
-        g_free(text);
+        self->page_.receive(pageUri ? pageUri : "", text ? text.get() : "");
     }
 
     // Benchmarks read the monotonic time of the first answered command from standard error.
@@ -350,11 +344,12 @@ private:
     }
 
     static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {
-        WebKitApplicationInfo* info = webkit_application_info_new();
-        webkit_application_info_set_name(info, std::string(product::kName).c_str());
-        webkit_application_info_set_version(info, product::kVersionMajor, product::kVersionMinor, product::kVersionPatch);
-        webkit_automation_session_set_application_info(session, info);
-        webkit_application_info_unref(info);
+        const std::unique_ptr<WebKitApplicationInfo, ReleaseWith<webkit_application_info_unref>> info(
+            webkit_application_info_new());
+        webkit_application_info_set_name(info.get(), std::string(product::kName).c_str());
+        webkit_application_info_set_version(info.get(), product::kVersionMajor, product::kVersionMinor,
+                                            product::kVersionPatch);
+        webkit_automation_session_set_application_info(session, info.get());
         g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), self);
     }
 
