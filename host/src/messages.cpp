@@ -35,9 +35,6 @@ std::string errorText(const Error& error) {
         case ErrorCode::OriginFolderGone: return "son dossier d'origine n'existe plus ; il reste dans la corbeille";
         case ErrorCode::OriginFolderReadOnly:
             return "son dossier d'origine est en lecture seule ; il reste dans la corbeille";
-        case ErrorCode::RestoreUnsupported:
-            return "Hoopsweep ne sait pas encore le reprendre dans la Corbeille de Windows ; restaurez-le depuis la "
-                   "Corbeille";
         case ErrorCode::NotRestored: return headline("il reste dans la corbeille", error);
         case ErrorCode::NameTooLong:
         case ErrorCode::NameNotUtf8: return refusalText(error);

@@ -28,7 +28,6 @@ enum class ErrorCode {
     GoneFromBin,           // the bin was emptied, or the item restored by other means
     OriginFolderGone,      // the folder it came from no longer exists
     OriginFolderReadOnly,  // that folder cannot be written to
-    RestoreUnsupported,    // this bin cannot give items back to the program
     NotRestored,           // any other reason, in `detail`
     // Why a handed-over item did not join the selection (ItemNotFound and AccessDenied too).
     NameTooLong,

@@ -32,8 +32,6 @@ TEST(Messages, EachFailureReadsAsThePageShowsIt) {
         {{ErrorCode::OriginFolderGone, {}, "/tmp"}, "son dossier d'origine n'existe plus ; il reste dans la corbeille"},
         {{ErrorCode::OriginFolderReadOnly, {}, "/tmp"},
          "son dossier d'origine est en lecture seule ; il reste dans la corbeille"},
-        {{ErrorCode::RestoreUnsupported},
-         "Hoopsweep ne sait pas encore le reprendre dans la Corbeille de Windows ; restaurez-le depuis la Corbeille"},
         {{ErrorCode::NotRestored, "Input/output error"}, "il reste dans la corbeille (Input/output error)"},
         {{ErrorCode::NoWarmUpFolder}, "Dossier introuvable"},
         {{ErrorCode::ActionListUnreadable, {}, "/h/uca.xml"}, "Thunar : /h/uca.xml est illisible, laissé tel quel"},

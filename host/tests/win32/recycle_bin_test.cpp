@@ -381,3 +381,17 @@ TEST(RecycleBin, AnItemNoLongerInTheBinIsSaidToBeGone) {
     ASSERT_FALSE(restored.ok());
     EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
 }
+
+// Wine's shell has no Recycle Bin folder to read: there the real bin refuses, and touches nothing.
+TEST(RecycleBin, TheRealBinNeverTouchesAnItemItDoesNotHold) {
+    ScratchDir dir;
+    const auto place = dir.path() / L"jamais jeté.txt";
+    writeBytes(place, "à garder");
+    Win32RecycleBin bin;
+    const Outcome restored = bin.restoreFromBin(narrow(place.native()), "");
+    ASSERT_FALSE(restored.ok());
+    if (!runningUnderWine()) {
+        EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
+    }
+    EXPECT_EQ(readBytes(place), "à garder");
+}
