@@ -88,7 +88,7 @@ const shown = async (s) => (await s.window())?.mapped === true;
 const hidden = async (s) => (await s.window())?.mapped === false;
 
 /**
- * Hands one file over as the file manager does and resolves with the time from the later process's
+ * Hands one file over as the file manager does and resolves with the time from the second instance's
  * start to the first animation frame whose page shows that file on the ball (the frame then painted).
  */
 async function selectionToCourt(s, path, name) {
@@ -160,7 +160,7 @@ try {
   figure('selection_to_court_max', times.at(-1).toFixed(0), 'ms');
 
   // The court shown with four balls (three flights to come), nobody touching it.
-  await s.laterProcess(...files.slice(SELECTIONS));
+  await s.secondInstance(...files.slice(SELECTIONS));
   await waitFor(() => shown(s), 'the overlay up');
   await waitFor(async () => (await s.courtPhase()) === 'idle', 'the ball at rest');
   const size = await s.execute('return [window.innerWidth, window.innerHeight]');

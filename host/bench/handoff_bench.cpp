@@ -1,4 +1,4 @@
-// Wall time of a later process, from exec to exit, while the first process runs.
+// Wall time of a second instance, from exec to exit, while the first process runs.
 // Usage: handoff_bench <hoopsweep> <rounds> <path>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         waitpid(pid, &status, 0);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "later process failed (status %d)\n", status);
+            std::fprintf(stderr, "second instance failed (status %d)\n", status);
             return 1;
         }
     }

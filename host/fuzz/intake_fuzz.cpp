@@ -1,6 +1,6 @@
 // Argument lists of arbitrary bytes (NUL separates arguments; the first is the executable)
 // through intakeArguments, from inside a scratch folder so relative names hit real files, and
-// now and then against a later process's working folder.
+// now and then against a second instance's working folder.
 // Checks: every listed entry names an item that exists, is valid UTF-8 (the page sends it
 // back as JSON text), is listed once, came from an argument or the warm-up, and describes.
 #include <unistd.h>
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Alternate the onboarding state so the warm-up fallback is reached too.
     saveSettings(world.folders, AppConfig{false, size % 2 == 0});
     Host host(world.platform);
-    // Now and then as a later process would hand it over, with its own working folder.
+    // Now and then as a second instance would hand it over, with its own working folder.
     const std::string base = size % 3 == 0 ? utf8FromPath(world.scratch.path() / "Documents") : "";
     intakeArguments(host, args, base);
 

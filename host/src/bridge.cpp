@@ -102,9 +102,7 @@ std::optional<BridgeCall> parseBridgeMessage(std::string_view text) {
     return call;
 }
 
-std::string scriptJson(const Json& value) {
-    return value.dump(-1, ' ', true, Json::error_handler_t::replace);
-}
+std::string scriptJson(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
 
 std::string replyScript(unsigned long long id, const CommandResult& result) {
     return "window.__hoopsweepIpc.resolve(" + std::to_string(id) + "," + (result.ok ? "true" : "false") + "," +

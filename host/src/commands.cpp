@@ -41,46 +41,57 @@ Json statusJson(const AppConfig& c) {
 }
 
 const std::vector<Command> kTable = {
-    {kGetAppStatus, {},
+    {kGetAppStatus,
+     {},
      [](Host& host, const Json&) { return CommandResult::success(statusJson(loadSettings(host.platform.folders))); }},
     {kGetFreeMode, {}, [](Host& host, const Json&) { return CommandResult::success(host.state.freeMode()); }},
-    {kSetFreeMode, {kEnabledFlag},
+    {kSetFreeMode,
+     {kEnabledFlag},
      [](Host& host, const Json& args) {
          const bool value = args["enabled"].get<bool>();
          host.state.setFreeMode(value);
          host.platform.events.emit(kFreeModeChanged, value);
          return CommandResult::success(nullptr);
      }},
-    {kGetTargetFilesInfo, {},
+    {kGetTargetFilesInfo,
+     {},
      [](Host& host, const Json&) {
          Json list = Json::array();
          for (const FileInfo& info : describeTargets(host)) list.push_back(toJson(info));
          return CommandResult::success(std::move(list));
      }},
-    {kTakeRefusedItems, {},
+    {kTakeRefusedItems,
+     {},
      [](Host& host, const Json&) {
          Json list = Json::array();
          for (const RefusedItem& item : takeRefusedItems(host))
              list.push_back(Json{{"path", item.path}, {"reason", item.reason}});
          return CommandResult::success(std::move(list));
      }},
-    {kSendToRecycleBin, {kPathText},
-     [](Host& host, const Json& args) { return CommandResult::from(sendToRecycleBin(host, args["path"].get<std::string>()), true); }},
-    {kRestoreFromRecycleBin, {kPathText},
+    {kSendToRecycleBin,
+     {kPathText},
+     [](Host& host, const Json& args) {
+         return CommandResult::from(sendToRecycleBin(host, args["path"].get<std::string>()), true);
+     }},
+    {kRestoreFromRecycleBin,
+     {kPathText},
      [](Host& host, const Json& args) {
          return CommandResult::from(restoreFromRecycleBin(host, args["path"].get<std::string>()), true);
      }},
-    {kOpenRecycleBin, {},
+    {kOpenRecycleBin,
+     {},
      [](Host& host, const Json&) {
          openRecycleBin(host);
          return CommandResult::success(nullptr);
      }},
-    {kCompleteOnboarding, {},
+    {kCompleteOnboarding,
+     {},
      [](Host& host, const Json&) {
          updateSettings(host.platform.folders, [](AppConfig& config) { config.is_onboarded = true; });
          return CommandResult::success(true);
      }},
-    {kCloseOverlay, {},
+    {kCloseOverlay,
+     {},
      [](Host& host, const Json&) {
          if (Window* window = host.mainWindow()) window->hide();
          host.state.clearTargets();
@@ -88,9 +99,11 @@ const std::vector<Command> kTable = {
          return CommandResult::success(nullptr);
      }},
     {kInstallService, {}, [](Host& host, const Json&) { return CommandResult::from(installIntegration(host), true); }},
-    {kEventListen, {kEventName, {"handler", isInteger, "un nombre"}},
+    {kEventListen,
+     {kEventName, {"handler", isInteger, "un nombre"}},
      [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},
-    {kEventUnlisten, {kEventName, {"eventId", isUnsigned, "un nombre"}},
+    {kEventUnlisten,
+     {kEventName, {"eventId", isUnsigned, "un nombre"}},
      [](Host&, const Json&) { return CommandResult::success(nullptr); }},
 };
 

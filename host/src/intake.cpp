@@ -120,10 +120,10 @@ void presentOverlay(Window& window, bool unminimize) {
 }
 
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory) {
-    onSecondInstances(host, {LaterProcess{args, workingDirectory}});
+    onSecondInstances(host, {SecondInstance{args, workingDirectory}});
 }
 
-void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch) {
+void onSecondInstances(Host& host, const std::vector<SecondInstance>& batch) {
     if (batch.empty()) return;
     bool fresh = true;
     if (Window* window = host.mainWindow()) {
@@ -131,7 +131,7 @@ void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch) {
         fresh = visible.has_value() && !*visible;
     }
     if (fresh) host.state.clearTargets();
-    for (const LaterProcess& later : batch) intakeArguments(host, later.args, later.workingDirectory);
+    for (const SecondInstance& instance : batch) intakeArguments(host, instance.args, instance.workingDirectory);
     host.platform.events.emit(kFilesUpdated, nullptr);
     if (Window* window = host.mainWindow()) presentOverlay(*window, true);
 }

@@ -40,20 +40,20 @@ std::optional<std::string> candidatePath(std::string_view raw);
 // process's current directory.
 void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory = {});
 
-// A later process handed over its arguments: fresh session when the overlay is hidden.
+// A second instance handed over its arguments: fresh session when the overlay is hidden.
 // Its relative paths are resolved against its own working directory, so they name the
 // files its user meant.
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory);
 
-struct LaterProcess {
+struct SecondInstance {
     std::vector<std::string> args;
     std::string workingDirectory;
 };
 
-// Later processes that arrived together (the file manager starts one per selected item):
+// Second instances that arrived together (the file manager starts one per selected item):
 // the same outcome as taking them one by one — the first decides whether the session is
 // fresh, the others join it — with the page told once and the overlay brought up once.
-void onSecondInstances(Host& host, const std::vector<LaterProcess>& batch);
+void onSecondInstances(Host& host, const std::vector<SecondInstance>& batch);
 
 // The items refused since the page last asked, each once.
 std::vector<RefusedItem> takeRefusedItems(Host& host);

@@ -17,8 +17,7 @@ std::string errorText(const Error& error) {
         case ErrorCode::System:
             if (error.detail.empty()) return error.item.empty() ? "Erreur inconnue" : error.item;
             return error.item.empty() ? error.detail : error.item + " : " + error.detail;
-        case ErrorCode::NotInSelection:
-            return "Ce fichier ne fait pas partie de la sélection en cours : " + error.item;
+        case ErrorCode::NotInSelection: return "Ce fichier ne fait pas partie de la sélection en cours : " + error.item;
         case ErrorCode::ItemNotFound: return headline("Fichier introuvable", error);
         case ErrorCode::AccessDenied: return headline("Accès refusé", error);
         case ErrorCode::NoUsableBin: return headline("Aucune corbeille utilisable sur ce volume", error);

@@ -17,7 +17,7 @@ enum class ErrorCode {
     NotInSelection,  // `item` is not in the current selection
     ItemNotFound,
     AccessDenied,
-    NoUsableBin,     // this volume has no bin
+    NoUsableBin,  // this volume has no bin
     ReadOnlyVolume,
     NotBinned,       // any other reason, in `detail`
     BinRefusesItem,  // the bin would have destroyed it instead: it stays

@@ -22,6 +22,8 @@ inline constexpr std::string_view kInstallService = "install_service";
 inline constexpr std::string_view kEventListen = "event_listen";
 inline constexpr std::string_view kEventUnlisten = "event_unlisten";
 
+// One name a line.
+// clang-format off
 inline constexpr std::array<std::string_view, 13> kCommands = {
     kGetAppStatus,
     kGetFreeMode,
@@ -37,6 +39,7 @@ inline constexpr std::array<std::string_view, 13> kCommands = {
     kEventListen,
     kEventUnlisten,
 };
+// clang-format on
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";

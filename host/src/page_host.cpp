@@ -14,7 +14,7 @@ PageHost::PageHost(PagePort& port, Host& host, AssetMap assets, std::size_t work
     : port_(port),
       host_(host),
       assets_(std::move(assets)),
-      takeBatch_([&host](const std::vector<LaterProcess>& batch) { onSecondInstances(host, batch); }),
+      takeBatch_([&host](const std::vector<SecondInstance>& batch) { onSecondInstances(host, batch); }),
       workers_(workers) {}
 
 std::string PageHost::pageUrl() const { return std::string(port_.origin()) + "/" + std::string(kMainWindow.content); }
@@ -57,7 +57,7 @@ void PageHost::answer(unsigned long long id, const CommandResult& result) {
     });
 }
 
-void PageHost::queueSecondInstance(LaterProcess instance) {
+void PageHost::queueSecondInstance(SecondInstance instance) {
     std::lock_guard lock(secondMutex_);
     secondInstances_.push_back(std::move(instance));
     if (batchScheduled_) return;
@@ -66,7 +66,7 @@ void PageHost::queueSecondInstance(LaterProcess instance) {
 }
 
 void PageHost::takeSecondInstances() {
-    std::vector<LaterProcess> batch;
+    std::vector<SecondInstance> batch;
     {
         std::lock_guard lock(secondMutex_);
         batch.swap(secondInstances_);

@@ -75,9 +75,9 @@ public:
 
     // ---- second instances ---------------------------------------------------------------
     // Any thread. Queued; one turn of the UI loop takes every one waiting, in arrival order.
-    void queueSecondInstance(LaterProcess instance);
+    void queueSecondInstance(SecondInstance instance);
     // UI thread: what takes a batch. By default the intake; a shell may wrap it.
-    void onSecondInstanceBatch(std::function<void(const std::vector<LaterProcess>&)> take) {
+    void onSecondInstanceBatch(std::function<void(const std::vector<SecondInstance>&)> take) {
         takeBatch_ = std::move(take);
     }
 
@@ -97,9 +97,9 @@ private:
     bool answered_ = false;  // UI thread only
 
     std::mutex secondMutex_;
-    std::vector<LaterProcess> secondInstances_;
+    std::vector<SecondInstance> secondInstances_;
     bool batchScheduled_ = false;
-    std::function<void(const std::vector<LaterProcess>&)> takeBatch_;
+    std::function<void(const std::vector<SecondInstance>&)> takeBatch_;
 
     // Last: goes first, while everything its jobs use still exists.
     WorkerPool workers_;

@@ -46,7 +46,8 @@ void section(std::string& out, std::string_view title, const std::vector<std::st
 std::string removalReportText(const RemovalReport& report) {
     std::string out;
     if (!report.failed.empty()) out = "Désinstallation incomplète de Hoopsweep.\n";
-    else if (report.removed.empty() && report.kept.empty()) out = "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n";
+    else if (report.removed.empty() && report.kept.empty())
+        out = "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n";
     else out = "Hoopsweep est désinstallé.\n";
     section(out, "Supprimé :", report.removed);
     section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);

@@ -6,7 +6,8 @@
 namespace hoopsweep {
 
 TrayIconLayout trayIconLayout() {
-    TrayMenuItem toggle{TrayMenuItem::Kind::Check, std::string(kToggleFreeId), "Mini-Jeu : Camp d'entraînement 🏆", false, {}};
+    TrayMenuItem toggle{
+        TrayMenuItem::Kind::Check, std::string(kToggleFreeId), "Mini-Jeu : Camp d'entraînement 🏆", false, {}};
     TrayMenuItem settings{TrayMenuItem::Kind::Submenu, "", "Paramètres \u2699\uFE0F", false, {toggle}};
     TrayMenuItem quit{TrayMenuItem::Kind::Plain, std::string(kQuitId), "Quitter Hoopsweep", false, {}};
     return TrayIconLayout{std::string(kTrayId), "Hoopsweep 🏀 - En veille silencieuse", {settings, quit}};

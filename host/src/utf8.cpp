@@ -58,11 +58,21 @@ std::size_t invalidPrefixLength(std::string_view s) {
 
 bool isUnicodeSpace(char32_t c) {
     switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000: return true;
+        default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -92,8 +102,7 @@ std::string_view trimUnicodeSpace(std::string_view text) {
     while (!text.empty()) {
         // Step back over continuation bytes to the start of the last sequence.
         std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80)
-            --start;
+        while (start > 0 && text.size() - start < 4 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) --start;
         auto d = decodeOne(text.substr(start));
         if (!d || start + d->length != text.size() || !isUnicodeSpace(d->codePoint)) break;
         text.remove_suffix(d->length);

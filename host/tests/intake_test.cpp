@@ -151,11 +151,11 @@ TEST(SecondInstance, FailedVisibilityQueryAppendsAndEventComesEvenWithNothingNew
     EXPECT_EQ(t.windows.main.ops.size(), 5u);  // every step still attempted
 }
 
-TEST(SecondInstance, RelativePathsNameTheLaterProcesssOwnFiles) {
+TEST(SecondInstance, RelativePathsNameTheSecondInstancesOwnFiles) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});
-    // The same relative name exists in this process's folder and in the later process's folder:
-    // only the later process's own file may be listed.
+    // The same relative name exists in this process's folder and in the second instance's folder:
+    // only the second instance's own file may be listed.
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(t.scratch.dir("first"));
     t.scratch.file("first/notes.txt");

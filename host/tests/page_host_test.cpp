@@ -159,9 +159,9 @@ TEST(PageHost, EventsReachThePageOnTheUiThread) {
 TEST(PageHost, SecondInstancesWaitingTogetherAreTakenInOneTurnInArrivalOrder) {
     Fixture f;
     std::vector<std::vector<std::string>> batches;
-    f.page.onSecondInstanceBatch([&](const std::vector<LaterProcess>& batch) {
+    f.page.onSecondInstanceBatch([&](const std::vector<SecondInstance>& batch) {
         batches.emplace_back();
-        for (const LaterProcess& p : batch) batches.back().push_back(p.args.at(1) + "@" + p.workingDirectory);
+        for (const SecondInstance& p : batch) batches.back().push_back(p.args.at(1) + "@" + p.workingDirectory);
     });
     f.page.queueSecondInstance({{"exe", "a"}, "/1"});
     std::thread([&] { f.page.queueSecondInstance({{"exe", "b"}, "/2"}); }).join();

@@ -38,7 +38,11 @@ describe('finishShot', () => {
     const r = end('swish');
     expect(r).toMatchObject({ scored: true, next: docx, target: 30 + Math.floor(0.5 * 55), returnSeconds: 0.52 });
     expect(types(r)).toEqual(['madeConfetti', 'swishRing', 'dunked', 'banner', 'register']);
-    expect(r.scored && r.effects).toContainEqual({ type: 'banner', banner: { kind: 'swish', delta: 1, pts: 100, weak: false }, ms: 1750 });
+    expect(r.scored && r.effects).toContainEqual({
+      type: 'banner',
+      banner: { kind: 'swish', delta: 1, pts: 100, weak: false },
+      ms: 1750,
+    });
     expect(r.scored && r.effects.at(-1)).toEqual({ type: 'register', file: pdf, outcome: outcome('swish') });
   });
 
@@ -77,7 +81,9 @@ describe('finishShot', () => {
     const swishedOnce: ModeState = { mode: 'sunset', swishRun: 1, madeRun: 5, sunsetMisses: 0 };
     const cold = end('swish', { modes: swishedOnce, streak: 5, freeMode: true });
     expect(types(cold)).toEqual(['madeConfetti', 'swishRing', 'dunked', 'levelStep', 'banner', 'register']);
-    expect(cold.scored && cold.effects).toContainEqual(expect.objectContaining({ type: 'levelStep', startedCold: true }));
+    expect(cold.scored && cold.effects).toContainEqual(
+      expect.objectContaining({ type: 'levelStep', startedCold: true }),
+    );
     expect(cold.scored && cold.effects).toContainEqual(expect.objectContaining({ type: 'banner', ms: 620 }));
     expect(cold.scored && cold.modeStep.state.mode).toBe('ice');
   });

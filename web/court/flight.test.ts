@@ -9,30 +9,89 @@ function summary(segs: FlightSegment[]) {
   return segs.map((s) => [s.dur, s.spin, s.s1 ?? null]);
 }
 
-const kinds = (a: SegmentAction[] | undefined) =>
-  (a ?? []).map((x) => (x.type === 'cue' ? `cue:${x.cue}` : x.type));
+const kinds = (a: SegmentAction[] | undefined) => (a ?? []).map((x) => (x.type === 'cue' ? `cue:${x.cue}` : x.type));
 
 const binArrival = ['netPass', 'binKick', 'cue:bin', 'sparks'];
 
 describe('buildFlight', () => {
   it.each([
-    ['swish', false, 1.04, [[0.74, 2.6, null], [0.3, 1.2, 0.2]], [['netPass', 'cue:swish', 'ring', 'sparks'], binArrival]],
-    ['bank', false, 1.37, [[0.7, 2.4, null], [0.19, 3, null], [0.18, 2, null], [0.3, 1, 0.2]],
-      [['cue:rim', 'sparks'], [], ['netPass', 'cue:drop'], binArrival]],
-    ['lucky', false, 1.37, [[0.7, 2.4, null], [0.19, 3, null], [0.18, 2, null], [0.3, 1, 0.2]],
-      [['cue:rim', 'sparks'], [], ['netPass', 'cue:drop'], binArrival]],
-    ['rimout', false, 1.64, [[0.7, 2.4, null], [0.26, 4, null], [0.34, 5, null], [0.34, 4, null]],
-      [['cue:rim', 'sparks'], [], ['cue:buzzer', 'dust'], []]],
-    ['airball', false, 1.12, [[0.72, 2.8, null], [0.4, 4, null]], [['cue:airball'], ['cue:buzzer', 'dust']]],
-    ['airball', true, 0.84, [[0.5, 3, null], [0.34, 4, null]], [[], ['cue:airball', 'dust']]],
-  ] as const)('%s (weak %s) lasts %s s with its spins, scales and landmark effects', (kind, weak, total, rows, actions) => {
-    const segs = buildFlight(kind, S, g, weak);
-    expect(flightDuration(segs)).toBeCloseTo(total, 9);
-    expect(summary(segs)).toEqual(rows);
-    expect(segs.map((s) => kinds(s.onEnd))).toEqual(actions);
-    expect(segs[0].p0).toEqual(S);
-    for (let i = 1; i < segs.length; i++) expect(segs[i].p0).toEqual(segs[i - 1].p1);
-  });
+    [
+      'swish',
+      false,
+      1.04,
+      [
+        [0.74, 2.6, null],
+        [0.3, 1.2, 0.2],
+      ],
+      [['netPass', 'cue:swish', 'ring', 'sparks'], binArrival],
+    ],
+    [
+      'bank',
+      false,
+      1.37,
+      [
+        [0.7, 2.4, null],
+        [0.19, 3, null],
+        [0.18, 2, null],
+        [0.3, 1, 0.2],
+      ],
+      [['cue:rim', 'sparks'], [], ['netPass', 'cue:drop'], binArrival],
+    ],
+    [
+      'lucky',
+      false,
+      1.37,
+      [
+        [0.7, 2.4, null],
+        [0.19, 3, null],
+        [0.18, 2, null],
+        [0.3, 1, 0.2],
+      ],
+      [['cue:rim', 'sparks'], [], ['netPass', 'cue:drop'], binArrival],
+    ],
+    [
+      'rimout',
+      false,
+      1.64,
+      [
+        [0.7, 2.4, null],
+        [0.26, 4, null],
+        [0.34, 5, null],
+        [0.34, 4, null],
+      ],
+      [['cue:rim', 'sparks'], [], ['cue:buzzer', 'dust'], []],
+    ],
+    [
+      'airball',
+      false,
+      1.12,
+      [
+        [0.72, 2.8, null],
+        [0.4, 4, null],
+      ],
+      [['cue:airball'], ['cue:buzzer', 'dust']],
+    ],
+    [
+      'airball',
+      true,
+      0.84,
+      [
+        [0.5, 3, null],
+        [0.34, 4, null],
+      ],
+      [[], ['cue:airball', 'dust']],
+    ],
+  ] as const)(
+    '%s (weak %s) lasts %s s with its spins, scales and landmark effects',
+    (kind, weak, total, rows, actions) => {
+      const segs = buildFlight(kind, S, g, weak);
+      expect(flightDuration(segs)).toBeCloseTo(total, 9);
+      expect(summary(segs)).toEqual(rows);
+      expect(segs.map((s) => kinds(s.onEnd))).toEqual(actions);
+      expect(segs[0].p0).toEqual(S);
+      for (let i = 1; i < segs.length; i++) expect(segs[i].p0).toEqual(segs[i - 1].p1);
+    },
+  );
 
   it('ends made shots in the bin after passing through the rim', () => {
     for (const kind of ['swish', 'bank', 'lucky'] as const) {
@@ -50,9 +109,21 @@ describe('buildFlight', () => {
   it('places the effects at the landmarks', () => {
     const R = g.rim;
     const swish = buildFlight('swish', S, g, false);
-    expect(swish[0].onEnd).toContainEqual({ type: 'ring', at: R, color: 'rgba(67,227,155,.9)', size: 16 });
-    expect(swish[0].onEnd).toContainEqual({ type: 'sparks', at: { x: R.x, y: R.y + 8 }, n: 20, color: '#43e39b', speed: 190 });
-    expect(swish[1].onEnd).toContainEqual({ type: 'sparks', at: { x: g.bin.x, y: g.bin.y - 10 }, n: 22, color: '#6fd3ff', speed: 200 });
+    expect(swish[0].onEnd).toContainEqual({ type: 'ring', at: R, tone: 'swish', size: 16 });
+    expect(swish[0].onEnd).toContainEqual({
+      type: 'sparks',
+      at: { x: R.x, y: R.y + 8 },
+      n: 20,
+      tone: 'swish',
+      speed: 190,
+    });
+    expect(swish[1].onEnd).toContainEqual({
+      type: 'sparks',
+      at: { x: g.bin.x, y: g.bin.y - 10 },
+      n: 22,
+      tone: 'bin',
+      speed: 200,
+    });
     const bank = buildFlight('bank', S, g, false);
     expect(bank[0].p1).toEqual({ x: R.x - 0.85 * g.rimR, y: R.y - 5 });
     expect(bank[1].p1.x).toBeGreaterThan(R.x); // bounces over the middle of the rim

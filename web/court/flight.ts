@@ -1,14 +1,19 @@
 // The path of each shot kind, as quadratic segments with the effects fired where each one ends.
-import type { CueName } from '../presentation/sound/SoundEngine';
 import { peakControl, type CourtGeometry, type Point, type QuadSegment } from './geometry';
 import type { ShotKind } from './scoring';
+
+/** The sound cues a flight plays on its way. */
+export type FlightCue = 'airball' | 'bin' | 'buzzer' | 'drop' | 'rim' | 'swish';
+
+/** What a burst of sparks greets: a swish, the bin, a rim that lets the ball in, one that spits it out. */
+export type FlightTone = 'swish' | 'bin' | 'rimIn' | 'rimOut';
 
 export type SegmentAction =
   | { type: 'netPass' }
   | { type: 'binKick' }
-  | { type: 'cue'; cue: CueName }
-  | { type: 'ring'; at: Point; color: string; size: number }
-  | { type: 'sparks'; at: Point; n: number; color: string; speed: number }
+  | { type: 'cue'; cue: FlightCue }
+  | { type: 'ring'; at: Point; tone: 'swish'; size: number }
+  | { type: 'sparks'; at: Point; n: number; tone: FlightTone; speed: number }
   | { type: 'dust'; at: Point; n: number };
 
 export interface FlightSegment extends QuadSegment {
@@ -19,14 +24,14 @@ export interface FlightSegment extends QuadSegment {
   onEnd?: SegmentAction[];
 }
 
-const cue = (c: CueName): SegmentAction => ({ type: 'cue', cue: c });
+const cue = (c: FlightCue): SegmentAction => ({ type: 'cue', cue: c });
 
 function binArrival(b: Point): SegmentAction[] {
   return [
     { type: 'netPass' },
     { type: 'binKick' },
     cue('bin'),
-    { type: 'sparks', at: { x: b.x, y: b.y - 10 }, n: 22, color: '#6fd3ff', speed: 200 },
+    { type: 'sparks', at: { x: b.x, y: b.y - 10 }, n: 22, tone: 'bin', speed: 200 },
   ];
 }
 
@@ -77,8 +82,8 @@ export function buildFlight(kind: ShotKind, start: Point, g: CourtGeometry, weak
           onEnd: [
             { type: 'netPass' },
             cue('swish'),
-            { type: 'ring', at: R, color: 'rgba(67,227,155,.9)', size: 16 },
-            { type: 'sparks', at: { x: R.x, y: R.y + 8 }, n: 20, color: '#43e39b', speed: 190 },
+            { type: 'ring', at: R, tone: 'swish', size: 16 },
+            { type: 'sparks', at: { x: R.x, y: R.y + 8 }, n: 20, tone: 'swish', speed: 190 },
           ],
         },
         dropToBin(R, g, 1.2),
@@ -88,9 +93,7 @@ export function buildFlight(kind: ShotKind, start: Point, g: CourtGeometry, weak
     case 'lucky': {
       const A = { x: R.x - 0.85 * rimR, y: R.y - 5 };
       const P =
-        kind === 'bank'
-          ? { x: R.x + 0.25 * rimR, y: R.y - 0.055 * h }
-          : { x: R.x - 0.1 * rimR, y: R.y - 0.085 * h };
+        kind === 'bank' ? { x: R.x + 0.25 * rimR, y: R.y - 0.055 * h } : { x: R.x - 0.1 * rimR, y: R.y - 0.085 * h };
       return [
         {
           p0: S,
@@ -98,7 +101,7 @@ export function buildFlight(kind: ShotKind, start: Point, g: CourtGeometry, weak
           p1: A,
           dur: 0.7,
           spin: 2.4,
-          onEnd: [cue('rim'), { type: 'sparks', at: A, n: 14, color: '#f6c453', speed: 210 }],
+          onEnd: [cue('rim'), { type: 'sparks', at: A, n: 14, tone: 'rimIn', speed: 210 }],
         },
         { p0: A, c: peakControl(A, P, P.y - 0.02 * h), p1: P, dur: 0.19, spin: 3 },
         {
@@ -124,7 +127,7 @@ export function buildFlight(kind: ShotKind, start: Point, g: CourtGeometry, weak
           p1: A,
           dur: 0.7,
           spin: 2.4,
-          onEnd: [cue('rim'), { type: 'sparks', at: A, n: 12, color: '#ff4f5a', speed: 200 }],
+          onEnd: [cue('rim'), { type: 'sparks', at: A, n: 12, tone: 'rimOut', speed: 200 }],
         },
         { p0: A, c: peakControl(A, P, P.y - 0.03 * h), p1: P, dur: 0.26, spin: 4 },
         {

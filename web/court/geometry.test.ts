@@ -21,7 +21,11 @@ describe('courtGeometry', () => {
   });
 
   it('puts the drawn rim of the 240-unit hoop frame exactly on the aim point', () => {
-    for (const [w, h] of [[320, 300], [960, 540], [1700, 600]]) {
+    for (const [w, h] of [
+      [320, 300],
+      [960, 540],
+      [1700, 600],
+    ]) {
       const g = courtGeometry(w, h);
       const unit = g.hoopW / 240;
       expect(g.hoopLeft + 120 * unit).toBeCloseTo(g.rim.x, 9);

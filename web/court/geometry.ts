@@ -29,9 +29,6 @@ export interface CourtGeometry {
 /** Below this pull strength every shot falls short as a weak air ball. */
 export const MIN_SHOT_POWER = 0.14;
 
-/** Confetti of made shots while no streak mode is on. */
-export const DEFAULT_CONFETTI = ['#43e39b', '#f6c453', '#ea5a24', '#f5f0e6', '#6fd3ff'];
-
 export const INITIAL_COURT_SIZE: CourtSize = { w: 960, h: 540 };
 
 export function clamp(v: number, lo: number, hi: number): number {
@@ -93,20 +90,14 @@ export type DifficultyKey = 'detente' | 'standard' | 'nba';
 
 export interface DifficultyPreset {
   key: DifficultyKey;
-  label: string;
+  /** needle speed factor */
   k: number;
-  note: string;
 }
 
 export const difficultyPresets: readonly DifficultyPreset[] = [
-  { key: 'detente', label: 'Détente', k: 0.68, note: 'Aiguille lente, pardon généreux.' },
-  { key: 'standard', label: 'Standard', k: 1, note: 'Réglage par défaut du document de définition.' },
-  {
-    key: 'nba',
-    label: 'NBA',
-    k: 1.45,
-    note: 'Aiguille rapide + vitesse liée à la taille du fichier : les gros .iso se dunkent difficilement.',
-  },
+  { key: 'detente', k: 0.68 },
+  { key: 'standard', k: 1 },
+  { key: 'nba', k: 1.45 },
 ];
 
 export function presetFactor(key: DifficultyKey): number {

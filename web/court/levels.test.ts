@@ -2,10 +2,8 @@ import { describe, expect, it } from 'vitest';
 import {
   countdownTick,
   initialLevelRun,
-  levelProgress,
   levelStep,
   startLevel,
-  TIME_UP_REASON,
   timeSpentSeconds,
   trainingLevels,
   type LevelRun,
@@ -62,24 +60,11 @@ describe('level goals', () => {
   });
 });
 
-describe('level progress', () => {
-  it.each<[number, { baskets: number; swishes: number; streak: number; cold: boolean }, string, number]>([
-    [0, { baskets: 2, swishes: 0, streak: 0, cold: false }, '2 / 5 paniers', 40],
-    [1, { baskets: 3, swishes: 1, streak: 0, cold: false }, '1 / 3 swishs parfaits', 33],
-    [2, { baskets: 3, swishes: 0, streak: 3, cold: false }, 'Série en cours : 3 / 4', 75],
-    [3, { baskets: 1, swishes: 1, streak: 1, cold: false }, "2 swishs d'affilée requis", 0],
-    [4, { baskets: 8, swishes: 3, streak: 8, cold: false }, '8/8 paniers (3/4 swishs)', 100],
-    [4, { baskets: 11, swishes: 3, streak: 1, cold: false }, '11/8 paniers (3/4 swishs)', 100],
-  ])('level %i', (index, counters, text, percent) => {
-    expect(levelProgress(trainingLevels[index], counters)).toEqual({ text, percent });
-  });
-});
-
 describe('starting a level and the countdown', () => {
-  it('starts any of the five levels and ignores other indexes, keeping the failure reason', () => {
-    const failed: LevelRun = { ...initialLevelRun(0), index: 3, state: 'failed', timeLeft: 0, failureReason: TIME_UP_REASON };
+  it('starts any of the five levels and ignores other indexes, keeping the last failure', () => {
+    const failed: LevelRun = { ...initialLevelRun(0), index: 3, state: 'failed', timeLeft: 0, failure: 'timeUp' };
     const restarted = startLevel(failed, 0, 5000);
-    expect(restarted).toMatchObject({ index: 0, state: 'playing', timeLeft: 60, startedAt: 5000, failureReason: TIME_UP_REASON });
+    expect(restarted).toMatchObject({ index: 0, state: 'playing', timeLeft: 60, startedAt: 5000, failure: 'timeUp' });
     expect(trainingLevels.map((l) => startLevel(failed, l.id - 1, 0).timeLeft)).toEqual([60, 40, 35, 30, 45]);
     for (const bad of [-1, 5, 1.5, NaN]) expect(startLevel(failed, bad, 0)).toBe(failed);
   });
@@ -89,7 +74,7 @@ describe('starting a level and the countdown', () => {
     let tick = countdownTick(run);
     expect([tick.run.timeLeft, tick.failed]).toEqual([1, false]);
     tick = countdownTick(tick.run);
-    expect(tick).toMatchObject({ failed: true, run: { state: 'failed', timeLeft: 0, failureReason: TIME_UP_REASON } });
+    expect(tick).toMatchObject({ failed: true, run: { state: 'failed', timeLeft: 0, failure: 'timeUp' } });
     // A full level fails exactly targetSeconds ticks after it began.
     run = startLevel(run, 3, 0);
     let ticks = 0;

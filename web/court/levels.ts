@@ -5,9 +5,6 @@ import type { ShotResultLike } from './modes';
 
 export interface TrainingLevel {
   id: number;
-  title: string;
-  subtitle: string;
-  description: string;
   targetSeconds: number;
   targetBaskets?: number;
   targetSwishes?: number;
@@ -18,41 +15,26 @@ export interface TrainingLevel {
 export const trainingLevels: readonly TrainingLevel[] = [
   {
     id: 1,
-    title: 'Niveau 1 : Les Fondations',
-    subtitle: 'Rookie',
-    description: 'Marquez 5 paniers avant la fin du chronomètre.',
     targetSeconds: 60,
     targetBaskets: 5,
   },
   {
     id: 2,
-    title: "Niveau 2 : Tireur d'Élite",
-    subtitle: 'Sniper',
-    description: 'Réussissez 3 Swishs parfaits (écart ≤ 2%).',
     targetSeconds: 40,
     targetSwishes: 3,
   },
   {
     id: 3,
-    title: 'Niveau 3 : Combo Master',
-    subtitle: 'En Feu',
-    description: "Atteignez une série (Streak) de 4 tirs d'affilée sans rater.",
     targetSeconds: 35,
     targetStreak: 4,
   },
   {
     id: 4,
-    title: 'Niveau 4 : Sous Zéro',
-    subtitle: 'Cold Ice',
-    description: 'Déclenchez le mode Cold Ice ❄️ (2 swishs consécutifs).',
     targetSeconds: 30,
     targetCold: true,
   },
   {
     id: 5,
-    title: 'Niveau 5 : Le Boss Final',
-    subtitle: 'MVP All-Star',
-    description: 'Marquez 8 paniers dont au moins 4 swishs parfaits !',
     targetSeconds: 45,
     targetBaskets: 8,
     targetSwishes: 4,
@@ -78,10 +60,12 @@ export interface LevelRun {
   timeLeft: number;
   /** wall-clock ms of the last level start */
   startedAt: number;
-  failureReason: string;
+  /** why the last failed level failed; kept while the next one is played */
+  failure: LevelFailure | null;
 }
 
-export const TIME_UP_REASON = "Temps écoulé avant d'atteindre l'objectif du niveau.";
+/** The one way a level fails: its time ran out. */
+export type LevelFailure = 'timeUp';
 
 export const zeroCounters: LevelCounters = { baskets: 0, swishes: 0, streak: 0, cold: false };
 
@@ -92,11 +76,11 @@ export function initialLevelRun(now: number): LevelRun {
     counters: zeroCounters,
     timeLeft: trainingLevels[0].targetSeconds,
     startedAt: now,
-    failureReason: '',
+    failure: null,
   };
 }
 
-/** Unknown index: unchanged. The failure reason is deliberately kept. */
+/** Unknown index: unchanged. The last failure is deliberately kept. */
 export function startLevel(run: LevelRun, index: number, now: number): LevelRun {
   const level = trainingLevels[index];
   if (!Number.isInteger(index) || !level) return run;
@@ -147,34 +131,8 @@ export interface TickResult {
 /** One 1000 ms beat of the countdown. */
 export function countdownTick(run: LevelRun): TickResult {
   if (run.state !== 'playing') return { run, failed: false };
-  if (run.timeLeft <= 1) return { run: { ...run, timeLeft: 0, state: 'failed', failureReason: TIME_UP_REASON }, failed: true };
+  if (run.timeLeft <= 1) return { run: { ...run, timeLeft: 0, state: 'failed', failure: 'timeUp' }, failed: true };
   return { run: { ...run, timeLeft: run.timeLeft - 1 }, failed: false };
-}
-
-export interface LevelProgress {
-  text: string;
-  /** 0..100, from the first goal field only (level 5 follows its baskets) */
-  percent: number;
-}
-
-export function levelProgress(level: TrainingLevel, c: LevelCounters): LevelProgress {
-  const pct = (ratio: number) => Math.min(100, Math.round(100 * ratio));
-  if (level.targetBaskets !== undefined && level.targetSwishes !== undefined)
-    return {
-      text: `${c.baskets}/${level.targetBaskets} paniers (${c.swishes}/${level.targetSwishes} swishs)`,
-      percent: pct(c.baskets / level.targetBaskets),
-    };
-  if (level.targetBaskets !== undefined)
-    return { text: `${c.baskets} / ${level.targetBaskets} paniers`, percent: pct(c.baskets / level.targetBaskets) };
-  if (level.targetSwishes !== undefined)
-    return {
-      text: `${c.swishes} / ${level.targetSwishes} swishs parfaits`,
-      percent: pct(c.swishes / level.targetSwishes),
-    };
-  if (level.targetStreak !== undefined)
-    return { text: `Série en cours : ${c.streak} / ${level.targetStreak}`, percent: pct(c.streak / level.targetStreak) };
-  // The shot that starts the cold sequence completes the level at once.
-  return { text: "2 swishs d'affilée requis", percent: 0 };
 }
 
 /** Whole seconds since the level started, at least 1. */

@@ -1,18 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  aimTrail,
-  flightTrail,
-  madeConfettiPalette,
-  modeStep,
-  multiplierFires,
-  resetModes,
-  shatterBurst,
-  streakAccent,
-  swishRingColor,
-  type ColorMode,
-  type ModeState,
-  type ShotResultLike,
-} from './modes';
+import { modeStep, multiplierFires, resetModes, type ColorMode, type ModeState, type ShotResultLike } from './modes';
 
 type Kind = ShotResultLike['kind'];
 const made = (k: Kind) => k === 'swish' || k === 'bank' || k === 'lucky';
@@ -105,41 +92,5 @@ describe('mode step', () => {
     expect(resetModes()).toEqual({ mode: 'normal', swishRun: 0, madeRun: 0, sunsetMisses: 0 });
     // After a reset a single swish no longer completes a pair.
     expect(play(['swish'], resetModes())[0].cold).toBe(false);
-  });
-});
-
-describe('what each mode drives', () => {
-  it('uses the mode after the step, so the freezing shot already throws ice confetti', () => {
-    const step = modeStep(modeStep(resetModes(), { made: true, kind: 'swish' }).state, { made: true, kind: 'swish' });
-    expect(madeConfettiPalette(step.state.mode)).toEqual(['#ffffff', '#c8f3ff', '#5ec8ff', '#38b6ff']);
-    expect(swishRingColor(step.state.mode)).toBe('rgba(111,211,255,.95)');
-  });
-
-  it('picks trails, accents and ring colors per mode', () => {
-    expect(flightTrail('normal')).toEqual({ color: 'rgba(255,176,126,.55)', size: 4 });
-    expect(flightTrail('ice')).toEqual({ color: 'rgba(130,224,255,.78)', size: 6 });
-    expect(flightTrail('sunset', () => 0.999).color).toBe('#ff8a1faa');
-    expect([streakAccent('normal'), streakAccent('ice'), streakAccent('sunset')]).toEqual([
-      undefined,
-      '#6fd3ff',
-      '#ff4db8',
-    ]);
-    expect(swishRingColor('sunset')).toBe('rgba(67,227,155,.9)');
-  });
-
-  it('throws an aim trail only in ice, with probability 0.55', () => {
-    const ball = { x: 100, y: 200 };
-    expect(aimTrail('normal', ball, 30, () => 0)).toBeNull();
-    expect(aimTrail('ice', ball, 30, () => 0.55)).toBeNull();
-    const seq = [0.1, 1, 0.2, 0.5];
-    expect(aimTrail('ice', ball, 30, () => seq.shift()!)).toEqual({ x: 115, y: 210.5, color: '#d9f7ff', size: 6 });
-  });
-
-  it('shatters from the court centre with sparks at the rim', () => {
-    const burst = shatterBurst({ w: 960, h: 540, rim: { x: 744, y: 186.3 } });
-    expect(burst.shake).toBe(10);
-    expect(burst.confetti).toMatchObject({ x: 480, y: 270, count: 110, power: 1.5 });
-    expect(burst.ring).toEqual({ x: 480, y: 270, color: 'rgba(182,238,255,.95)', size: 32 });
-    expect(burst.sparks).toEqual({ x: 744, y: 186.3, count: 28, color: '#8fe2ff', speed: 240 });
   });
 });

@@ -1,12 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import {
-  bannerHeadline,
   classify,
   firstTarget,
   formatGauge,
   formatPower,
-  gaugeBands,
-  gaugeGlow,
   needleSpeed,
   nextTarget,
   pointsFor,
@@ -28,9 +25,11 @@ describe('classification', () => {
     [60, false, 'airball'],
     [0, true, 'airball'],
   ] as const)('delta %s (weak %s) is %s', (delta, weak, kind) => {
-    expect(classify(delta, weak, () => {
-      throw new Error('no coin outside the 8..15 band');
-    })).toBe(kind);
+    expect(
+      classify(delta, weak, () => {
+        throw new Error('no coin outside the 8..15 band');
+      }),
+    ).toBe(kind);
   });
 
   it('tosses a coin from just above 8 up to and including 15', () => {
@@ -63,7 +62,16 @@ describe('classification', () => {
 
 describe('points', () => {
   it.each([
-    [0, 1], [2, 1], [3, 2], [4, 2], [5, 3], [6, 3], [7, 4], [9, 4], [10, 5], [40, 5],
+    [0, 1],
+    [2, 1],
+    [3, 2],
+    [4, 2],
+    [5, 3],
+    [6, 3],
+    [7, 4],
+    [9, 4],
+    [10, 5],
+    [40, 5],
   ])('streak %s multiplies by %s', (streak, m) => {
     expect(streakMultiplier(streak)).toBe(m);
   });
@@ -125,41 +133,17 @@ describe('needle', () => {
   });
 });
 
-describe('targets, banner and gauge display', () => {
+describe('targets and gauge figures', () => {
   it('draws the first target in 34..79 and later ones in 30..84', () => {
     expect([firstTarget(() => 0), firstTarget(() => 0.99999)]).toEqual([34, 79]);
     expect([nextTarget(() => 0), nextTarget(() => 0.99999)]).toEqual([30, 84]);
   });
 
   it.each([
-    ['swish', false, '#43e39b', 'SWISH !'],
-    ['bank', false, '#f6c453', 'PANIER'],
-    ['lucky', false, '#6fd3ff', 'REBOND GAGNANT'],
-    ['rimout', false, '#ff4f5a', 'REBOND RATÉ'],
-    ['airball', false, '#ff4f5a', 'AIR BALL'],
-    ['airball', true, '#ff4f5a', 'TROP MOU !'],
-  ] as const)('banner for %s (weak %s)', (kind, weak, color, text) => {
-    expect(bannerHeadline({ kind, weak })).toEqual({ color, text });
-  });
-
-  it('cuts the bands to the bar and keeps the green band visible at both ends of the target range', () => {
-    expect(gaugeBands(84)).toEqual([
-      { left: 69, width: 30, color: 'rgba(234,90,36,.42)' },
-      { left: 76, width: 16, color: 'rgba(246,196,83,.6)' },
-      { left: 82, width: 4, color: 'rgba(67,227,155,.95)' },
-    ]);
-    expect(gaugeBands(5)[0]).toEqual({ left: 0, width: 20, color: 'rgba(234,90,36,.42)' });
-    expect(gaugeBands(30)[0]).toMatchObject({ left: 15, width: 30 });
-  });
-
-  it('glows green within 2, gold within 8, not beyond', () => {
-    expect(gaugeGlow(52, 50)).toBe('0 0 22px rgba(67,227,155,.75)');
-    expect(gaugeGlow(42, 50)).toBe('0 0 16px rgba(246,196,83,.5)');
-    expect(gaugeGlow(41.9, 50)).toBe('0 0 0 rgba(0,0,0,0)');
-  });
-
-  it.each([
-    [0, '00'], [7.4, '07'], [99.6, '100'], [100, '100'],
+    [0, '00'],
+    [7.4, '07'],
+    [99.6, '100'],
+    [100, '100'],
   ])('gauge %s reads %s', (g, text) => {
     expect(formatGauge(g)).toBe(text);
   });

@@ -1,19 +1,22 @@
 // Timing gauge, shot classification and points.
 import { MIN_SHOT_POWER } from './geometry';
 
-import type { ShotKind, ShotOutcome } from '../session/types';
+/** Made kinds are "swish", "bank" and "lucky"; "rimout" and "airball" miss. */
+export type ShotKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
 
-export type { ShotKind, ShotOutcome };
+/** What a release produced; the court builds it, the session reads `made`, `points` and `kind`. */
+export interface ShotOutcome {
+  kind: ShotKind;
+  made: boolean;
+  delta: number;
+  gauge: number;
+  target: number;
+  power: number;
+  points: number;
+  weak: boolean;
+}
 
 export const shotPoints: Record<ShotKind, number> = { swish: 100, bank: 60, lucky: 40, rimout: 0, airball: 0 };
-
-export const shotKindLabels: Record<ShotKind, string> = {
-  swish: 'Swish',
-  bank: 'Panier',
-  lucky: 'Rebond gagnant',
-  rimout: 'Rebond raté',
-  airball: 'Air ball',
-};
 
 export const SWISH_BOUND = 2;
 export const BANK_BOUND = 8;
@@ -87,49 +90,6 @@ export interface ShotBanner {
   pts: number;
   weak: boolean;
   id: number;
-}
-
-export function bannerHeadline(b: Pick<ShotBanner, 'kind' | 'weak'>): { color: string; text: string } {
-  if (b.weak) return { color: '#ff4f5a', text: 'TROP MOU !' };
-  switch (b.kind) {
-    case 'swish':
-      return { color: '#43e39b', text: 'SWISH !' };
-    case 'bank':
-      return { color: '#f6c453', text: 'PANIER' };
-    case 'lucky':
-      return { color: '#6fd3ff', text: 'REBOND GAGNANT' };
-    case 'rimout':
-      return { color: '#ff4f5a', text: 'REBOND RATÉ' };
-    default:
-      return { color: '#ff4f5a', text: 'AIR BALL' };
-  }
-}
-
-export interface GaugeBand {
-  left: number;
-  width: number;
-  color: string;
-}
-
-/** Widest first, so the narrow green band lies on top. */
-export function gaugeBands(target: number): GaugeBand[] {
-  return (
-    [
-      [COIN_BOUND, 'rgba(234,90,36,.42)'],
-      [BANK_BOUND, 'rgba(246,196,83,.6)'],
-      [SWISH_BOUND, 'rgba(67,227,155,.95)'],
-    ] as const
-  ).map(([r, color]) => {
-    const from = Math.max(0, target - r);
-    return { left: from, width: Math.max(0, Math.min(100, target + r) - from), color };
-  });
-}
-
-export function gaugeGlow(gauge: number, target: number): string {
-  const d = Math.abs(gauge - target);
-  if (d <= SWISH_BOUND) return '0 0 22px rgba(67,227,155,.75)';
-  if (d <= BANK_BOUND) return '0 0 16px rgba(246,196,83,.5)';
-  return '0 0 0 rgba(0,0,0,0)';
 }
 
 export function formatGauge(gauge: number): string {

@@ -47,7 +47,11 @@ describe('pull', () => {
 
   it('never puts the aimed ball right of the middle, above 34 % of the height or past the left wall', () => {
     const tiny = courtGeometry(320, 300);
-    for (const d of [{ x: 900, y: -900 }, { x: -900, y: 0 }, { x: 900, y: 900 }]) {
+    for (const d of [
+      { x: 900, y: -900 },
+      { x: -900, y: 0 },
+      { x: 900, y: 900 },
+    ]) {
       const { ball } = pullFrom(o, { x: o.x + d.x, y: o.y + d.y }, tiny);
       expect(ball.x).toBeLessThanOrEqual(0.5 * tiny.w);
       expect(ball.x).toBeGreaterThanOrEqual(tiny.ballR);
@@ -148,7 +152,9 @@ describe('display values', () => {
 
   it('draws the band and guide paths', () => {
     expect(pullBandPath({ x: 0, y: 0 }, { x: 10, y: 20 })).toBe('M0 0 Q5 24 10 20');
-    const n = aimGuidePath({ x: 216, y: 400 }, g).match(/-?[\d.]+/g)!.map(Number);
+    const n = aimGuidePath({ x: 216, y: 400 }, g)
+      .match(/-?[\d.]+/g)!
+      .map(Number);
     expect(n).toHaveLength(6);
     const [x0, y0, cx, cy, x1, y1] = n;
     expect([x0, y0, x1, y1]).toEqual([216, 400, 744, 186.3]);

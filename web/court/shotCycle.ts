@@ -59,13 +59,7 @@ export interface PressConditions {
 }
 
 export function pressAccepted(c: PressConditions): boolean {
-  return (
-    c.button === 0 &&
-    !(c.freeMode && !c.levelPlaying) &&
-    !c.summaryShown &&
-    c.hasActiveFile &&
-    c.phase === 'idle'
-  );
+  return c.button === 0 && !(c.freeMode && !c.levelPlaying) && !c.summaryShown && c.hasActiveFile && c.phase === 'idle';
 }
 
 export function beginAim(s: ShotState, at: Point): void {
@@ -249,12 +243,7 @@ export function decayShake(shake: number, dt: number): number {
 
 /** The ball idles on its rest point at full size and nothing shakes: only the idle float moves it. */
 export function isSettled(s: ShotState, g: CourtGeometry): boolean {
-  return (
-    s.phase === 'idle' &&
-    s.shake === 0 &&
-    Math.abs(s.ball.x - g.rest.x) < 0.05 &&
-    Math.abs(s.scale - 1) < 0.001
-  );
+  return s.phase === 'idle' && s.shake === 0 && Math.abs(s.ball.x - g.rest.x) < 0.05 && Math.abs(s.scale - 1) < 0.001;
 }
 
 /**

@@ -19,7 +19,13 @@ const files = Array.from({ length: 12 }, (_, i) => ({
 // commit counter (through the developer-tools hook React looks for) and the court's particle probe.
 function instrument(list: typeof files) {
   const w = window as unknown as Record<string, unknown>;
-  const bench = { measuring: false, frames: [] as number[], stamps: [] as number[], commits: 0, field: null as unknown };
+  const bench = {
+    measuring: false,
+    frames: [] as number[],
+    stamps: [] as number[],
+    commits: 0,
+    field: null as unknown,
+  };
   w.bench = bench;
   let next = 1;
   w.hostBridge = {
@@ -86,7 +92,15 @@ async function measure(ratio: number): Promise<Figures> {
     headless: true,
     viewport: { width: 1280, height: 720 },
     deviceScaleFactor: ratio,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
   try {
     const page = context.pages()[0] ?? (await context.newPage());
@@ -99,20 +113,36 @@ async function measure(ratio: number): Promise<Figures> {
     let commits = 0;
     let particles = 0;
     for (let shot = 0; shot < 6; shot++) {
-      await page.waitForFunction(() => document.querySelector('[data-testid="play-area"]')?.getAttribute('data-phase') === 'idle');
+      await page.waitForFunction(
+        () => document.querySelector('[data-testid="play-area"]')?.getAttribute('data-phase') === 'idle',
+      );
       // Let the last shot's banner, lit rim and lid kick run out: their timers render on their own.
       await page.waitForTimeout(2000);
       // Fill the field with long-lived particles of every shape spread over the court.
-      await page.evaluate(({ w, h }) => {
-        const field = (window as unknown as { bench: { field: { push(p: object): void } } }).bench.field;
-        const shapes = ['rect', 'dot', 'ring', 'ember'];
-        for (let i = 0; i < 700; i++) {
-          field.push({
-            x: Math.random() * w, y: Math.random() * h, vx: (Math.random() - 0.5) * 40, vy: (Math.random() - 0.5) * 40,
-            life: 0, max: 1e6, size: 3 + Math.random() * 6, rot: 0, vr: 2, color: '#f6c453', shape: shapes[i % 4], grav: 0, drag: 1,
-          });
-        }
-      }, { w: box.width, h: box.height });
+      await page.evaluate(
+        ({ w, h }) => {
+          const field = (window as unknown as { bench: { field: { push(p: object): void } } }).bench.field;
+          const shapes = ['rect', 'dot', 'ring', 'ember'];
+          for (let i = 0; i < 700; i++) {
+            field.push({
+              x: Math.random() * w,
+              y: Math.random() * h,
+              vx: (Math.random() - 0.5) * 40,
+              vy: (Math.random() - 0.5) * 40,
+              life: 0,
+              max: 1e6,
+              size: 3 + Math.random() * 6,
+              rot: 0,
+              vr: 2,
+              color: '#f6c453',
+              shape: shapes[i % 4],
+              grav: 0,
+              drag: 1,
+            });
+          }
+        },
+        { w: box.width, h: box.height },
+      );
       await page.mouse.move(box.x + 200, box.y + 120);
       await page.mouse.down();
       await page.mouse.move(box.x + 200, box.y + 400, { steps: 4 });
@@ -123,7 +153,17 @@ async function measure(ratio: number): Promise<Figures> {
       await page.evaluate(() => ((window as unknown as { bench: { measuring: boolean } }).bench.measuring = true));
       await page.waitForTimeout(600);
       const got = await page.evaluate(() => {
-        const b = (window as unknown as { bench: { measuring: boolean; frames: number[]; stamps: number[]; commits: number; field: { count: number } } }).bench;
+        const b = (
+          window as unknown as {
+            bench: {
+              measuring: boolean;
+              frames: number[];
+              stamps: number[];
+              commits: number;
+              field: { count: number };
+            };
+          }
+        ).bench;
         b.measuring = false;
         const out = { frames: b.frames, stamps: b.stamps, commits: b.commits, particles: b.field.count };
         b.frames = [];

@@ -3,16 +3,10 @@
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
+import type { CommandName, FileInfo, HostAnswers } from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { makeShot } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
-
-interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
 
 const files: FileInfo[] = [
   { path: '/home/ana/Documents/rapport.pdf', name: 'rapport', ext: 'pdf', size_kb: 842 },
@@ -27,19 +21,15 @@ function fakeHost(list: FileInfo[]) {
   const callbacks = new Map<number, (value: unknown) => void>();
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   let next = 1;
-  const answer = (cmd: string): unknown => {
-    switch (cmd) {
-      case 'get_app_status':
-        return { is_installed: true, is_onboarded: true };
-      case 'get_free_mode':
-        return false;
-      case 'get_target_files_info':
-        return list;
-      case 'event_listen':
-        return next++;
-      default:
-        return null;
-    }
+  const answers: HostAnswers = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () => list,
+    event_listen: () => next++,
+  };
+  const answer = (cmd: string, args: Record<string, unknown>): unknown => {
+    const handler = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return handler ? handler(args) : null;
   };
   const w = window as unknown as Record<string, unknown>;
   w.testRandom = 0;
@@ -48,7 +38,7 @@ function fakeHost(list: FileInfo[]) {
     hostBridge: {
       invoke(cmd: string, args: Record<string, unknown> = {}) {
         calls.push({ cmd, args });
-        return Promise.resolve(answer(cmd));
+        return Promise.resolve(answer(cmd, args));
       },
       transformCallback(callback: (value: unknown) => void) {
         const id = next++;
@@ -92,7 +82,11 @@ async function openOverlay(list = files) {
   await page.addInitScript(fakeHost, list);
   await page.clock.install({ time: 0 });
   await page.goto(`${server.origin}/index.html`);
-  await until(() => page.getByTestId('name-chip').count(), (n) => n === 1, 'the first ball');
+  await until(
+    () => page.getByTestId('name-chip').count(),
+    (n) => n === 1,
+    'the first ball',
+  );
   // From here on the page's time moves only when the test runs it.
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
   const box = (await page.getByTestId('play-area').boundingBox())!;
@@ -100,10 +94,14 @@ async function openOverlay(list = files) {
 }
 
 const phase = () => page.getByTestId('play-area').getAttribute('data-phase');
-const bins = () => page.evaluate(() => (window as unknown as { hostCalls: { cmd: string; args: { path?: string } }[] }).hostCalls
-  .filter((c) => c.cmd === 'send_to_recycle_bin')
-  .map((c) => c.args.path));
-const hostCmds = () => page.evaluate(() => (window as unknown as { hostCalls: { cmd: string }[] }).hostCalls.map((c) => c.cmd));
+const bins = () =>
+  page.evaluate(() =>
+    (window as unknown as { hostCalls: { cmd: string; args: { path?: string } }[] }).hostCalls
+      .filter((c) => c.cmd === 'send_to_recycle_bin')
+      .map((c) => c.args.path),
+  );
+const hostCmds = () =>
+  page.evaluate(() => (window as unknown as { hostCalls: { cmd: string }[] }).hostCalls.map((c) => c.cmd));
 const chips = () => page.getByTestId('queue-chip').allTextContents();
 const readout = async () => Number(await page.getByTestId('gauge-readout').textContent());
 
@@ -136,7 +134,11 @@ describe('court in the overlay', () => {
     expect(await bins()).toEqual([]);
     await page.clock.runFor(100);
     expect(await bins()).toEqual(['/home/ana/Documents/rapport.pdf']);
-    await until(() => page.getByTestId('shot-banner').textContent(), (t) => !!t?.includes('SWISH !'), 'the banner');
+    await until(
+      () => page.getByTestId('shot-banner').textContent(),
+      (t) => !!t?.includes('SWISH !'),
+      'the banner',
+    );
     expect(await chips()).toEqual([expect.stringContaining('rapport.docx')]);
     expect(await page.getByTestId('name-chip').textContent()).toContain('rapport.docx');
   });

@@ -19,6 +19,8 @@ export interface StaticServer {
 
 /** A static server for web/dist on a port the OS picks. */
 export async function serveDist(): Promise<StaticServer> {
+  // The handler answers every request itself, a failed read included.
+  // eslint-disable-next-line @typescript-eslint/no-misused-promises
   const server: Server = createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const rel = url.pathname === '/' ? 'index.html' : url.pathname.slice(1);

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { AddressInfo } from 'node:net';
 import type { Page } from 'playwright-core';
+import type { CommandName, HostAnswers } from '../shell/hostApi';
 import { build, type Plugin } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openBrowser, type Browser } from './harness';
@@ -41,22 +42,19 @@ function fakeHost() {
   const handlers = new Map<string, { eventId: number; handler: number }>();
   const calls: string[] = [];
   let next = 1;
+  const answers: HostAnswers = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () => [],
+    event_listen: (args) => {
+      const eventId = next++;
+      handlers.set(args.event, { eventId, handler: args.handler });
+      return eventId;
+    },
+  };
   const answer = (cmd: string, args: Record<string, unknown>): unknown => {
-    switch (cmd) {
-      case 'get_app_status':
-        return { is_installed: true, is_onboarded: true };
-      case 'get_free_mode':
-        return false;
-      case 'get_target_files_info':
-        return [];
-      case 'event_listen': {
-        const eventId = next++;
-        handlers.set(args.event as string, { eventId, handler: args.handler as number });
-        return eventId;
-      }
-      default:
-        return null;
-    }
+    const handler = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return handler ? handler(args) : null;
   };
   const w = window as unknown as Record<string, unknown>;
   w.testRandom = 0;
@@ -146,16 +144,30 @@ async function open(inHost: boolean) {
   await page.clock.install({ time: 0 });
   await page.goto(`${origin}/index.html`);
   if (inHost) {
-    await until(() => page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.subscribed()), (n) => n === 2, 'the subscriptions');
+    await until(
+      () => page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.subscribed()),
+      (n) => n === 2,
+      'the subscriptions',
+    );
   }
-  await until(() => page.getByTestId('play-area').count(), (n) => n === 1, 'the court');
+  await until(
+    () => page.getByTestId('play-area').count(),
+    (n) => n === 1,
+    'the court',
+  );
   await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
   return (await page.getByTestId('play-area').boundingBox())!;
 }
 
 async function freeModeOn() {
-  await page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.emit('hoopsweep:free_mode_changed', true));
-  await until(() => page.getByTestId('level-hud').count(), (n) => n === 1, 'the level panel');
+  await page.evaluate(() =>
+    (window as unknown as { fakeHost: FakeHost }).fakeHost.emit('hoopsweep:free_mode_changed', true),
+  );
+  await until(
+    () => page.getByTestId('level-hud').count(),
+    (n) => n === 1,
+    'the level panel',
+  );
 }
 
 const target = async () => Number((await page.getByTestId('target-sign').textContent())!.replace(/\D/g, ''));
@@ -253,7 +265,9 @@ describe('cold sequence', { timeout: 180_000 }, () => {
     expect(await stage()).toBe('freeze');
     const shake = page.getByTestId('play-area').locator('> div').first();
     const moved = () =>
-      shake.evaluate((el) => ((el as HTMLElement).style.transform.match(/-?[\d.]+/g) ?? []).some((n) => Number(n) !== 0));
+      shake.evaluate((el) =>
+        ((el as HTMLElement).style.transform.match(/-?[\d.]+/g) ?? []).some((n) => Number(n) !== 0),
+      );
     await page.clock.runFor(300);
     await shot('freeze-frost', page.getByTestId('play-area'));
     await page.clock.runFor(360);
@@ -293,7 +307,9 @@ describe('browser court', { timeout: 180_000 }, () => {
     const bar = page.getByTestId('bottom-bar');
     expect(await bar.textContent()).toContain('0%swish · 0 air ball');
     await shot('bottom-bar', bar);
-    expect(plain(await page.locator('#dunker').innerText())).toContain('Carrière : 0 dunk · record streak 4 · 0 session');
+    expect(plain(await page.locator('#dunker').innerText())).toContain(
+      'Carrière : 0 dunk · record streak 4 · 0 session',
+    );
     await shot('court-opaque');
   });
 });

@@ -2,19 +2,13 @@
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
+import type { AppConfig, CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
 import { makeShot, missShot, type PlayOptions } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
-interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
-
 interface HostSetup {
-  status: { is_installed: boolean; is_onboarded: boolean };
+  status: AppConfig;
   freeMode?: boolean;
   files?: FileInfo[];
   /** Error texts by path for `send_to_recycle_bin`. */
@@ -40,40 +34,40 @@ function fakeHost(setup: HostSetup) {
   let installFailures = setup.installFailures ?? 0;
   const state = { files: setup.files ?? [], freeMode: setup.freeMode ?? false };
 
+  const answers: HostAnswers = {
+    get_app_status: () => setup.status,
+    get_free_mode: () => state.freeMode,
+    get_target_files_info: () => state.files,
+    event_listen: (args) => {
+      const eventId = next++;
+      handlers.set(args.event, { eventId, handler: args.handler });
+      return eventId;
+    },
+    event_unlisten: (args) => {
+      handlers.delete(args.event);
+      return null;
+    },
+    send_to_recycle_bin: (args) => {
+      const error = setup.binErrors?.[args.path];
+      if (error) throw error;
+      return true;
+    },
+    install_service: () => {
+      if (installFailures > 0) {
+        installFailures--;
+        throw 'Écriture du registre refusée';
+      }
+      return true;
+    },
+    close_overlay: () => {
+      state.files = [];
+      state.freeMode = false;
+      return null;
+    },
+  };
   const answer = (cmd: string, args: Record<string, unknown>): unknown => {
-    switch (cmd) {
-      case 'get_app_status':
-        return setup.status;
-      case 'get_free_mode':
-        return state.freeMode;
-      case 'get_target_files_info':
-        return state.files;
-      case 'event_listen': {
-        const eventId = next++;
-        handlers.set(args.event as string, { eventId, handler: args.handler as number });
-        return eventId;
-      }
-      case 'event_unlisten':
-        handlers.delete(args.event as string);
-        return null;
-      case 'send_to_recycle_bin': {
-        const error = setup.binErrors?.[args.path as string];
-        if (error) throw error;
-        return null;
-      }
-      case 'install_service':
-        if (installFailures > 0) {
-          installFailures--;
-          throw 'Écriture du registre refusée';
-        }
-        return null;
-      case 'close_overlay':
-        state.files = [];
-        state.freeMode = false;
-        return null;
-      default:
-        return null;
-    }
+    const handler = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return handler ? handler(args) : null;
   };
 
   Object.assign(window, {
@@ -171,9 +165,9 @@ async function open(setup: HostSetup, { clock = false } = {}) {
   return page;
 }
 
-const calls = (cmd: string) =>
+const calls = (cmd: CommandName) =>
   page.evaluate((c) => window.fakeHost.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
-const emit = (event: string, payload: unknown) =>
+const emit = <E extends HostEventName>(event: E, payload: HostEventPayloads[E]) =>
   page.evaluate(([e, p]) => window.fakeHost.emit(e as string, p), [event, payload] as const);
 const setHostFiles = (files: FileInfo[]) => page.evaluate((f) => (window.fakeHost.state.files = f), files);
 
@@ -189,7 +183,7 @@ async function dunk(label: string, opts: PlayOptions = {}) {
   await makeShot(page, opts);
 }
 /** When the page sent its last `cmd`, on the page's clock. */
-const lastCallAt = (cmd: string) =>
+const lastCallAt = (cmd: CommandName) =>
   page.evaluate((c) => window.fakeHost.calls.filter((x) => x.cmd === c).at(-1)!.at, cmd);
 const pageNow = () => page.evaluate(() => Date.now());
 
@@ -412,7 +406,10 @@ it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later
   await dunk('photo.jpg', { clock: true });
   await dunk('devis.pdf', { clock: true });
   await page.clock.runFor(10_000);
-  expect((await calls('send_to_recycle_bin')).slice(1)).toEqual([{ path: '/home/u/photo.jpg' }, { path: '/home/u/devis.pdf' }]);
+  expect((await calls('send_to_recycle_bin')).slice(1)).toEqual([
+    { path: '/home/u/photo.jpg' },
+    { path: '/home/u/devis.pdf' },
+  ]);
   expect(await calls('complete_onboarding')).toHaveLength(1);
   expect(await calls('close_overlay')).toHaveLength(1);
   expect(await page.getByText(/ÉCHAUFFEMENT/).count()).toBe(0);

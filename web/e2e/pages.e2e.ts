@@ -82,7 +82,13 @@ const openMenuOn = async (name: string, item: string | RegExp) => {
   const entry = page.getByRole('menuitem', { name: item });
   for (let attempt = 0; attempt < 3; attempt++) {
     await rightClick(name);
-    if (await entry.waitFor({ state: 'visible', timeout: 3000 }).then(() => true, () => false)) return;
+    if (
+      await entry.waitFor({ state: 'visible', timeout: 3000 }).then(
+        () => true,
+        () => false,
+      )
+    )
+      return;
   }
   throw new Error(`no menu entry ${String(item)} after right-clicking ${name}`);
 };
@@ -112,7 +118,9 @@ describe('product page', () => {
       await page.getByRole('navigation', { name: 'Sections' }).getByRole('button', { name: label }).click();
       // The section's start comes to rest just under the sticky header.
       await expect
-        .poll(() => page.evaluate((i) => Math.round(document.getElementById(i)!.getBoundingClientRect().top), id), { timeout: 5000 })
+        .poll(() => page.evaluate((i) => Math.round(document.getElementById(i)!.getBoundingClientRect().top), id), {
+          timeout: 5000,
+        })
         .toSatisfy((top: number) => top >= 0 && top < 100);
     }
     const fill = await page.getByTestId('scroll-progress').evaluate((el) => (el as HTMLElement).style.transform);
@@ -167,7 +175,9 @@ describe('product page', () => {
       };
       await press('Baisser la cible', 60);
       expect(await target()).toBe('6%');
-      const band = await page.getByTestId('band-rim').evaluate((el) => [(el as HTMLElement).style.left, (el as HTMLElement).style.width]);
+      const band = await page
+        .getByTestId('band-rim')
+        .evaluate((el) => [(el as HTMLElement).style.left, (el as HTMLElement).style.width]);
       expect(band).toEqual(['0%', '21%']);
       await press('Monter la cible', 90);
       expect(await target()).toBe('94%');
@@ -220,7 +230,9 @@ describe('product page', () => {
       await openMenuOn('thumbnail_cache_9f2b', /^Dunk it/);
       await verb();
       expect(await page.getByTestId('context-menu').count()).toBe(0);
-      await expect.poll(() => page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible()).toBe(true);
+      await expect
+        .poll(() => page.getByText('thumbnail_cache_9f2b.tmp devient un ballon.').first().isVisible())
+        .toBe(true);
       await explorerToTop();
       await openMenuOn('thumbnail_cache_9f2b', /^Dunk it/);
       await verb();
@@ -264,9 +276,14 @@ describe('product page', () => {
 
   it('gives the download the size of the Windows executable from the build, and no figure without one', async () => {
     const exe = join(import.meta.dirname, '..', '..', 'build-windows', 'hoopsweep.exe');
-    const bytes = await stat(exe).then((s) => s.size, () => null);
+    const bytes = await stat(exe).then(
+      (s) => s.size,
+      () => null,
+    );
     const line = plain(await page.getByTestId('download-line').textContent());
-    const weight = plain(await page.locator('dt', { hasText: 'Poids' }).locator('xpath=following-sibling::dd').textContent());
+    const weight = plain(
+      await page.locator('dt', { hasText: 'Poids' }).locator('xpath=following-sibling::dd').textContent(),
+    );
     if (bytes === null) {
       expect(line).toBe('Exécutable Windows x64 (.exe)');
       expect(weight).not.toMatch(/Mo/);
@@ -326,7 +343,9 @@ describe('guided demo with a made shot', () => {
       await p.getByTestId('demo-step').waitFor();
       await p.clock.runFor(4500);
       const first = (await p.getByTestId('queue-chip').first().textContent()) ?? '';
-      const dunked = explorerFiles.filter((f) => first.startsWith(f.name)).sort((a, b) => b.name.length - a.name.length)[0];
+      const dunked = explorerFiles
+        .filter((f) => first.startsWith(f.name))
+        .sort((a, b) => b.name.length - a.name.length)[0];
       expect(dunked, first).toBeDefined();
       await makeShot(p, { clock: true });
       expect(plain(await p.getByTestId('demo-step').textContent())).toBe('Étape 2 : Le Parquet & Swish');
@@ -350,7 +369,10 @@ describe('motion and failures', () => {
       await b.page.emulateMedia({ reducedMotion: 'reduce' });
       await b.page.goto(`${server.origin}/index.html`);
       await b.page.waitForSelector('#top');
-      const hidden = await b.page.$$eval('.reveal', (els) => els.filter((e) => getComputedStyle(e).opacity !== '1').length);
+      const hidden = await b.page.$$eval(
+        '.reveal',
+        (els) => els.filter((e) => getComputedStyle(e).opacity !== '1').length,
+      );
       expect(hidden).toBe(0);
       expect(await b.page.$$eval('.reveal:not(.is-in)', (els) => els.length)).toBe(0);
       const anims = await b.page.$$eval('.marquee-track', (els) => els.map((e) => getComputedStyle(e).animationName));
@@ -416,7 +438,10 @@ describe.each([
     const roads: Array<[string, () => Promise<void>]> = [
       ['Jouer maintenant', () => p.getByRole('link', { name: /Jouer maintenant/ }).click()],
       ['🏀 Envoyer 2 fichiers', () => p.getByRole('button', { name: '🏀 Envoyer 2 fichiers' }).click()],
-      ["the mock's own Dunk it", () => p.getByTestId('mock-explorer').getByRole('button', { name: '🏀 Dunk it' }).click()],
+      [
+        "the mock's own Dunk it",
+        () => p.getByTestId('mock-explorer').getByRole('button', { name: '🏀 Dunk it' }).click(),
+      ],
     ];
     for (const [road, take] of roads) {
       // Start from the far end of the page, so that every road has a long way to go.
@@ -450,7 +475,11 @@ describe.each([
       const parts: Array<[string, Element]> = [
         ['Hoopsweep', header.firstElementChild!],
         ...['Score', 'Streak', 'Cible', 'Restants', 'Corbeille'].map(
-          (label) => [label, document.querySelector(`[data-testid="stat-${label}"]`)!.parentElement!.parentElement!] as [string, Element],
+          (label) =>
+            [label, document.querySelector(`[data-testid="stat-${label}"]`)!.parentElement!.parentElement!] as [
+              string,
+              Element,
+            ],
         ),
         ['son', header.querySelector('button')!],
       ];
@@ -467,7 +496,10 @@ describe.each([
     expect(rows).toEqual(
       width >= 768
         ? [['Hoopsweep', 'Score', 'Streak', 'Cible', 'Restants', 'Corbeille', 'son']]
-        : [['Hoopsweep', 'Score', 'son'], ['Streak', 'Cible', 'Restants', 'Corbeille']],
+        : [
+            ['Hoopsweep', 'Score', 'son'],
+            ['Streak', 'Cible', 'Restants', 'Corbeille'],
+          ],
     );
   });
 
@@ -482,7 +514,13 @@ describe.each([
       p.evaluate(() => {
         const box = (id: string) => document.querySelector(`[data-testid="${id}"]`)!.getBoundingClientRect();
         const f = box('demo-frame');
-        return { tag: box('demo-step').top, top: f.top, width: f.width, height: f.height, page: document.documentElement.scrollHeight };
+        return {
+          tag: box('demo-step').top,
+          top: f.top,
+          width: f.width,
+          height: f.height,
+          page: document.documentElement.scrollHeight,
+        };
       });
     const explorer = await frame();
     await p.clock.runFor(4500);

@@ -88,18 +88,30 @@ export function GaugeSimulator() {
       <div className="rounded-2xl border border-arena-700/80 bg-arena-900/80 p-5 sm:p-7">
         <div className="flex flex-wrap items-end justify-between gap-4">
           <div>
-            <div className="text-[10px] font-semibold tracking-[0.3em] text-chalk-dim/70 uppercase">Simulateur de relâché</div>
+            <div className="text-[10px] font-semibold tracking-[0.3em] text-chalk-dim/70 uppercase">
+              Simulateur de relâché
+            </div>
             <div className="display display-wrap mt-2 text-[30px] text-chalk">Déplacez l'aiguille</div>
           </div>
           <div className="flex items-center gap-2 rounded-lg border border-arena-700 bg-arena-950/70 px-2 py-1.5">
             <span className="px-1 text-[10px] font-semibold tracking-[0.2em] text-chalk-dim/70 uppercase">cible</span>
-            <button type="button" aria-label="Baisser la cible" onClick={() => nudgeTarget(-1)} className="h-7 w-7 rounded-md bg-arena-850 text-chalk hover:bg-arena-800">
+            <button
+              type="button"
+              aria-label="Baisser la cible"
+              onClick={() => nudgeTarget(-1)}
+              className="h-7 w-7 rounded-md bg-arena-850 text-chalk hover:bg-arena-800"
+            >
               −
             </button>
             <span className="display tnum w-12 text-center text-[20px] text-chalk" data-testid="sim-target">
               {simTarget}%
             </span>
-            <button type="button" aria-label="Monter la cible" onClick={() => nudgeTarget(1)} className="h-7 w-7 rounded-md bg-arena-850 text-chalk hover:bg-arena-800">
+            <button
+              type="button"
+              aria-label="Monter la cible"
+              onClick={() => nudgeTarget(1)}
+              className="h-7 w-7 rounded-md bg-arena-850 text-chalk hover:bg-arena-800"
+            >
               +
             </button>
           </div>
@@ -142,15 +154,28 @@ export function GaugeSimulator() {
                 <div key={p} className="absolute inset-y-0 w-px bg-chalk/10" style={{ left: `${p}%` }} />
               ))}
             </div>
-            <div className="pointer-events-none absolute inset-y-0 w-[2px] -translate-x-1/2 bg-chalk shadow-[0_0_10px_rgba(245,240,230,.9)]" style={{ left: `${simTarget}%` }}>
-              <span className="display tnum absolute -top-6 left-1/2 -translate-x-1/2 text-[14px] text-chalk">{simTarget}</span>
+            <div
+              className="pointer-events-none absolute inset-y-0 w-[2px] -translate-x-1/2 bg-chalk shadow-[0_0_10px_rgba(245,240,230,.9)]"
+              style={{ left: `${simTarget}%` }}
+            >
+              <span className="display tnum absolute -top-6 left-1/2 -translate-x-1/2 text-[14px] text-chalk">
+                {simTarget}
+              </span>
             </div>
             <div
               data-testid="sim-needle"
               className="pointer-events-none absolute top-1/2 w-[5px] -translate-x-1/2 -translate-y-1/2 rounded-full transition-[height] duration-150"
-              style={{ left: `${simValue}%`, height: dragging ? '112%' : '100%', background: tier.color, boxShadow: `0 0 14px ${tier.color}` }}
+              style={{
+                left: `${simValue}%`,
+                height: dragging ? '112%' : '100%',
+                background: tier.color,
+                boxShadow: `0 0 14px ${tier.color}`,
+              }}
             >
-              <span className="display tnum absolute -bottom-7 left-1/2 -translate-x-1/2 text-[14px]" style={{ color: tier.color }}>
+              <span
+                className="display tnum absolute -bottom-7 left-1/2 -translate-x-1/2 text-[14px]"
+                style={{ color: tier.color }}
+              >
                 {simValue}
               </span>
             </div>
@@ -165,7 +190,9 @@ export function GaugeSimulator() {
         >
           <div className="flex flex-col gap-2 sm:flex-row sm:items-end sm:justify-between">
             <div>
-              <div className="text-[10px] font-semibold tracking-[0.25em] text-chalk-dim/70 uppercase">Écart avec la cible</div>
+              <div className="text-[10px] font-semibold tracking-[0.25em] text-chalk-dim/70 uppercase">
+                Écart avec la cible
+              </div>
               <div className="display tnum mt-1 text-[44px] text-chalk" data-testid="sim-gap">
                 {gap}%
               </div>
@@ -182,8 +209,8 @@ export function GaugeSimulator() {
         </div>
         <p className="mt-4 text-xs leading-relaxed text-chalk-dim/80">
           <Fr>
-            Sur le vrai terrain, l'aiguille balaie la jauge en continu pendant que vous tirez le ballon : le relâché fige sa
-            position. Ici, elle ne bouge que sous votre doigt, pour apprendre les fenêtres à votre rythme.
+            Sur le vrai terrain, l'aiguille balaie la jauge en continu pendant que vous tirez le ballon : le relâché
+            fige sa position. Ici, elle ne bouge que sous votre doigt, pour apprendre les fenêtres à votre rythme.
           </Fr>
         </p>
       </div>
@@ -219,7 +246,10 @@ export function GaugeSimulator() {
               <div className="display display-wrap mt-2 text-[24px] text-chalk">{t.label}</div>
               <div className="mt-1.5 text-xs leading-relaxed text-chalk-dim">{frenchText(t.effect)}</div>
               <div className="mt-3 h-1 overflow-hidden rounded-full bg-arena-800">
-                <div className="h-full rounded-full" style={{ width: `${t.bound === null ? 100 : (t.bound / 15) * 100}%`, background: t.color }} />
+                <div
+                  className="h-full rounded-full"
+                  style={{ width: `${t.bound === null ? 100 : (t.bound / 15) * 100}%`, background: t.color }}
+                />
               </div>
             </button>
           );

@@ -42,15 +42,15 @@ export function GuidedDemo() {
         <div className="flex h-svh min-h-[600px] flex-col bg-arena-950 px-6 pt-6 text-chalk">
           {/* Tag above hint on a phone, facing each other from 640 px: the same rows for both steps. */}
           <div className="mx-auto mb-3 flex w-full max-w-[1100px] flex-col items-start gap-2 sm:flex-row sm:items-center sm:justify-between sm:gap-3">
-            <span data-testid="demo-step" className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}>
+            <span
+              data-testid="demo-step"
+              className={`rounded px-3 py-1 text-xs font-bold tracking-wider uppercase ${step.tagClass}`}
+            >
               {frenchText(step.tag)}
             </span>
             <span className="text-xs text-chalk-dim">{frenchText(step.hint)}</span>
           </div>
-          <div
-            data-testid="demo-frame"
-            className="-mx-6 min-h-0 flex-1 overflow-x-hidden overflow-y-auto px-6 pb-6"
-          >
+          <div data-testid="demo-frame" className="-mx-6 min-h-0 flex-1 overflow-x-hidden overflow-y-auto px-6 pb-6">
             <div className="mx-auto w-full max-w-[1100px]">
               {view === 'explorer' ? (
                 <MockExplorer key="explorer" />

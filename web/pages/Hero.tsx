@@ -15,7 +15,9 @@ export function Hero() {
             </span>
             {platformChip}
           </span>
-          <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">Démo jouable ici</span>
+          <span className="rounded-full border border-swish/40 bg-swish/10 px-3 py-1 text-[11px] font-semibold text-swish">
+            Démo jouable ici
+          </span>
         </div>
 
         <div className="mt-8 grid grid-cols-1 items-end gap-10 lg:grid-cols-[1.5fr_1fr]">
@@ -28,10 +30,10 @@ export function Hero() {
             </h1>
             <p className="mt-8 max-w-xl text-[15px] leading-relaxed text-chalk-dim sm:text-base">
               <Fr>
-                <strong className="font-semibold text-chalk">Hoopsweep</strong> ajoute le verbe « Dunk it » au clic droit de
-                votre gestionnaire de fichiers. Un overlay transparent s'ouvre par-dessus le bureau, chaque fichier devient
-                un ballon : un panier l'envoie dans la corbeille, un raté n'y touche pas. Le terrain juste en dessous joue
-                exactement comme le vrai.
+                <strong className="font-semibold text-chalk">Hoopsweep</strong> ajoute le verbe « Dunk it » au clic
+                droit de votre gestionnaire de fichiers. Un overlay transparent s'ouvre par-dessus le bureau, chaque
+                fichier devient un ballon : un panier l'envoie dans la corbeille, un raté n'y touche pas. Le terrain
+                juste en dessous joue exactement comme le vrai.
               </Fr>
             </p>
             <div className="mt-7 flex flex-wrap items-center gap-x-6 gap-y-4">
@@ -47,7 +49,9 @@ export function Hero() {
                 Jouer maintenant
               </a>
               <span className="flex items-center gap-2 text-xs text-chalk-dim">
-                <kbd className="rounded border border-arena-600 bg-arena-850 px-1.5 py-0.5 font-mono text-[11px] text-chalk">Échap</kbd>
+                <kbd className="rounded border border-arena-600 bg-arena-850 px-1.5 py-0.5 font-mono text-[11px] text-chalk">
+                  Échap
+                </kbd>
                 annule la session, rien n'est supprimé
               </span>
             </div>
@@ -55,9 +59,14 @@ export function Hero() {
 
           <dl className="grid gap-3 sm:grid-cols-3 lg:grid-cols-1">
             {heroFigures.map((f) => (
-              <div key={f.unit} className="group rounded-xl border border-arena-700/80 bg-arena-900/60 p-4 backdrop-blur-sm">
+              <div
+                key={f.unit}
+                className="group rounded-xl border border-arena-700/80 bg-arena-900/60 p-4 backdrop-blur-sm"
+              >
                 <dt className="flex items-baseline gap-2">
-                  <span className="display text-[52px] text-chalk transition-colors group-hover:text-dunk-400">{f.value}</span>
+                  <span className="display text-[52px] text-chalk transition-colors group-hover:text-dunk-400">
+                    {f.value}
+                  </span>
                   <span className="display text-[18px] text-chalk-dim">{f.unit}</span>
                 </dt>
                 <dd className="mt-2 text-xs leading-relaxed text-chalk-dim">{frenchText(f.line)}</dd>

@@ -3,7 +3,15 @@ import { soundEngine } from '../presentation/sound/SoundEngine';
 import { useDunk } from '../session/DunkProvider';
 import { makeFileItem } from '../session/demoFiles';
 import { fileBadge, formatSize } from '../session/fileBadges';
-import { clickRow, contextRows, explorerFiles, MENU_WIDTH, placeMenu, selectionStatus, type Selection } from './explorerModel';
+import {
+  clickRow,
+  contextRows,
+  explorerFiles,
+  MENU_WIDTH,
+  placeMenu,
+  selectionStatus,
+  type Selection,
+} from './explorerModel';
 import { scrollToCourt } from './scroll';
 
 const ids = explorerFiles.map((f) => f.id);
@@ -16,7 +24,17 @@ interface OpenMenu {
 }
 
 const icon = (d: string) => (
-  <svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+  <svg
+    width="16"
+    height="16"
+    viewBox="0 0 24 24"
+    fill="none"
+    stroke="currentColor"
+    strokeWidth="1.8"
+    strokeLinecap="round"
+    strokeLinejoin="round"
+    aria-hidden="true"
+  >
     <path d={d} />
   </svg>
 );
@@ -48,7 +66,17 @@ function Badge({ ext }: { ext: string }) {
   );
 }
 
-function MenuItem({ children, hint, onClick, dim }: { children: ReactNode; hint?: string; onClick: () => void; dim?: boolean }) {
+function MenuItem({
+  children,
+  hint,
+  onClick,
+  dim,
+}: {
+  children: ReactNode;
+  hint?: string;
+  onClick: () => void;
+  dim?: boolean;
+}) {
   return (
     <button
       type="button"
@@ -118,7 +146,11 @@ export function MockExplorer() {
     soundEngine.unlock();
     soundEngine.play('ui');
     const r = box.current!.getBoundingClientRect();
-    const pos = placeMenu({ x: e.clientX - r.left, y: e.clientY - r.top }, { width: r.width, height: r.height }, next.rows.length);
+    const pos = placeMenu(
+      { x: e.clientX - r.left, y: e.clientY - r.top },
+      { width: r.width, height: r.height },
+      next.rows.length,
+    );
     setMenu({ ...pos, rows: next.rows });
   };
 
@@ -136,9 +168,19 @@ export function MockExplorer() {
     if (!menu) return;
     const files = send(menu.rows);
     if (files.length > 1) {
-      pushToast({ app: 'Hoopsweep', tone: 'info', title: `${files.length} fichiers envoyés au terrain`, body: 'Chaîne de dunks : un ballon par fichier.' });
+      pushToast({
+        app: 'Hoopsweep',
+        tone: 'info',
+        title: `${files.length} fichiers envoyés au terrain`,
+        body: 'Chaîne de dunks : un ballon par fichier.',
+      });
     } else {
-      pushToast({ app: 'Hoopsweep', tone: 'info', title: 'Fichier envoyé au terrain', body: `${files[0].name}.${files[0].ext} devient un ballon.` });
+      pushToast({
+        app: 'Hoopsweep',
+        tone: 'info',
+        title: 'Fichier envoyé au terrain',
+        body: `${files[0].name}.${files[0].ext} devient un ballon.`,
+      });
     }
     setMenu(null);
     scrollToCourt();
@@ -189,30 +231,43 @@ export function MockExplorer() {
             </span>
           ))}
         </div>
-        <div className="hidden w-40 rounded border border-white/5 bg-[#1c2430] px-2 py-1 text-[12px] text-chalk/40 sm:block">Rechercher</div>
+        <div className="hidden w-40 rounded border border-white/5 bg-[#1c2430] px-2 py-1 text-[12px] text-chalk/40 sm:block">
+          Rechercher
+        </div>
       </div>
 
       <div className="flex">
         {/* Navigation pane */}
         <div className="hidden w-[168px] shrink-0 flex-col gap-0.5 bg-[#1f2835] p-2 sm:flex">
           {places.map(([name, d], i) => (
-            <div key={name} className={`flex items-center gap-2 rounded px-2 py-1.5 ${i === 0 ? 'bg-white/8 text-chalk' : 'text-chalk/70'}`}>
+            <div
+              key={name}
+              className={`flex items-center gap-2 rounded px-2 py-1.5 ${i === 0 ? 'bg-white/8 text-chalk' : 'text-chalk/70'}`}
+            >
               <span className="text-chalk/60">{icon(d)}</span>
               {name}
             </div>
           ))}
           <div className="flex items-center gap-2 rounded px-2 py-1.5 text-chalk/70">
-            <span style={{ color: trashed.length > 0 ? '#6fd3ff' : undefined }} className={trashed.length > 0 ? '' : 'text-chalk/60'}>
+            <span
+              style={{ color: trashed.length > 0 ? '#6fd3ff' : undefined }}
+              className={trashed.length > 0 ? '' : 'text-chalk/60'}
+            >
               {icon('M4 7h16M9 7V4h6v3M6 7l1 13h10l1-13')}
             </span>
             Corbeille
             {trashed.length > 0 && (
-              <span data-testid="bin-badge" className="ml-auto rounded-full bg-ice/20 px-1.5 text-[10px] font-bold text-ice">
+              <span
+                data-testid="bin-badge"
+                className="ml-auto rounded-full bg-ice/20 px-1.5 text-[10px] font-bold text-ice"
+              >
                 {trashed.length}
               </span>
             )}
           </div>
-          <div className="mt-4 px-2 text-[10px] font-semibold tracking-[0.2em] text-chalk/40 uppercase">Verbes shell</div>
+          <div className="mt-4 px-2 text-[10px] font-semibold tracking-[0.2em] text-chalk/40 uppercase">
+            Verbes shell
+          </div>
           <div className="mt-1 flex items-center gap-2 rounded border-l-[3px] border-dunk-500 bg-dunk-600/22 px-2 py-1.5 text-chalk">
             <span>🏀</span>
             Dunk it
@@ -228,7 +283,12 @@ export function MockExplorer() {
             <span className="w-[92px] text-right">Taille</span>
             <span className="w-[78px] pl-4">État</span>
           </div>
-          <div className="max-h-[430px] overflow-y-auto" role="listbox" aria-multiselectable="true" aria-label="Fichiers du Bureau">
+          <div
+            className="max-h-[430px] overflow-y-auto"
+            role="listbox"
+            aria-multiselectable="true"
+            aria-label="Fichiers du Bureau"
+          >
             {explorerFiles.map((f, i) => {
               const selected = sel.selected.has(f.id);
               const inBin = binned.has(f.name);
@@ -263,7 +323,10 @@ export function MockExplorer() {
                   </span>
                   <span className="hidden w-[120px] text-chalk/55 sm:block">{f.modified}</span>
                   <span className="tnum w-[92px] text-right text-chalk/55">{formatSize(f.sizeKb)}</span>
-                  <span className={`w-[78px] pl-4 ${inBin ? 'text-ice' : inPlay ? 'text-dunk-400' : 'text-chalk/35'}`} data-testid="row-state">
+                  <span
+                    className={`w-[78px] pl-4 ${inBin ? 'text-ice' : inPlay ? 'text-dunk-400' : 'text-chalk/35'}`}
+                    data-testid="row-state"
+                  >
                     {inBin ? 'corbeille' : inPlay ? 'en jeu' : '—'}
                   </span>
                 </div>
@@ -278,7 +341,11 @@ export function MockExplorer() {
         <span data-testid="explorer-status">
           {explorerFiles.length} éléments{status && <span className="ml-3 text-chalk/80">{status}</span>}
         </span>
-        <button type="button" onClick={dunkSelection} className="rounded bg-dunk-500/20 px-2.5 py-1 font-semibold text-dunk-300 hover:bg-dunk-500/30">
+        <button
+          type="button"
+          onClick={dunkSelection}
+          className="rounded bg-dunk-500/20 px-2.5 py-1 font-semibold text-dunk-300 hover:bg-dunk-500/30"
+        >
           🏀 Dunk it
         </button>
       </div>
@@ -294,7 +361,13 @@ export function MockExplorer() {
         >
           <div className="flex justify-between border-b border-white/10 px-2 pb-1">
             {menuIcons.map(([label, d]) => (
-              <button key={label} type="button" aria-label={label} onClick={ui} className="rounded p-1 text-chalk/80 hover:bg-white/8">
+              <button
+                key={label}
+                type="button"
+                aria-label={label}
+                onClick={ui}
+                className="rounded p-1 text-chalk/80 hover:bg-white/8"
+              >
                 {icon(d)}
               </button>
             ))}
@@ -315,7 +388,10 @@ export function MockExplorer() {
               className="flex w-full items-center justify-between rounded border-l-[3px] border-dunk-500 bg-dunk-600/22 px-2.5 py-1 text-left text-[12.5px] font-semibold text-chalk hover:bg-dunk-600/35"
             >
               <span className="flex items-center gap-2">
-                <span className="h-3 w-3 rounded-full bg-[radial-gradient(circle_at_35%_30%,#ffa869,#ef6528_55%,#a52f0d)]" aria-hidden="true" />
+                <span
+                  className="h-3 w-3 rounded-full bg-[radial-gradient(circle_at_35%_30%,#ffa869,#ef6528_55%,#a52f0d)]"
+                  aria-hidden="true"
+                />
                 Dunk it{menu.rows.length > 1 ? ` (${menu.rows.length})` : ''}
               </span>
               <span className="text-[11px] font-normal text-chalk/45">Ctrl+Maj+D</span>

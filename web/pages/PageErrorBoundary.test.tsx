@@ -17,6 +17,10 @@ it('shows the incident panel and reports the error when a part of the page fails
   expect(screen.getByText('Un incident est survenu')).toBeTruthy();
   expect(screen.getByRole('button', { name: 'Réinitialiser la démo' })).toBeTruthy();
   expect(screen.queryByText('avant')).toBeNull();
-  expect(log.mock.calls.some((c) => c[0] === 'Hoopsweep uncaught error caught by ErrorBoundary:' && (c[1] as Error).message === 'boom')).toBe(true);
+  expect(
+    log.mock.calls.some(
+      (c) => c[0] === 'Hoopsweep uncaught error caught by ErrorBoundary:' && (c[1] as Error).message === 'boom',
+    ),
+  ).toBe(true);
   log.mockRestore();
 });

@@ -20,7 +20,12 @@ export function PlaybookSection() {
     <section id="playbook" className="relative z-10 scroll-mt-20 py-20 sm:py-28">
       <div className="mx-auto max-w-[1240px] px-4 sm:px-6">
         <RevealOnScroll>
-          <SectionHeading index="03" eyebrow="Flow utilisateur" accent="#6fd3ff" title={['Six actions,', 'zéro friction.']} />
+          <SectionHeading
+            index="03"
+            eyebrow="Flow utilisateur"
+            accent="#6fd3ff"
+            title={['Six actions,', 'zéro friction.']}
+          />
         </RevealOnScroll>
         <div className="relative">
           <div
@@ -39,16 +44,32 @@ export function PlaybookSection() {
                   >
                     {s.n}
                   </span>
-                  <RevealOnScroll delay={i * 60} className={right ? 'md:col-start-2 md:pl-12' : 'md:col-start-1 md:row-start-1 md:pr-12'}>
+                  <RevealOnScroll
+                    delay={i * 60}
+                    className={right ? 'md:col-start-2 md:pl-12' : 'md:col-start-1 md:row-start-1 md:pr-12'}
+                  >
                     <div className="relative overflow-hidden rounded-xl border border-arena-700/80 bg-arena-900/70 p-5">
-                      <span className="display pointer-events-none absolute -top-2 right-3 text-[96px] text-chalk/[0.04]" aria-hidden="true">
+                      <span
+                        className="display pointer-events-none absolute -top-2 right-3 text-[96px] text-chalk/[0.04]"
+                        aria-hidden="true"
+                      >
                         {s.n}
                       </span>
                       <div className="flex items-center justify-between gap-4">
                         <span className="rounded-full border border-arena-600 px-2.5 py-0.5 text-[10px] font-semibold tracking-[0.2em] text-chalk-dim uppercase">
                           {s.tag}
                         </span>
-                        <svg width="64" height="40" viewBox="0 0 64 40" fill="none" stroke={ringColors[i % 3]} strokeWidth="1.6" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+                        <svg
+                          width="64"
+                          height="40"
+                          viewBox="0 0 64 40"
+                          fill="none"
+                          stroke={ringColors[i % 3]}
+                          strokeWidth="1.6"
+                          strokeLinecap="round"
+                          strokeLinejoin="round"
+                          aria-hidden="true"
+                        >
                           <path d={drawings[i]} />
                         </svg>
                       </div>

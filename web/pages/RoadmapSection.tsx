@@ -17,14 +17,20 @@ export function RoadmapSection() {
             <RevealOnScroll key={s.code} delay={i * 110} className={offsets[i]}>
               <article className="relative h-full overflow-hidden rounded-2xl border border-arena-700/80 bg-arena-900/75 p-6">
                 <span className="absolute inset-x-0 top-0 h-[3px]" style={{ background: s.color }} />
-                <span className="display pointer-events-none absolute -right-2 -bottom-6 text-[150px] text-chalk/[0.04]" aria-hidden="true">
+                <span
+                  className="display pointer-events-none absolute -right-2 -bottom-6 text-[150px] text-chalk/[0.04]"
+                  aria-hidden="true"
+                >
                   {s.code}
                 </span>
                 <div className="flex items-center justify-between">
                   <span className="display text-[18px]" style={{ color: s.color }}>
                     {s.code}
                   </span>
-                  <span className="rounded-full border px-2.5 py-0.5 text-[10px] font-semibold" style={{ color: s.color, borderColor: `${s.color}66`, background: `${s.color}14` }}>
+                  <span
+                    className="rounded-full border px-2.5 py-0.5 text-[10px] font-semibold"
+                    style={{ color: s.color, borderColor: `${s.color}66`, background: `${s.color}14` }}
+                  >
                     {s.status}
                   </span>
                 </div>

@@ -25,7 +25,12 @@ const columns = [
   },
 ];
 
-const safety = ['Corbeille native, jamais de purge', 'Échap annule tout', 'Aucun upload, config locale', 'Désinstallation propre'];
+const safety = [
+  'Corbeille native, jamais de purge',
+  'Échap annule tout',
+  'Aucun upload, config locale',
+  'Désinstallation propre',
+];
 
 export function SiteFooter() {
   return (
@@ -39,13 +44,16 @@ export function SiteFooter() {
             </div>
             <p className="mt-4 max-w-sm text-sm leading-relaxed text-chalk-dim">
               <Fr>
-                Un utilitaire Windows qui transforme la corbeille en raquette. Additif, jamais destructif : un tir réussi
-                envoie le fichier dans la corbeille native, un tir raté ne touche à rien.
+                Un utilitaire Windows qui transforme la corbeille en raquette. Additif, jamais destructif : un tir
+                réussi envoie le fichier dans la corbeille native, un tir raté ne touche à rien.
               </Fr>
             </p>
             <div className="mt-5 flex flex-wrap gap-1.5">
               {footerChips.map((c) => (
-                <span key={c} className="rounded-md border border-arena-700 bg-arena-900 px-2 py-0.5 font-mono text-[10.5px] text-chalk-dim">
+                <span
+                  key={c}
+                  className="rounded-md border border-arena-700 bg-arena-900 px-2 py-0.5 font-mono text-[10.5px] text-chalk-dim"
+                >
                   {c}
                 </span>
               ))}
@@ -87,7 +95,11 @@ export function SiteFooter() {
         </div>
         <div className="mt-12 flex flex-wrap items-center justify-between gap-4 border-t border-arena-800 pt-6 text-xs text-arena-500">
           <span>Hoopsweep · aucun fichier n'a été supprimé pendant cette démo.</span>
-          <button type="button" onClick={() => scrollToId('top')} className="rounded-lg border border-arena-700 px-3 py-1.5 font-semibold text-chalk-dim hover:text-chalk">
+          <button
+            type="button"
+            onClick={() => scrollToId('top')}
+            className="rounded-lg border border-arena-700 px-3 py-1.5 font-semibold text-chalk-dim hover:text-chalk"
+          >
             Retour au terrain
           </button>
         </div>

@@ -8,7 +8,17 @@ import { Wordmark } from './Wordmark';
 
 function SpeakerIcon({ on }: { on: boolean }) {
   return (
-    <svg width="18" height="18" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+    <svg
+      width="18"
+      height="18"
+      viewBox="0 0 24 24"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth="2"
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      aria-hidden="true"
+    >
       <path d="M4 9h4l5-4v14l-5-4H4z" />
       {on ? (
         <>
@@ -24,7 +34,16 @@ function SpeakerIcon({ on }: { on: boolean }) {
 
 function BurgerIcon({ open }: { open: boolean }) {
   return (
-    <svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2.4" strokeLinecap="round" aria-hidden="true">
+    <svg
+      width="16"
+      height="16"
+      viewBox="0 0 24 24"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth="2.4"
+      strokeLinecap="round"
+      aria-hidden="true"
+    >
       {open ? <path d="M6 6l12 12M18 6L6 18" /> : <path d="M4 7h16M4 12h16M4 17h16" />}
     </svg>
   );
@@ -56,7 +75,12 @@ export function SiteHeader() {
       }`}
     >
       <div className="mx-auto flex h-16 max-w-[1240px] items-center justify-between gap-4 px-4 sm:px-6">
-        <button type="button" onClick={() => scrollToId('top')} className="group flex shrink-0 items-center gap-2 sm:gap-2.5" aria-label="Hoopsweep, haut de page">
+        <button
+          type="button"
+          onClick={() => scrollToId('top')}
+          className="group flex shrink-0 items-center gap-2 sm:gap-2.5"
+          aria-label="Hoopsweep, haut de page"
+        >
           <span className="transition-transform duration-500 group-hover:rotate-[18deg]">
             <BrandMark />
           </span>

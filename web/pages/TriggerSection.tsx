@@ -17,7 +17,12 @@ export function TriggerSection() {
       { id: `demo-${now}`, name: 'dossier_photos_2019_à_trier', ext: 'zip', sizeKb: 742100 },
       { id: `demo2-${now}`, name: 'note_frais_kilométriques', ext: 'xlsx', sizeKb: 88 },
     ]);
-    pushToast({ app: 'Hoopsweep', tone: 'info', title: '2 fichiers envoyés au terrain', body: 'Chaîne de dunks démarrée : un ballon par fichier.' });
+    pushToast({
+      app: 'Hoopsweep',
+      tone: 'info',
+      title: '2 fichiers envoyés au terrain',
+      body: 'Chaîne de dunks démarrée : un ballon par fichier.',
+    });
     scrollToCourt();
   };
 
@@ -32,8 +37,9 @@ export function TriggerSection() {
             title={['Le clic droit', 'qui change tout.']}
             side={
               <>
-                L'installeur enregistre un verbe sous <code className="text-chalk">HKEY_CLASSES_ROOT</code>, pour les fichiers
-                comme pour les dossiers. Sous Linux, la même entrée rejoint les actions de votre gestionnaire de fichiers.
+                L'installeur enregistre un verbe sous <code className="text-chalk">HKEY_CLASSES_ROOT</code>, pour les
+                fichiers comme pour les dossiers. Sous Linux, la même entrée rejoint les actions de votre gestionnaire
+                de fichiers.
               </>
             }
           />
@@ -43,7 +49,10 @@ export function TriggerSection() {
             {triggerCards.map((c, i) => (
               <RevealOnScroll key={c.title} delay={i * 80}>
                 <div className="group relative overflow-hidden rounded-xl border border-arena-700/80 bg-arena-900/70 py-5 pr-5 pl-7">
-                  <span className="absolute inset-y-0 left-0 w-1 transition-all duration-300 group-hover:w-2" style={{ background: c.accent }} />
+                  <span
+                    className="absolute inset-y-0 left-0 w-1 transition-all duration-300 group-hover:w-2"
+                    style={{ background: c.accent }}
+                  />
                   <div className="flex items-baseline gap-3">
                     <span className="display text-[15px]" style={{ color: c.accent }}>
                       {String(i + 1).padStart(2, '0')}
@@ -59,9 +68,16 @@ export function TriggerSection() {
                 <div className="display text-[20px] text-chalk">Essayez pour de vrai</div>
                 <p className="mt-2 text-sm leading-relaxed text-chalk-dim">
                   <Fr>
-                    Faites un clic droit sur une ligne de l'Explorateur ci-contre et choisissez « Dunk it ». Sélection multiple
-                    avec <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Ctrl</kbd> ou{' '}
-                    <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">Maj</kbd>.
+                    Faites un clic droit sur une ligne de l'Explorateur ci-contre et choisissez « Dunk it ». Sélection
+                    multiple avec{' '}
+                    <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">
+                      Ctrl
+                    </kbd>{' '}
+                    ou{' '}
+                    <kbd className="rounded border border-arena-600 bg-arena-850 px-1 font-mono text-[11px] text-chalk">
+                      Maj
+                    </kbd>
+                    .
                   </Fr>
                 </p>
                 <button

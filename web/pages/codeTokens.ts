@@ -9,8 +9,31 @@ export interface Token {
 }
 
 const keywords = new Set([
-  'CREATE', 'TABLE', 'INDEX', 'ON', 'INTEGER', 'TEXT', 'REAL', 'PRIMARY', 'KEY', 'NOT', 'DEFAULT', 'CHECK', 'IN',
-  'public', 'static', 'void', 'using', 'if', 'else', 'return', 'class', 'string', 'true', 'false', 'null',
+  'CREATE',
+  'TABLE',
+  'INDEX',
+  'ON',
+  'INTEGER',
+  'TEXT',
+  'REAL',
+  'PRIMARY',
+  'KEY',
+  'NOT',
+  'DEFAULT',
+  'CHECK',
+  'IN',
+  'public',
+  'static',
+  'void',
+  'using',
+  'if',
+  'else',
+  'return',
+  'class',
+  'string',
+  'true',
+  'false',
+  'null',
 ]);
 
 /** Where a line comment starts: `//` in any excerpt, `;` only in a registry export, `--` only in SQL. */

@@ -10,12 +10,18 @@ describe('the weight of the download', () => {
     expect(formatWeight(bytes)).toBe(text);
   });
 
-  it("is read from the figure the build wrote into the document, and is none without a sound one", () => {
+  it('is read from the figure the build wrote into the document, and is none without a sound one', () => {
     const doc = (content?: string) => {
       const d = document.implementation.createHTMLDocument();
       if (content !== undefined) d.head.innerHTML = `<meta name="hoopsweep-exe-bytes" content="${content}">`;
       return d;
     };
-    expect([doc('2102784'), doc(), doc(''), doc('12 Mo'), doc('-5')].map((d) => exeBytes(d))).toEqual([2102784, null, null, null, null]);
+    expect([doc('2102784'), doc(), doc(''), doc('12 Mo'), doc('-5')].map((d) => exeBytes(d))).toEqual([
+      2102784,
+      null,
+      null,
+      null,
+      null,
+    ]);
   });
 });

@@ -48,7 +48,7 @@ export const gaugeTiers: readonly GaugeTier[] = [
     color: '#ff4f5a',
     verdict: 'Buzzer. Le public est méchant.',
     points: '0 pt (streak remis à zéro)',
-    effect: 'Le fichier revient exactement à sa position initiale. Rien n\'est perdu.',
+    effect: "Le fichier revient exactement à sa position initiale. Rien n'est perdu.",
   },
 ];
 

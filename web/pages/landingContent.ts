@@ -211,13 +211,41 @@ HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
 ];
 
 export const techRows = [
-  { category: 'Architecture', tech: 'C++20 natif + vue web du système', line: 'Un seul exécutable héberge une page : WebView2 sous Windows, WebKitGTK sous Linux.' },
-  { category: 'Interface & rendu', tech: 'React 19 · TypeScript · Tailwind', line: 'Une page unique construite par Vite, intégrée à l’exécutable, servie depuis la mémoire.' },
-  { category: 'Intégration Explorer', tech: 'Verbe shell HKCU · actions Linux', line: 'Registre de l’utilisateur sous Windows ; scripts et actions des gestionnaires de fichiers sous Linux.' },
-  { category: 'Corbeille & fichiers', tech: 'Corbeille native', line: 'Corbeille Windows, ou Trash freedesktop sous Linux. Aucun chemin de suppression définitive.' },
-  { category: 'Audio', tech: 'Web Audio synthétisé', line: 'Chaque son est généré à la volée : l’application n’embarque aucun fichier audio.' },
-  { category: 'Processus & tray', tech: 'Instance unique · zone de notification', line: 'Les clics suivants rejoignent la première instance, qui vit discrètement dans le tray.' },
-  { category: 'Distribution', tech: 'Un exécutable, hors ligne', line: 'Page, polices et icône embarquées : aucune requête réseau, aucune dépendance à installer.' },
+  {
+    category: 'Architecture',
+    tech: 'C++20 natif + vue web du système',
+    line: 'Un seul exécutable héberge une page : WebView2 sous Windows, WebKitGTK sous Linux.',
+  },
+  {
+    category: 'Interface & rendu',
+    tech: 'React 19 · TypeScript · Tailwind',
+    line: 'Une page unique construite par Vite, intégrée à l’exécutable, servie depuis la mémoire.',
+  },
+  {
+    category: 'Intégration Explorer',
+    tech: 'Verbe shell HKCU · actions Linux',
+    line: 'Registre de l’utilisateur sous Windows ; scripts et actions des gestionnaires de fichiers sous Linux.',
+  },
+  {
+    category: 'Corbeille & fichiers',
+    tech: 'Corbeille native',
+    line: 'Corbeille Windows, ou Trash freedesktop sous Linux. Aucun chemin de suppression définitive.',
+  },
+  {
+    category: 'Audio',
+    tech: 'Web Audio synthétisé',
+    line: 'Chaque son est généré à la volée : l’application n’embarque aucun fichier audio.',
+  },
+  {
+    category: 'Processus & tray',
+    tech: 'Instance unique · zone de notification',
+    line: 'Les clics suivants rejoignent la première instance, qui vit discrètement dans le tray.',
+  },
+  {
+    category: 'Distribution',
+    tech: 'Un exécutable, hors ligne',
+    line: 'Page, polices et icône embarquées : aucune requête réseau, aucune dépendance à installer.',
+  },
 ];
 
 /** The weight is the Windows executable's real size from the build (none before a Windows build). */

@@ -320,7 +320,7 @@ describe('DunkCourt shot cycle', () => {
     expect(phase()).toBe('return');
   });
 
-  it('reports nothing when a new list gives the flying ball\'s id to another file', () => {
+  it("reports nothing when a new list gives the flying ball's id to another file", () => {
     const { area, handle, onFileDunked } = mount();
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
@@ -427,7 +427,9 @@ describe('court view', () => {
     expect(screen.getByRole('button', { name: 'NBA' }).getAttribute('aria-pressed')).toBe('true');
     aimFull(area, 100);
     // 0.9 sweeps/s × 1.45 × (1 + log10(842)/14) over 0.1 s
-    expect(Number(screen.getByTestId('gauge-readout').textContent)).toBe(Math.round(180 * 1.45 * (1 + Math.log10(842) / 14) * 0.1));
+    expect(Number(screen.getByTestId('gauge-readout').textContent)).toBe(
+      Math.round(180 * 1.45 * (1 + Math.log10(842) / 14) * 0.1),
+    );
   });
 
   it('shows the first-shot hint until the first press, then the corner hint', () => {
@@ -437,7 +439,9 @@ describe('court view', () => {
     fireEvent.pointerUp(window, { pointerId: 1 });
     run(400);
     expect(screen.queryByTestId('first-hint')).toBeNull();
-    expect(screen.getByTestId('corner-hint').textContent).toBe('Glissez vers le bas pour charger · relâchez pour tirer');
+    expect(screen.getByTestId('corner-hint').textContent).toBe(
+      'Glissez vers le bas pour charger · relâchez pour tirer',
+    );
   });
 
   it('lists eight queue chips and the count of the others', () => {
@@ -618,7 +622,8 @@ function overlayHost() {
   const answers: Record<string, () => unknown> = {
     get_app_status: () => ({ is_installed: true, is_onboarded: true }),
     get_free_mode: () => false,
-    get_target_files_info: () => files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
+    get_target_files_info: () =>
+      files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
     take_refused_items: () => [],
   };
   let next = 1;

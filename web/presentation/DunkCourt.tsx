@@ -44,6 +44,7 @@ import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
 import { timeSpentSeconds } from '../court/levels';
+import { levelFailureText } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
 import { EmptyCourtPanel } from './hud/EmptyCourtPanel';
@@ -337,6 +338,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
       shot.ball = { ...g.rest };
       placeBall(shot, g.rest);
     }
+    // placeBall only writes into elements held by refs; running again for its new identity on
+    // every render would wake a court at rest.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [g, shot, wake]);
 
   useEffect(
@@ -365,7 +369,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   const hasSummary = summary != null;
   useEffect(() => {
     if (hasSummary) resetModes();
-  }, [hasSummary]);
+  }, [hasSummary, resetModes]);
 
   const firstPulse = useRef(pulse);
   useEffect(() => {
@@ -433,11 +437,21 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
           data-testid="play-area"
           data-phase={renderPhase}
           className="relative h-[clamp(400px,58vh,600px)] w-full touch-none select-none overflow-hidden"
-          style={{ cursor: renderPhase === 'aim' ? 'grabbing' : 'grab', background: transparent ? 'transparent' : PLAY_BG }}
+          style={{
+            cursor: renderPhase === 'aim' ? 'grabbing' : 'grab',
+            background: transparent ? 'transparent' : PLAY_BG,
+          }}
         >
           <div ref={els.shake} className="absolute inset-0">
             <CourtBackdrop g={g} mode={mode} transparent={transparent} />
-            <HoopGraphic width={g.hoopW} left={g.hoopLeft} top={g.hoopTop} lit={fx.rimLit} colorMode={mode} netKey={fx.netKey} />
+            <HoopGraphic
+              width={g.hoopW}
+              left={g.hoopLeft}
+              top={g.hoopTop}
+              lit={fx.rimLit}
+              colorMode={mode}
+              netKey={fx.netKey}
+            />
             <TargetSign x={g.rim.x} top={Math.max(4, g.hoopTop - 62)} target={target} />
             <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={fx.binKick} />
             <svg
@@ -467,7 +481,13 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
                 data-testid="pull-band"
               />
             </svg>
-            <BallGraphic ref={els.ball} file={active} radius={g.ballR} colorMode={mode} aiming={renderPhase === 'aim'} />
+            <BallGraphic
+              ref={els.ball}
+              file={active}
+              radius={g.ballR}
+              colorMode={mode}
+              aiming={renderPhase === 'aim'}
+            />
             <GaugePanel
               width={g.gaugeW}
               target={target}
@@ -511,7 +531,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
         {isFreeMode && run.state === 'failed' && (
           <LevelFailedPanel
             levelIndex={run.index}
-            reason={run.failureReason}
+            reason={run.failure ? levelFailureText[run.failure] : ''}
             onRetry={ui(() => startLevel(0))}
             onQuit={ui(exit)}
           />

@@ -34,8 +34,12 @@ function setup(props: Props = {}) {
     ctx,
     rerender: (p: Props) => view.rerender(tree(p)),
     unmount: () => view.unmount(),
-    act: (fn: (c: DunkContextValue) => void) => act(() => fn(ctx())),
-    advance: (ms: number) => act(() => vi.advanceTimersByTime(ms)),
+    act: (fn: (c: DunkContextValue) => void) => {
+      act(() => fn(ctx()));
+    },
+    advance: (ms: number) => {
+      act(() => vi.advanceTimersByTime(ms));
+    },
   };
 }
 
@@ -59,7 +63,13 @@ describe('session end', () => {
     expect(s.ctx().summary).toBeNull();
     s.advance(1);
     expect(s.ctx().summary).toEqual({
-      dunks: 2, skipped: 0, score: 160, streak: 2, swishes: 1, durationSeconds: 64, isFreeMode: false,
+      dunks: 2,
+      skipped: 0,
+      score: 160,
+      streak: 2,
+      swishes: 1,
+      durationSeconds: 64,
+      isFreeMode: false,
     });
     expect(s.ctx().toasts).toEqual([
       expect.objectContaining({
@@ -186,9 +196,7 @@ describe('shots', () => {
   it('replaces the practice ball with a fresh one after each basket', () => {
     const s = setup({ isFreeMode: true });
     s.act((c) => c.registerShot(c.queue[0], SWISH));
-    expect(s.ctx().queue).toEqual([
-      { id: `free_${Date.now()}`, name: "Ballon d'entraînement", ext: '🏀', sizeKb: 0 },
-    ]);
+    expect(s.ctx().queue).toEqual([{ id: `free_${Date.now()}`, name: "Ballon d'entraînement", ext: '🏀', sizeKb: 0 }]);
   });
 
   it('keeps the best streak in the lifetime record at once', () => {

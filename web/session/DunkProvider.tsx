@@ -1,5 +1,14 @@
 // The one context of the game session: every view reads and changes the game through `useDunk`.
-import { createContext, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
 import { isInsideHost } from '../shell/bridge';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
@@ -7,7 +16,17 @@ import { sessionSound } from './soundSeam';
 import type { DunkedItem, FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
 import * as undo from './undoModel';
 
-export type { FileItem, LifetimeStats, SessionSummary, SessionTally, ShotKind, ShotOutcome, ShotResult, Toast, ToastInput } from './types';
+export type {
+  FileItem,
+  LifetimeStats,
+  SessionSummary,
+  SessionTally,
+  ShotKind,
+  ShotOutcome,
+  ShotResult,
+  Toast,
+  ToastInput,
+} from './types';
 
 export const TOAST_LIFETIME_MS = 5200;
 export const AUTO_END_MS = 3000;

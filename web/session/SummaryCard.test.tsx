@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DunkProvider, useDunk, type DunkContextValue } from './DunkProvider';
 import { SummaryCard } from './SummaryCard';
-import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { summaryWords } from './summaryText';
+import { formatDuration, formatScore } from './wording';
 import { ToastStack } from './ToastStack';
 import type { FileItem } from './types';
 
@@ -23,7 +24,13 @@ describe('summary wording', () => {
 
   it.each([
     [1, false, null, 'fichier supprimé', 'Envoyé dans la corbeille Windows native. Récupérable à tout moment.'],
-    [2, false, 'windows', 'fichiers supprimés', 'Envoyés dans la corbeille Windows native. Récupérables à tout moment.'],
+    [
+      2,
+      false,
+      'windows',
+      'fichiers supprimés',
+      'Envoyés dans la corbeille Windows native. Récupérables à tout moment.',
+    ],
     [1, false, 'linux', 'fichier supprimé', 'Envoyé dans la corbeille du bureau. Récupérable à tout moment.'],
     [2, false, 'linux', 'fichiers supprimés', 'Envoyés dans la corbeille du bureau. Récupérables à tout moment.'],
     [0, true, 'linux', 'panier réussi', "Mode sans fichier : aucun fichier sur votre disque n'a été affecté."],
@@ -91,9 +98,11 @@ describe('SummaryCard', () => {
     const keys: string[] = [];
     const onKey = (e: KeyboardEvent) => keys.push(e.key);
     window.addEventListener('keydown', onKey);
-    expect(within(screen.getByRole('dialog')).getAllByRole('button').map((b) => b.textContent)).toEqual([
-      'Confirmer et fermer [Échap]',
-    ]);
+    expect(
+      within(screen.getByRole('dialog'))
+        .getAllByRole('button')
+        .map((b) => b.textContent),
+    ).toEqual(['Confirmer et fermer [Échap]']);
     fireEvent.click(screen.getByText('Confirmer et fermer [Échap]'));
     window.removeEventListener('keydown', onKey);
     expect(exit).toHaveBeenCalledOnce();
@@ -115,10 +124,9 @@ describe('ToastStack', () => {
       ctx.pushToast({ app: 'Hoopsweep', tone: 'warn', title: 'Un', body: 'corps' });
       ctx.pushToast({ app: 'Hoopsweep', tone: 'info', title: 'Deux', body: '' });
     });
-    expect(screen.getAllByRole('status').map((n) => n.querySelector('.font-semibold.text-chalk')?.textContent)).toEqual([
-      'Un',
-      'Deux',
-    ]);
+    expect(screen.getAllByRole('status').map((n) => n.querySelector('.font-semibold.text-chalk')?.textContent)).toEqual(
+      ['Un', 'Deux'],
+    );
     fireEvent.click(screen.getAllByLabelText('Fermer')[0]);
     expect(screen.queryByText('Un')).toBeNull();
     expect(screen.getByText('Deux')).toBeTruthy();

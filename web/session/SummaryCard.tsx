@@ -1,9 +1,11 @@
 // End-of-session card, drawn by the court over its frame while a summary is set.
 import type { SyntheticEvent } from 'react';
-import { invoke, isInsideHost } from '../shell/bridge';
+import { isInsideHost } from '../shell/bridge';
+import { call } from '../shell/hostApi';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
-import { formatDuration, formatScore, summaryWords } from './summaryText';
+import { summaryWords } from './summaryText';
+import { formatDuration, formatScore } from './wording';
 import { SummaryTile } from './SummaryTile';
 import { recoveryLine } from './undoModel';
 
@@ -27,7 +29,7 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
   };
 
   const openBin = press(() => {
-    void invoke('open_recycle_bin');
+    void call('open_recycle_bin');
     onExit?.();
   });
   const loadMore = press(() => refill(5));

@@ -51,10 +51,7 @@ export function ToastStack({ show }: ToastStackProps) {
                 </button>
               </div>
               <div className="mt-0.5 flex gap-2">
-                <span
-                  className="mt-1 h-2 w-2 shrink-0 rounded-full"
-                  style={{ background: toneColor(toast.tone) }}
-                />
+                <span className="mt-1 h-2 w-2 shrink-0 rounded-full" style={{ background: toneColor(toast.tone) }} />
                 <div className="min-w-0">
                   <div className="text-[13px] leading-tight font-semibold text-chalk">{toast.title}</div>
                   <div className="mt-0.5 text-xs leading-snug text-chalk-dim">{toast.body}</div>

@@ -36,10 +36,12 @@ describe('makeDemoFiles', () => {
     const seconds = names.filter((n) => n.endsWith(' (2)'));
     expect(seconds).toHaveLength(6);
     expect(names.some((n) => n.endsWith(' (3)'))).toBe(false);
-    expect(makeDemoFiles(48).filter((f) => f.name.startsWith('utils')).map((f) => f.name).sort()).toEqual([
-      'utils',
-      'utils (2)',
-    ]);
+    expect(
+      makeDemoFiles(48)
+        .filter((f) => f.name.startsWith('utils'))
+        .map((f) => f.name)
+        .sort(),
+    ).toEqual(['utils', 'utils (2)']);
   });
 
   it('leaves taken names out while the pool is big enough, then names the copy', () => {

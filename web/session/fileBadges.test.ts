@@ -21,9 +21,30 @@ describe('formatSize', () => {
   it('writes every demo row as listed', () => {
     const shown = demoFileRows.map((r) => formatSize(r.sizeKb));
     expect(shown).toEqual([
-      '842 Ko', '316 Ko', '8.2 Mo', '474.9 Mo', '246.0 Mo', '15.0 Mo', '2.2 Mo', '96 Ko',
-      '9.6 Mo', '125.4 Mo', '4 Ko', '17.8 Mo', '5.2 Go', '40.2 Mo', '12 Ko', '27 Ko',
-      '3 Ko', '1.4 Mo', '896.9 Mo', '334.1 Mo', '188 Ko', '7.1 Mo', '1.1 Go', '61 Ko',
+      '842 Ko',
+      '316 Ko',
+      '8.2 Mo',
+      '474.9 Mo',
+      '246.0 Mo',
+      '15.0 Mo',
+      '2.2 Mo',
+      '96 Ko',
+      '9.6 Mo',
+      '125.4 Mo',
+      '4 Ko',
+      '17.8 Mo',
+      '5.2 Go',
+      '40.2 Mo',
+      '12 Ko',
+      '27 Ko',
+      '3 Ko',
+      '1.4 Mo',
+      '896.9 Mo',
+      '334.1 Mo',
+      '188 Ko',
+      '7.1 Mo',
+      '1.1 Go',
+      '61 Ko',
     ]);
   });
 });

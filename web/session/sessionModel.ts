@@ -2,6 +2,7 @@
 // storage and notices' ids; everything that decides what a shot or an end
 // of session does lives here.
 import { makeDemoFiles } from './demoFiles';
+import { minutesSeconds, plural } from './wording';
 import type { SoundCue } from './soundSeam';
 import type {
   FileItem,
@@ -189,9 +190,6 @@ export function skipActive(s: SessionState): Step {
   };
 }
 
-/** "s" for counts above 1. */
-export const plural = (n: number): string => (n > 1 ? 's' : '');
-
 export function endSession(s: SessionState, reason: EndReason, free: boolean, now: number): Step {
   if (!s.sessionOpen) return { state: s };
   const t = s.sessionTally;
@@ -215,13 +213,11 @@ export function endSession(s: SessionState, reason: EndReason, free: boolean, no
       isFreeMode: free,
     };
     const noun = free ? 'panier' : 'fichier';
-    const s_ = plural(t.dunks);
-    const minutes = Math.floor(durationSeconds / 60);
     notice = {
       app: 'Hoopsweep',
       tone: 'success',
-      title: `Session terminée : ${t.dunks} ${noun}${s_} dunké${s_}`,
-      body: `${t.score} pts · meilleur streak ${t.best} · ${t.swishes} swishs · ${minutes}m ${durationSeconds % 60}s`,
+      title: `Session terminée : ${t.dunks} ${plural(t.dunks, noun)} ${plural(t.dunks, 'dunké')}`,
+      body: `${t.score} pts · meilleur streak ${t.best} · ${t.swishes} swishs · ${minutesSeconds(durationSeconds)}`,
     };
   } else {
     notice = {

@@ -2,8 +2,21 @@
 // with the court's presentation; until it is connected, cues are silent.
 
 export type SoundCue =
-  | 'grab' | 'stretch' | 'release' | 'swish' | 'rim' | 'drop' | 'airball' | 'buzzer'
-  | 'fire' | 'freeze' | 'crack' | 'shatter' | 'bin' | 'ui' | 'error';
+  | 'grab'
+  | 'stretch'
+  | 'release'
+  | 'swish'
+  | 'rim'
+  | 'drop'
+  | 'airball'
+  | 'buzzer'
+  | 'fire'
+  | 'freeze'
+  | 'crack'
+  | 'shatter'
+  | 'bin'
+  | 'ui'
+  | 'error';
 
 /** What the session and its panels ask of the shared engine. */
 export interface SessionSound {

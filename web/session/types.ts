@@ -8,20 +8,10 @@ export interface FileItem {
   sizeKb: number;
 }
 
-/** Made kinds are "swish", "bank" and "lucky"; "rimout" and "airball" miss. */
-export type ShotKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
+import type { ShotKind, ShotOutcome } from '../court/scoring';
 
-/** What a release produced; the court builds it, the session reads `made`, `points` and `kind`. */
-export interface ShotOutcome {
-  kind: ShotKind;
-  made: boolean;
-  delta: number;
-  gauge: number;
-  target: number;
-  power: number;
-  points: number;
-  weak: boolean;
-}
+// Shot kinds and outcomes are the court's rules; the session and the pages name them from here.
+export type { ShotKind, ShotOutcome };
 
 /** The part of a shot the session needs. */
 export type ShotResult = Pick<ShotOutcome, 'made' | 'points' | 'kind'>;

@@ -52,7 +52,7 @@ describe('bringing back what the session dunked', () => {
     expect(recoveryLine(s.undo)).toBe('récupération en cours…');
 
     s = settleRestore(s, all.items[0], null).state;
-    const refused = settleRestore(s, all.items[1], "un élément du même nom occupe déjà sa place");
+    const refused = settleRestore(s, all.items[1], 'un élément du même nom occupe déjà sa place');
     expect(refused.notices).toEqual([
       {
         app: 'Hoopsweep',

@@ -1,7 +1,8 @@
 // Bringing back what this session dunked, as plain state transitions. The last item
 // dunked comes back first; the caller asks the host for each item taken here and
 // settles it with the answer. Points and statistics of the shot stay counted.
-import { plural, type SessionState, type Step } from './sessionModel';
+import type { SessionState, Step } from './sessionModel';
+import { plural } from './wording';
 import type { DunkedItem, FileItem, UndoState } from './types';
 
 /** The host moved `item` to the bin: it joins the top of the stack. */
@@ -71,8 +72,8 @@ export function recoveryLine(undo: UndoState): string {
   const parts: string[] = [];
   const back = undo.returned.length;
   const left = undo.refused.length;
-  if (back > 0) parts.push(`${back} fichier${plural(back)} récupéré${plural(back)}`);
-  if (left > 0) parts.push(`${left} resté${plural(left)} dans la corbeille`);
+  if (back > 0) parts.push(`${back} ${plural(back, 'fichier')} ${plural(back, 'récupéré')}`);
+  if (left > 0) parts.push(`${left} ${plural(left, 'resté')} dans la corbeille`);
   if (undo.asked.length > 0) parts.push('récupération en cours…');
   return parts.join(' · ');
 }

@@ -55,7 +55,9 @@ it('says why an installation failed, under the buttons, until the next try', asy
   expect(button.textContent).toBe(INSTALL);
   expect((screen.getByRole('checkbox') as HTMLInputElement).checked).toBe(true);
   // The message sits below the button row.
-  expect(button.parentElement!.compareDocumentPosition(screen.getByRole('alert'))).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+  expect(button.parentElement!.compareDocumentPosition(screen.getByRole('alert'))).toBe(
+    Node.DOCUMENT_POSITION_FOLLOWING,
+  );
 
   await act(async () => fireEvent.click(button));
   expect(said()).toBe("L'installation n'a pas abouti : Accès refusé.");

@@ -1,6 +1,6 @@
 // First-run screen: four terms, a consent box, and the host installs itself.
 import { useState } from 'react';
-import { invoke } from './bridge';
+import { call } from './hostApi';
 import { desktopWords, type DesktopWords } from './desktopWords';
 
 const terms = (words: DesktopWords): [string, string][] => [
@@ -8,11 +8,14 @@ const terms = (words: DesktopWords): [string, string][] => [
     '1. Protection des données :',
     ` Hoopsweep n'écrase jamais ${words.deleteCommand}. Un tir réussi déplace uniquement le fichier vers la corbeille standard.`,
   ],
-  ['2. Annulation sécurisée :', " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts."],
+  [
+    '2. Annulation sécurisée :',
+    " Tout tir manqué ou l'appui sur la touche Échap laisse vos fichiers strictement intacts.",
+  ],
   ['3. Confidentialité :', " Aucun fichier n'est téléversé, lu ou analysé. Aucune télémétrie n'est envoyée."],
   [
     "4. Service d'arrière-plan :",
-    ' Hoopsweep s\'exécute silencieusement dans la barre des tâches pour répondre instantanément au clic droit « Dunk it 🏀 ».',
+    " Hoopsweep s'exécute silencieusement dans la barre des tâches pour répondre instantanément au clic droit « Dunk it 🏀 ».",
   ],
 ];
 
@@ -34,7 +37,7 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
     setInstalling(true);
     setFailure(null);
     try {
-      await invoke('install_service');
+      await call('install_service');
     } catch (error) {
       console.error(error);
       setFailure(typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { findTarget, OverlayApp, targetsFrom, type FileInfo } from './OverlayApp';
+import type { CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from './hostApi';
+import { findTarget, OverlayApp, targetsFrom } from './OverlayApp';
 
 // The court as a row of buttons, one per queued ball; a click is a made shot, reported in the
 // court's order: the file to the root first, then the shot to the session.
@@ -78,9 +79,7 @@ describe('host files as balls', () => {
   });
 });
 
-type Answer = (args: Record<string, unknown>) => unknown;
-
-function fakeHost(answers: Record<string, Answer>) {
+function fakeHost(answers: HostAnswers) {
   const callbacks = new Map<number, (v: unknown) => void>();
   const handlers = new Map<string, number>();
   let next = 1;
@@ -89,7 +88,8 @@ function fakeHost(answers: Record<string, Answer>) {
       handlers.set(args.event as string, args.handler as number);
       return next++;
     }
-    return answers[cmd] ? answers[cmd](args) : null;
+    const answer = answers[cmd as CommandName] as ((args: unknown) => unknown) | undefined;
+    return answer ? answer(args) : null;
   });
   window.hostBridge = {
     invoke,
@@ -101,9 +101,9 @@ function fakeHost(answers: Record<string, Answer>) {
   window.hostEventRegistry = { unregisterListener() {} };
   return {
     invoke,
-    sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
+    sent: (cmd: CommandName) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
     subscribed: () => vi.waitFor(() => expect(handlers.size).toBe(2)),
-    emit: (event: string, payload: unknown) =>
+    emit: <E extends HostEventName>(event: E, payload: HostEventPayloads[E]) =>
       act(async () => callbacks.get(handlers.get(event)!)!({ event, id: 1, payload })),
   };
 }
@@ -184,7 +184,7 @@ describe('OverlayApp', () => {
   });
 
   it('brings dunked files back on Ctrl+Z, the last first, each ball to the front; a refusal is told', async () => {
-    const reason = "un élément du même nom occupe déjà sa place ; il reste dans la corbeille";
+    const reason = 'un élément du même nom occupe déjà sa place ; il reste dans la corbeille';
     const host = fakeHost({
       get_app_status: () => installed,
       get_target_files_info: () => ['a', 'b', 'c', 'd'].map((n) => info(`/d/${n}.txt`)),
@@ -292,10 +292,20 @@ describe('OverlayApp', () => {
   });
 
   it.each([
-    ['the tray turns the camp off', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false)],
-    ['a selection of nothing usable arrives', (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null)],
+    [
+      'the tray turns the camp off',
+      (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:free_mode_changed', false),
+    ],
+    [
+      'a selection of nothing usable arrives',
+      (host: ReturnType<typeof fakeHost>) => host.emit('hoopsweep:files_updated', null),
+    ],
   ])('leaves an empty court, not the practice ball, when %s with no file listed', async (_, leave) => {
-    const host = fakeHost({ get_app_status: () => installed, get_free_mode: () => true, get_target_files_info: () => [] });
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_free_mode: () => true,
+      get_target_files_info: () => [],
+    });
     await mount(host);
     await dunk("Ballon d'entraînement.🏀");
     expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
@@ -354,7 +364,7 @@ describe('OverlayApp', () => {
     expect(first.sent('install_service')).toHaveLength(0);
   });
 
-  it('lets an earlier close cancel the warm-up\'s own close', async () => {
+  it("lets an earlier close cancel the warm-up's own close", async () => {
     let list = [info('/t/Dunk_Me_1.tmp')];
     const host = fakeHost({
       get_app_status: () => ({ is_installed: true, is_onboarded: false }),

@@ -2,34 +2,14 @@
 // from the host, the installation screen, the warm-up banners, each dunked file
 // sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke } from './bridge';
 import type { UnlistenFn } from './events';
+import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
 import type { DunkedItem, FileItem } from '../session/types';
-
-/** The host's settings record. */
-export interface AppConfig {
-  is_installed: boolean;
-  is_onboarded: boolean;
-}
-
-/** The host's description of one target. */
-export interface FileInfo {
-  path: string;
-  name: string;
-  ext: string;
-  size_kb: number;
-}
-
-/** An item a start handed to the host that did not join the list, and why. */
-export interface RefusedItem {
-  path: string;
-  reason: string;
-}
 
 export interface Targets {
   files: FileInfo[];
@@ -56,9 +36,7 @@ const ballOf = (f: FileInfo): FileItem => ({ id: targetId(f.path), name: f.name,
 
 /** One ball per target not already moved to the bin during this showing. */
 export function targetsFrom(files: FileInfo[], binned: ReadonlySet<string>): Targets {
-  const balls = files
-    .filter((f) => !binned.has(f.path))
-    .map(ballOf);
+  const balls = files.filter((f) => !binned.has(f.path)).map(ballOf);
   return { files: files.slice(), balls };
 }
 
@@ -131,14 +109,14 @@ export function OverlayApp() {
     setTargets(NO_TARGETS);
     setDoneBanner(false);
     setShowing((n) => n + 1);
-    void invoke('close_overlay');
+    void call('close_overlay');
   }, []);
   const leave = useCallback(() => requestClose('quit'), [requestClose]);
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
   const takeRefused = useCallback(() => {
-    void invoke<RefusedItem[]>('take_refused_items').then((items) => {
+    void call('take_refused_items').then((items) => {
       if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
     });
   }, []);
@@ -146,7 +124,7 @@ export function OverlayApp() {
   const refreshTargets = useCallback(() => {
     // A list asked for before a close answers for a showing that is over.
     const asked = closes.current;
-    void invoke<FileInfo[]>('get_target_files_info').then((files) => {
+    void call('get_target_files_info').then((files) => {
       if (asked !== closes.current) return;
       setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
     });
@@ -154,13 +132,13 @@ export function OverlayApp() {
 
   useEffect(() => {
     let alive = true;
-    void invoke<AppConfig>('get_app_status').then((status) => {
+    void call('get_app_status').then((status) => {
       if (!alive) return;
       onboarded.current = status.is_onboarded;
       setAppStatus(status);
       if (!status.is_installed) setShowInstall(true);
     });
-    void invoke<boolean>('get_free_mode').then((free) => alive && setFreeMode(free === true));
+    void call('get_free_mode').then((free) => alive && setFreeMode(free === true));
     refreshTargets();
     takeRefused();
 
@@ -173,7 +151,7 @@ export function OverlayApp() {
         refreshTargets();
         takeRefused();
       }).then(keep);
-      void listen<boolean>(HostEvents.FREE_MODE_CHANGED, (event) => {
+      void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
       }).then(keep);
@@ -205,7 +183,9 @@ export function OverlayApp() {
     };
   }, [refreshTargets, takeRefused, requestClose]);
 
-  // A handed item never vanishes in silence: the user is told which one and why.
+  // A handed item never vanishes in silence: the user is told which one and why. Runs after every
+  // render, since the session it tells them to may arrive later than the items.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => {
     if (refused.length === 0 || !session.current) return;
     for (const item of refused) {
@@ -220,35 +200,38 @@ export function OverlayApp() {
     setRefused([]);
   });
 
-  const handleFileDunked = useCallback((name: string, id: string) => {
-    if (freeRef.current) return;
-    const file = findTarget(targetsRef.current.files, name, id);
-    if (file) {
-      const asked = closes.current;
-      invoke('send_to_recycle_bin', { path: file.path }).then(
-        () => {
-          binned.current.add(file.path);
-          if (asked === closes.current) session.current?.recordDunk({ file: ballOf(file), path: file.path });
-        },
-        (error: unknown) => {
-          const noticeId = session.current?.pushToast({
-            app: 'Hoopsweep',
-            tone: 'warn',
-            title: 'Fichier non déplacé',
-            body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
-          });
-          if (noticeId) failureNotices.current.add(noticeId);
-        },
-      );
-    }
-    if (!onboarded.current) {
-      onboarded.current = true;
-      setWarmUpDone(true);
-      setDoneBanner(true);
-      void invoke('complete_onboarding');
-      warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
-    }
-  }, [requestClose]);
+  const handleFileDunked = useCallback(
+    (name: string, id: string) => {
+      if (freeRef.current) return;
+      const file = findTarget(targetsRef.current.files, name, id);
+      if (file) {
+        const asked = closes.current;
+        call('send_to_recycle_bin', { path: file.path }).then(
+          () => {
+            binned.current.add(file.path);
+            if (asked === closes.current) session.current?.recordDunk({ file: ballOf(file), path: file.path });
+          },
+          (error: unknown) => {
+            const noticeId = session.current?.pushToast({
+              app: 'Hoopsweep',
+              tone: 'warn',
+              title: 'Fichier non déplacé',
+              body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
+            });
+            if (noticeId) failureNotices.current.add(noticeId);
+          },
+        );
+      }
+      if (!onboarded.current) {
+        onboarded.current = true;
+        setWarmUpDone(true);
+        setDoneBanner(true);
+        void call('complete_onboarding');
+        warmUpClose.current = setTimeout(() => requestClose('warm-up'), WARM_UP_CLOSE_MS);
+      }
+    },
+    [requestClose],
+  );
 
   // One at a time, the last dunked first: a folder comes back before what was binned from inside it.
   const restoreItems = useCallback((items: DunkedItem[]) => {
@@ -259,7 +242,7 @@ export function OverlayApp() {
       if (asked !== closes.current) return;
       let refusal: string | null = null;
       try {
-        await invoke('restore_from_recycle_bin', { path: item.path });
+        await call('restore_from_recycle_bin', { path: item.path });
         binned.current.delete(item.path);
       } catch (error) {
         refusal = errorText(error);

@@ -1,10 +1,12 @@
 // Host event subscriptions. Loaded on demand by the overlay root.
-import { invoke, transformCallback } from './bridge';
+import { transformCallback } from './bridge';
+import { call, type EventTarget, type HostEventName, type HostEventPayloads } from './hostApi';
 
-export type EventTarget = { kind: 'Any' } | { kind: 'AnyLabel'; label: string };
+export { HostEvents } from './hostApi';
+export type { EventTarget } from './hostApi';
 
 export interface HostEvent<T> {
-  event: string;
+  event: HostEventName;
   id: number;
   payload: T;
 }
@@ -14,11 +16,6 @@ export type UnlistenFn = () => Promise<void>;
 export interface ListenOptions {
   target?: string | EventTarget;
 }
-
-export const HostEvents = {
-  FILES_UPDATED: 'hoopsweep:files_updated',
-  FREE_MODE_CHANGED: 'hoopsweep:free_mode_changed',
-} as const;
 
 // The shell's standard event names; the page subscribes to none of them.
 export const ShellEvents = {
@@ -43,17 +40,17 @@ function targetRecord(target: ListenOptions['target']): EventTarget {
   return { kind: 'Any' };
 }
 
-export async function listen<T>(
-  event: string,
-  handler: (event: HostEvent<T>) => void,
+export async function listen<E extends HostEventName>(
+  event: E,
+  handler: (event: HostEvent<HostEventPayloads[E]>) => void,
   options?: ListenOptions,
 ): Promise<UnlistenFn> {
   const target = targetRecord(options?.target);
   const handlerId = transformCallback(handler as (value: unknown) => void, false);
-  const eventId = await invoke<number>('event_listen', { event, target, handler: handlerId });
+  const eventId = await call('event_listen', { event, target, handler: handlerId });
   return async () => {
     // Drop the local registration first, so it goes even if the host call fails.
     window.hostEventRegistry?.unregisterListener(event, eventId);
-    await invoke('event_unlisten', { event, eventId });
+    await call('event_unlisten', { event, eventId });
   };
 }

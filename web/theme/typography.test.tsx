@@ -3,7 +3,11 @@ import { describe, expect, it } from 'vitest';
 import { Fr, frenchText, hasRaisedAccent } from './typography';
 
 // Shown so that a failure reads: ⍽ a non-breaking space, ˽ a narrow one, ⁀ a word joiner.
-const visible = (s: string) => s.replace(/\u00a0/g, '⍽').replace(/\u202f/g, '˽').replace(/\u2060/g, '⁀');
+const visible = (s: string) =>
+  s
+    .replace(/\u00a0/g, '⍽')
+    .replace(/\u202f/g, '˽')
+    .replace(/\u2060/g, '⁀');
 
 describe('French typography of the copy as drawn', () => {
   it.each([

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 
-
 #include "commands.h"
 #include "intake.h"
 #include "process.h"

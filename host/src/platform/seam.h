@@ -106,7 +106,7 @@ public:
 struct TrayMenuItem {
     enum class Kind { Submenu, Check, Plain };
     Kind kind = Kind::Plain;
-    std::string id;    // empty for a submenu
+    std::string id;  // empty for a submenu
     std::string text;
     bool checked = false;
     std::vector<TrayMenuItem> children;
@@ -125,7 +125,7 @@ public:
     virtual ~TrayIcon() = default;
     // Builds the icon and its menu once. Fails when any piece fails to build.
     virtual Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
-                             std::function<void(TrayClick)> onClick) = 0;
+                          std::function<void(TrayClick)> onClick) = 0;
     virtual bool setChecked(std::string_view id, bool checked) = 0;
 };
 

@@ -40,7 +40,7 @@ test('the page comes from the embedded scheme and a fresh user is neither instal
     assert.deepEqual([win.width, win.height], [640, 520]);
   }));
 
-test('a later process hands its file over; the file goes to the trash once; strangers are refused', () =>
+test('a second instance hands its file over; the file goes to the trash once; strangers are refused', () =>
   withProgram(async (s, user) => {
     const file = join(user.home, 'rapport final.pdf');
     writeFileSync(file, 'x'.repeat(3000));
@@ -48,7 +48,7 @@ test('a later process hands its file over; the file goes to the trash once; stra
     writeFileSync(stranger, 'keep me');
     await s.record('hoopsweep:files_updated');
 
-    const later = await s.laterProcess(`  "${file}" `);
+    const later = await s.secondInstance(`  "${file}" `);
     assert.equal(later.stderr, '');
     await waitFor(async () => (await s.seen('hoopsweep:files_updated')).length === 1, 'files_updated');
     assert.deepEqual(await s.seen('hoopsweep:files_updated'), [null]);
@@ -93,7 +93,7 @@ test('an item on a volume without a usable trash stays where it was, with a reas
     try {
       const file = join(dir, 'precious.txt');
       writeFileSync(file, 'still here');
-      await s.laterProcess(file);
+      await s.secondInstance(file);
       await waitFor(async () => (await s.invoke('get_target_files_info')).value.length === 1, 'the file listed');
       const result = await s.invoke('send_to_recycle_bin', { path: file });
       assert.equal(result.ok, false);

@@ -151,8 +151,8 @@ export class Session {
     return this.execute('return (window.__seen && window.__seen[arguments[0]]) || []', [event]);
   }
 
-  /** Starts a later process of the program, as the file manager would, and waits for it. */
-  async laterProcess(...args) {
+  /** Starts a second instance of the program, as the file manager would, and waits for it. */
+  async secondInstance(...args) {
     const started = process.hrtime.bigint();
     const { stdout, stderr } = await run(binary, args, { env: this.env });
     return { ms: Number(process.hrtime.bigint() - started) / 1e6, stdout, stderr };

@@ -125,7 +125,7 @@ test('an item handed over that the program cannot take is named in the overlay, 
   const s = await Session.start({ env: user.env });
   try {
     await s.invoke('close_overlay');
-    await s.laterProcess(kept, damaged);
+    await s.secondInstance(kept, damaged);
     await waitFor(async () => (await s.invoke('get_target_files_info')).value.length === 1, 'the item it could take');
     const notice = await waitFor(
       () => s.execute('return [...document.querySelectorAll("[role=status]")].map((n) => n.textContent).join("|")'),

@@ -1,4 +1,4 @@
-// Focus under focus-stealing prevention: a later process hands its activation token to the
+// Focus under focus-stealing prevention: a second instance hands its activation token to the
 // running instance, which brings the overlay up with it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -52,7 +52,7 @@ async function userTime(id) {
   return timeWindow ? Number(/= (\d+)/.exec(await prop(timeWindow, '_NET_WM_USER_TIME'))?.[1]) : NaN;
 }
 
-test('a later process and a desktop action hand their activation token over: the overlay is presented with it and takes the keyboard', async () => {
+test('a second instance and a desktop action hand their activation token over: the overlay is presented with it and takes the keyboard', async () => {
   const user = await freshUser();
   mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
   writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), '{"is_installed":true,"is_onboarded":true}');

@@ -76,7 +76,7 @@ test('GNOME on Wayland: the overlay covers the work area see-through and in fron
 
     // Files handed from the shown window: it grows over the whole work area, content included,
     // without the fullscreen state (GNOME would lay black under it).
-    await s.laterProcess(user.files[0], user.files[1]);
+    await s.secondInstance(user.files[0], user.files[1]);
     const up = await waitFor(async () => {
       const w = await shown();
       return w?.maximized && w.frame[2] > 640 && w;
@@ -99,7 +99,7 @@ test('GNOME on Wayland: the overlay covers the work area see-through and in fron
     await waitFor(hidden, 'the overlay hidden by Escape');
 
     // A second selection brings it back in front, with the keyboard: Escape works at once.
-    await s.laterProcess(user.files[2]);
+    await s.secondInstance(user.files[2]);
     const again = await waitFor(async () => {
       const w = await shown();
       return w?.focused && w;
@@ -160,7 +160,7 @@ test('GNOME on Wayland: Escape right after the overlay came up always hides it',
     await waitFor(hidden, 'the window hidden');
     const lost = [];
     for (let round = 0; round < 12; round++) {
-      await s.laterProcess(user.files[round % 3]);
+      await s.secondInstance(user.files[round % 3]);
       await waitFor(shown, `the overlay up (round ${round})`);
       await pressKey('Escape');
       try {
@@ -188,7 +188,7 @@ test('GNOME through Xwayland: the window starts centred and above; a selection m
     assert.deepEqual(windowed.frame, [x + (width - 640) / 2, y + (height - 520) / 2, 640, 520]);
     assert.equal(windowed.above, true);
 
-    await s.laterProcess(user.files[0]);
+    await s.secondInstance(user.files[0]);
     const up = await waitFor(async () => {
       const w = await shown();
       return w?.fullscreen && w.focused && w;

@@ -40,7 +40,7 @@ for (const mode of modes) {
       await waitFor(() => drawn(640 * 200), 'the first layout on screen');
 
       // A selection of two files: the window grows to fullscreen with both on the court.
-      await s.laterProcess(...files);
+      await s.secondInstance(...files);
       await waitFor(async () => (await s.window())?.fullscreen, 'the fullscreen overlay');
       await waitFor(() => s.execute('return document.querySelectorAll("[data-testid=queue-chip]").length === 2'), 'two balls queued');
       await waitFor(async () => (await s.courtPhase()) === 'idle', 'the ball at rest');

@@ -66,14 +66,14 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
       writeFileSync(join(user.home, n), n);
       return join(user.home, n);
     });
-    await s.laterProcess(a);
+    await s.secondInstance(a);
     await waitFor(async () => (await s.window())?.mapped, 'the overlay up again');
-    await s.laterProcess(b);
+    await s.secondInstance(b);
     await waitFor(async () => (await s.listed()).length === 2, 'the second file appended');
     assert.deepEqual(await s.listed(), [a, b]);
     await s.invoke('close_overlay');
     await waitFor(async () => (await s.window())?.mapped === false, 'the overlay closed');
-    await s.laterProcess(c);
+    await s.secondInstance(c);
     await waitFor(async () => (await s.window())?.mapped, 'the overlay up for the new selection');
     assert.deepEqual(await s.listed(), [c]);
 

@@ -33,7 +33,7 @@ const hidden = async (s) => (await s.window())?.mapped === false;
 
 /** Hands `paths` over as the file manager does, and waits for the court to show `ball`. */
 async function select(s, paths, ball) {
-  await s.laterProcess(...paths);
+  await s.secondInstance(...paths);
   await waitFor(() => shown(s), 'the overlay up');
   await waitFor(async () => (await s.court()).ball === ball, `${ball} on the ball`);
 }

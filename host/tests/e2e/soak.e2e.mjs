@@ -331,8 +331,8 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
         figures.files += paths.length;
         line = `select ${paths.length} (${files.accepted(paths).length} there)${bursts ? ', one process each' : ''}${visible ? ', overlay up' : ''}: ${JSON.stringify(paths.map((p) => p.slice(files.root.length + 1)))}`;
         if (!visible) hide();
-        if (bursts) await Promise.all(paths.map((p) => s.laterProcess(p)));
-        else await s.laterProcess(...paths);
+        if (bursts) await Promise.all(paths.map((p) => s.secondInstance(p)));
+        else await s.secondInstance(...paths);
         const accepted = files.accepted(paths);
         await waitFor(shown, 'the overlay up for the selection');
         await waitFor(async () => {

@@ -1,4 +1,4 @@
-// Loads a real desktop throws at the program: a storm of later processes, and the page's
+// Loads a real desktop throws at the program: a storm of second instances, and the page's
 // commands racing each other on the host's worker threads.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -28,7 +28,7 @@ async function storm(env, jobs) {
     const { stdout } = await run('bash', ['-c', `while IFS=$'\t' read -r cwd arg; do
         ( cd "$cwd" && "$0" "$arg" >/dev/null 2>&1 || echo "failed: $arg" ) &
       done < "$1"; wait`, binary, list], { env, maxBuffer: 1 << 20 });
-    assert.equal(stdout, '', 'every later process ended well');
+    assert.equal(stdout, '', 'every second instance ended well');
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -53,7 +53,7 @@ function watchHandOffs(env) {
   };
 }
 
-test('500 later processes at once: every existing path listed once, in arrival order, one fresh start', async () => {
+test('500 second instances at once: every existing path listed once, in arrival order, one fresh start', async () => {
   const user = await freshUser();
   installedUser(user, { is_installed: true, is_onboarded: true });
   const s = await Session.start({ env: user.env });
@@ -65,7 +65,7 @@ test('500 later processes at once: every existing path listed once, in arrival o
       writeFileSync(f, String(i));
       return f;
     });
-    // 450 absolute paths, 25 files named only relative to the later process's folder, 25
+    // 450 absolute paths, 25 files named only relative to the second instance's folder, 25
     // duplicates (absolute or relative) of files that others bring too, and a few strangers.
     const jobs = [
       ...files.slice(0, 450).map((f) => ({ cwd: user.home, arg: f })),
@@ -89,7 +89,7 @@ test('500 later processes at once: every existing path listed once, in arrival o
       return value.length >= files.length && value.map((f) => f.path);
     }, 'every file listed', 30000);
     const ms = Number(process.hrtime.bigint() - started) / 1e6;
-    console.log(`storm: 500 later processes ended after ${ended.toFixed(0)} ms, all listed after ${ms.toFixed(0)} ms`);
+    console.log(`storm: 500 second instances ended after ${ended.toFixed(0)} ms, all listed after ${ms.toFixed(0)} ms`);
 
     assert.deepEqual([...listed].sort(), [...files].sort());
     // The list keeps the order in which the bus handed the processes over (first sight of each file).

@@ -105,7 +105,7 @@ TEST(Program, UninstallQuitsTheRunningProgramAndSaysWhatItRemoved) {
 
 // The program end to end with a stand-in runtime: the page served from memory, the bridge
 // injected before it, its calls answered by the core, foreign pages and sources refused,
-// a later process's files announced, and the tray's quit item ending it with code 0.
+// a second instance's files announced, and the tray's quit item ending it with code 0.
 TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
     wchar_t display[256];
     if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";

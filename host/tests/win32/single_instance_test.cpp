@@ -58,8 +58,8 @@ std::vector<std::string> narrowAll(const std::vector<std::wstring>& args) {
 }  // namespace
 
 // A first process, then later ones: each later argument list reaches the first process
-// exactly and in order, and a burst of later processes loses and doubles nothing.
-TEST(SingleInstance, LaterProcessesHandTheirArgumentsToTheFirst) {
+// exactly and in order, and a burst of second instances loses and doubles nothing.
+TEST(SingleInstance, SecondInstancesHandTheirArgumentsToTheFirst) {
     ScratchDir dir;
     const auto log = dir.path() / L"received.jsonl";
     SetEnvironmentVariableW(L"HOOPSWEEP_PROBE_LOG", log.c_str());

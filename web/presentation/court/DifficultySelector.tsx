@@ -1,5 +1,6 @@
 // Needle speed presets; only the browser court offers them.
 import { difficultyPresets, type DifficultyKey } from '../../court/geometry';
+import { difficultyWords } from '../courtLook';
 
 export function DifficultySelector({ value, onSelect }: { value: DifficultyKey; onSelect(key: DifficultyKey): void }) {
   return (
@@ -10,14 +11,16 @@ export function DifficultySelector({ value, onSelect }: { value: DifficultyKey; 
           <button
             key={p.key}
             type="button"
-            title={p.note}
+            title={difficultyWords[p.key].note}
             aria-pressed={p.key === value}
             onClick={() => onSelect(p.key)}
             className={`px-2.5 py-1.5 text-[11px] font-semibold ${
-              p.key === value ? 'bg-dunk-500 text-white' : 'bg-arena-850 text-chalk-dim hover:bg-arena-800 hover:text-chalk'
+              p.key === value
+                ? 'bg-dunk-500 text-white'
+                : 'bg-arena-850 text-chalk-dim hover:bg-arena-800 hover:text-chalk'
             }`}
           >
-            {p.label}
+            {difficultyWords[p.key].label}
           </button>
         ))}
       </div>

@@ -1,7 +1,7 @@
 // The timing gauge that follows the aimed ball. Mounted for the court's whole life and hidden by
 // opacity, so it shows on the very first frame of an aim; the frame loop writes its moving parts.
 import type { Ref } from 'react';
-import { gaugeBands } from '../../court/scoring';
+import { gaugeBands } from '../courtLook';
 
 export interface GaugePanelRefs {
   panel: Ref<HTMLDivElement>;
@@ -28,10 +28,7 @@ export function GaugePanel({ width, target, refs }: { width: number; target: num
           </span>
         </span>
       </div>
-      <div
-        ref={refs.bar}
-        className="relative h-4 overflow-hidden rounded-[3px] border border-chalk/25 bg-arena-950/85"
-      >
+      <div ref={refs.bar} className="relative h-4 overflow-hidden rounded-[3px] border border-chalk/25 bg-arena-950/85">
         {gaugeBands(target).map((b) => (
           <div
             key={b.color}
@@ -54,7 +51,11 @@ export function GaugePanel({ width, target, refs }: { width: number; target: num
       </div>
       <div className="mt-1 flex items-center justify-between">
         <span className="tnum text-[10px] text-chalk-dim/60">0</span>
-        <span ref={refs.readout} className="display tnum text-[15px] leading-none text-gold" data-testid="gauge-readout">
+        <span
+          ref={refs.readout}
+          className="display tnum text-[15px] leading-none text-gold"
+          data-testid="gauge-readout"
+        >
           00
         </span>
         <span className="tnum text-[10px] text-chalk-dim/60">100</span>

@@ -35,7 +35,9 @@ export function QueueRail({ queue, freeMode }: { queue: readonly FileItem[]; fre
                 data-testid="queue-chip"
                 data-id={f.id}
                 className={`flex max-w-[190px] items-center gap-1.5 rounded-md border px-2 py-1 text-[11px] ${
-                  i === 0 ? 'border-dunk-500/70 bg-dunk-700/25 text-chalk' : 'border-arena-700 bg-arena-850 text-chalk-dim'
+                  i === 0
+                    ? 'border-dunk-500/70 bg-dunk-700/25 text-chalk'
+                    : 'border-arena-700 bg-arena-850 text-chalk-dim'
                 }`}
               >
                 <span className="h-2.5 w-2.5 shrink-0 rounded-[2px]" style={{ background: fileBadge(f.ext).bg }} />

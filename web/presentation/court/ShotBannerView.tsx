@@ -1,6 +1,7 @@
 // The result of the last shot, popping in over the court.
 import { useEffect, useRef } from 'react';
-import { bannerHeadline, shotKindLabels, type ShotBanner } from '../../court/scoring';
+import type { ShotBanner } from '../../court/scoring';
+import { bannerHeadline, shotKindLabels } from '../courtLook';
 
 /** `onUndo` offers to bring the dunked file back while the banner shows. */
 export function ShotBannerView({ banner, onUndo }: { banner: ShotBanner; onUndo?: () => void }) {

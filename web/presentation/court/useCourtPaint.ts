@@ -2,7 +2,8 @@
 // held here, never through a render.
 import { useRef } from 'react';
 import type { CourtGeometry, Point } from '../../court/geometry';
-import { formatGauge, formatPower, gaugeGlow } from '../../court/scoring';
+import { formatGauge, formatPower } from '../../court/scoring';
+import { gaugeGlow } from '../courtLook';
 import {
   aimGuidePath,
   decayShake,

@@ -4,22 +4,27 @@ import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 're
 import type { ShotEffect } from '../../court/finishShot';
 import type { SegmentAction } from '../../court/flight';
 import type { CourtGeometry, Point } from '../../court/geometry';
+import type { ColorMode } from '../../court/modes';
 import {
   aimTrail,
+  flightRingColor,
+  flightSparkColor,
   flightTrail,
   madeConfettiPalette,
   shatterBurst,
   sunsetEntryConfetti,
   swishRingColor,
-  type ColorMode,
-} from '../../court/modes';
+} from '../courtLook';
 import { ParticleField } from '../particles/ParticleField';
 import { soundEngine } from '../sound/SoundEngine';
 
 const RIM_LIT_MS = 700;
 
 /** The particle and sound effects of a finished shot; the others are the court's own business. */
-export type ShotSight = Extract<ShotEffect, { type: 'sunsetEntry' | 'madeConfetti' | 'swishRing' | 'multiplierFire' | 'miss' }>;
+export type ShotSight = Extract<
+  ShotEffect,
+  { type: 'sunsetEntry' | 'madeConfetti' | 'swishRing' | 'multiplierFire' | 'miss' }
+>;
 
 function pixelRatio(): number {
   return Math.min(2, (typeof window !== 'undefined' && window.devicePixelRatio) || 1);
@@ -80,10 +85,10 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
           soundEngine.play(a.cue);
           break;
         case 'ring':
-          f?.ring(a.at.x, a.at.y, a.color, a.size);
+          f?.ring(a.at.x, a.at.y, flightRingColor[a.tone], a.size);
           break;
         case 'sparks':
-          f?.sparks(a.at.x, a.at.y, a.n, a.color, a.speed);
+          f?.sparks(a.at.x, a.at.y, a.n, flightSparkColor[a.tone], a.speed);
           break;
         case 'dust':
           f?.dust(a.at.x, a.at.y, a.n);

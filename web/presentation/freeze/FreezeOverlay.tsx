@@ -162,9 +162,7 @@ function ColdTitle() {
   return (
     <div className="absolute inset-0 flex items-center justify-center gap-[14px] px-4 sm:gap-5">
       {/* The glow sits on a wrapper: the slam's brightness keyframes would otherwise replace it. */}
-      <span
-        style={{ filter: 'drop-shadow(0 8px 0 rgba(7,22,42,.88)) drop-shadow(0 0 34px rgba(111,211,255,.95))' }}
-      >
+      <span style={{ filter: 'drop-shadow(0 8px 0 rgba(7,22,42,.88)) drop-shadow(0 0 34px rgba(111,211,255,.95))' }}>
         <span
           className="display block"
           style={{

@@ -20,15 +20,20 @@ const context = await chromium.launchPersistentContext(profile, {
   headless: true,
   viewport: { width: W, height: H },
   deviceScaleFactor: 1,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
 });
 let shot;
 try {
   const page = context.pages()[0] ?? (await context.newPage());
-  await page.setContent(
-    `<!doctype html><html><body style="margin:0;background:transparent">${svg}</body></html>`,
-  );
+  await page.setContent(`<!doctype html><html><body style="margin:0;background:transparent">${svg}</body></html>`);
   shot = await page.locator('svg').screenshot({ omitBackground: true });
 } finally {
   await context.close();

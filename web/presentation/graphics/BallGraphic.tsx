@@ -48,19 +48,28 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
           <div
             className="absolute inset-0 rounded-full"
             style={{
-              background: 'radial-gradient(circle, rgba(111,211,255,.65) 0%, rgba(168,236,255,.22) 48%, transparent 72%)',
+              background:
+                'radial-gradient(circle, rgba(111,211,255,.65) 0%, rgba(168,236,255,.22) 48%, transparent 72%)',
               filter: 'blur(11px)',
               animation: icePulse,
             }}
           />
-          <div className="absolute inset-0 rounded-full border-[2.5px] border-sky-200/90" style={{ animation: icePulse }} />
+          <div
+            className="absolute inset-0 rounded-full border-[2.5px] border-sky-200/90"
+            style={{ animation: icePulse }}
+          />
         </>
       )}
       <svg
         viewBox="0 0 100 100"
         width={size}
         height={size}
-        style={{ position: 'absolute', inset: 0, filter: 'drop-shadow(0 10px 16px rgba(0,0,0,.55))', overflow: 'visible' }}
+        style={{
+          position: 'absolute',
+          inset: 0,
+          filter: 'drop-shadow(0 10px 16px rgba(0,0,0,.55))',
+          overflow: 'visible',
+        }}
         aria-hidden="true"
       >
         <defs>
@@ -75,8 +84,22 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
             <stop offset="100%" stopColor="#14679e" />
           </radialGradient>
         </defs>
-        <circle cx={50} cy={50} r={47} fill={ice ? 'url(#hs-ball-ice)' : 'url(#hs-ball)'} style={{ transition: 'fill .28s' }} />
-        <circle cx={50} cy={50} r={47} fill="none" stroke={ice ? '#0b4166' : '#6d1e06'} strokeWidth={1.6} opacity={0.6} />
+        <circle
+          cx={50}
+          cy={50}
+          r={47}
+          fill={ice ? 'url(#hs-ball-ice)' : 'url(#hs-ball)'}
+          style={{ transition: 'fill .28s' }}
+        />
+        <circle
+          cx={50}
+          cy={50}
+          r={47}
+          fill="none"
+          stroke={ice ? '#0b4166' : '#6d1e06'}
+          strokeWidth={1.6}
+          opacity={0.6}
+        />
         <g stroke={ice ? '#0a3654' : '#3d1204'} strokeWidth={2.6} opacity={0.85} strokeLinecap="round" fill="none">
           {seams.map((d) => (
             <path key={d} d={d} />

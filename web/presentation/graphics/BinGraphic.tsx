@@ -41,7 +41,12 @@ export function BinGraphic({ x, y, count, kick }: BinGraphicProps) {
           viewBox="0 0 58 70"
           width={58}
           height={70}
-          style={{ display: 'block', margin: '0 auto', overflow: 'visible', filter: 'drop-shadow(0 10px 14px rgba(0,0,0,.6))' }}
+          style={{
+            display: 'block',
+            margin: '0 auto',
+            overflow: 'visible',
+            filter: 'drop-shadow(0 10px 14px rgba(0,0,0,.6))',
+          }}
           aria-hidden="true"
         >
           <defs>

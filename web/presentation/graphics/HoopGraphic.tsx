@@ -111,9 +111,19 @@ export function HoopGraphic({ width, left, top, lit, netKey, colorMode = 'normal
       </defs>
 
       {m === 'sunset' && (
-        <ellipse cx={120} cy={142} rx={86} ry={68} fill="url(#hs-rim-sunset)" opacity={0.3} style={{ filter: 'blur(22px)' }} />
+        <ellipse
+          cx={120}
+          cy={142}
+          rx={86}
+          ry={68}
+          fill="url(#hs-rim-sunset)"
+          opacity={0.3}
+          style={{ filter: 'blur(22px)' }}
+        />
       )}
-      {m === 'ice' && <ellipse cx={120} cy={142} rx={82} ry={64} fill="#5ec8ff" opacity={0.28} style={{ filter: 'blur(22px)' }} />}
+      {m === 'ice' && (
+        <ellipse cx={120} cy={142} rx={82} ry={64} fill="#5ec8ff" opacity={0.28} style={{ filter: 'blur(22px)' }} />
+      )}
 
       <path d="M104 56 L104 -60 M136 56 L136 -60" stroke="#3a4655" strokeWidth={7} strokeLinecap="round" />
       <path d="M96 40 L144 40" stroke="#4a5a6b" strokeWidth={6} strokeLinecap="round" />
@@ -128,7 +138,17 @@ export function HoopGraphic({ width, left, top, lit, netKey, colorMode = 'normal
         strokeOpacity={pick(m, 0.72, 0.95, 0.95)}
         strokeWidth={4}
       />
-      <rect x={90} y={94} width={60} height={44} rx={3} fill="none" stroke={boardStroke} strokeOpacity={pick(m, 0.6, 0.9, 0.9)} strokeWidth={3.4} />
+      <rect
+        x={90}
+        y={94}
+        width={60}
+        height={44}
+        rx={3}
+        fill="none"
+        stroke={boardStroke}
+        strokeOpacity={pick(m, 0.6, 0.9, 0.9)}
+        strokeWidth={3.4}
+      />
       <path
         d="M112 70 h16 M112 78 h16"
         stroke={pick(m, '#ea5a24', '#6fd3ff', '#ff4db8')}

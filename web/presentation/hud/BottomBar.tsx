@@ -28,7 +28,10 @@ export function BottomBar({ transparent, isFreeMode, queueRail, onEndTraining, c
     : 'border-t border-arena-700/70 bg-arena-950/70';
   return (
     // A game surface: a drag across the chips or the buttons selects no text.
-    <div data-testid="bottom-bar" className={`flex flex-col gap-3 p-3 select-none lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}>
+    <div
+      data-testid="bottom-bar"
+      className={`flex flex-col gap-3 p-3 select-none lg:flex-row lg:items-center lg:gap-5 lg:p-4 ${frame}`}
+    >
       <div className="min-w-0 flex-1">{queueRail}</div>
       {isFreeMode && <EndTrainingButton onClick={onEndTraining} />}
       {!transparent && controls && (
@@ -40,8 +43,7 @@ export function BottomBar({ transparent, isFreeMode, queueRail, onEndTraining, c
           </CourtButton>
           <CourtButton onClick={controls.onRefill}>+ 5 fichiers</CourtButton>
           <CourtButton onClick={controls.onCancel} disabled={controls.queueEmpty} danger>
-            Annuler{' '}
-            <kbd className="ml-1 rounded border border-current/40 px-1 text-[9px] opacity-70">Échap</kbd>
+            Annuler <kbd className="ml-1 rounded border border-current/40 px-1 text-[9px] opacity-70">Échap</kbd>
           </CourtButton>
         </div>
       )}

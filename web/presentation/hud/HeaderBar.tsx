@@ -1,6 +1,7 @@
 import type { ColorMode } from '../../court/modes';
-import { streakAccent } from '../../court/modes';
-import { formatScore, streakSuffix } from './hudValues';
+import { streakAccent } from '../courtLook';
+import { formatScore } from '../../session/wording';
+import { streakSuffix } from './hudValues';
 import { SoundIcon } from './SoundIcon';
 import { StatTile } from './StatTile';
 

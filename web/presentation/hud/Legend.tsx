@@ -1,5 +1,6 @@
 import { frenchText } from '../../theme/typography';
-import { careerLine, type CareerStats } from './hudValues';
+import type { LifetimeStats } from '../../session/types';
+import { careerLine } from './hudValues';
 
 export function LegendDot({ c }: { c: string }) {
   return <span className="inline-block h-2 w-2 rounded-full" style={{ background: c }} />;
@@ -15,7 +16,7 @@ const items: { c: string; text: string; tone?: string }[] = [
 ];
 
 /** Opaque court only, under the card: the shot classes, the modes and the career figures. */
-export function Legend({ career }: { career: CareerStats }) {
+export function Legend({ career }: { career: LifetimeStats }) {
   return (
     <div className="mt-3 flex flex-wrap gap-x-4 gap-y-1 px-1 text-[11px] text-chalk-dim/70">
       {items.map((it) => (

@@ -3,17 +3,10 @@ import { describe, expect, it, vi } from 'vitest';
 import { streakMultiplier } from '../../court/scoring';
 import { BottomBar } from './BottomBar';
 import { HeaderBar } from './HeaderBar';
-import {
-  airballLine,
-  careerLine,
-  formatScore,
-  glowDots,
-  showEmptyCourt,
-  streakSuffix,
-  swishRate,
-} from './hudValues';
+import { airballLine, careerLine, glowDots, showEmptyCourt, streakSuffix, swishRate } from './hudValues';
 import { LevelCompletePanel, LevelFailedPanel, LevelHud } from './levelPanels';
 import { ModeBadge } from './ModeBadge';
+import { formatScore } from '../../session/wording';
 
 describe('HUD values', () => {
   it('derives the texts the court shows', () => {
@@ -94,7 +87,15 @@ describe('bottom bar', () => {
   };
 
   it('disables skip and cancel on an empty queue, never the refill', () => {
-    render(<BottomBar transparent={false} isFreeMode={false} queueRail={null} onEndTraining={() => {}} controls={controls} />);
+    render(
+      <BottomBar
+        transparent={false}
+        isFreeMode={false}
+        queueRail={null}
+        onEndTraining={() => {}}
+        controls={controls}
+      />,
+    );
     expect(screen.getByRole('button', { name: 'Passer' }).hasAttribute('disabled')).toBe(true);
     expect(screen.getByRole('button', { name: /^Annuler/ }).hasAttribute('disabled')).toBe(true);
     expect(screen.getByRole('button', { name: '+ 5 fichiers' }).hasAttribute('disabled')).toBe(false);
@@ -103,7 +104,9 @@ describe('bottom bar', () => {
   });
 
   it('keeps only the queue and the end-of-training button inside the overlay', () => {
-    render(<BottomBar transparent isFreeMode queueRail={<span>rail</span>} onEndTraining={() => {}} controls={controls} />);
+    render(
+      <BottomBar transparent isFreeMode queueRail={<span>rail</span>} onEndTraining={() => {}} controls={controls} />,
+    );
     expect(screen.getByText('rail')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Terminer la session' })).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Passer' })).toBeNull();
@@ -145,16 +148,41 @@ describe('training camp panels', () => {
   it('offers the next level, or the MVP message after the last one', () => {
     const next = vi.fn();
     const { rerender } = render(
-      <LevelCompletePanel levelIndex={0} timeSpent={14} score={1234} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />,
+      <LevelCompletePanel
+        levelIndex={0}
+        timeSpent={14}
+        score={1234}
+        onNextLevel={next}
+        onReplay={() => {}}
+        onQuit={() => {}}
+      />,
     );
     expect(screen.getByText('Niveau 1 : Les Fondations')).toBeTruthy();
     expect(screen.getByText('14s')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Niveau Suivant ➔' }));
     expect(next).toHaveBeenCalledOnce();
-    rerender(<LevelCompletePanel levelIndex={4} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />);
+    rerender(
+      <LevelCompletePanel
+        levelIndex={4}
+        timeSpent={1}
+        score={0}
+        onNextLevel={next}
+        onReplay={() => {}}
+        onQuit={() => {}}
+      />,
+    );
     expect(screen.queryByRole('button', { name: 'Niveau Suivant ➔' })).toBeNull();
     expect(screen.getByText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")).toBeTruthy();
-    rerender(<LevelCompletePanel levelIndex={9} timeSpent={1} score={0} onNextLevel={next} onReplay={() => {}} onQuit={() => {}} />);
+    rerender(
+      <LevelCompletePanel
+        levelIndex={9}
+        timeSpent={1}
+        score={0}
+        onNextLevel={next}
+        onReplay={() => {}}
+        onQuit={() => {}}
+      />,
+    );
     expect(screen.getByText('Niveau Terminé')).toBeTruthy();
   });
 

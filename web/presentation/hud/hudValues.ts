@@ -1,14 +1,6 @@
 // Values the HUD derives from the session; pure so the texts can be checked alone.
-
-/** French plural: an "s" only above 1 (0 and 1 take the singular). */
-export function plural(count: number, word: string): string {
-  return count > 1 ? `${word}s` : word;
-}
-
-/** Digit grouping of the French locale (narrow no-break spaces, never commas). */
-export function formatScore(score: number): string {
-  return score.toLocaleString('fr-FR');
-}
+import type { LifetimeStats } from '../../session/types';
+import { plural } from '../../session/wording';
 
 /** "×2" … "×5" beside the streak, only once the multiplier counts. */
 export function streakSuffix(multiplier: number): string | undefined {
@@ -24,13 +16,7 @@ export function airballLine(airballs: number): string {
   return `swish · ${airballs} ${plural(airballs, 'air ball')}`;
 }
 
-export interface CareerStats {
-  totalDunks: number;
-  bestStreak: number;
-  sessions: number;
-}
-
-export function careerLine({ totalDunks, bestStreak, sessions }: CareerStats): string {
+export function careerLine({ totalDunks, bestStreak, sessions }: LifetimeStats): string {
   return `Carrière : ${totalDunks} ${plural(totalDunks, 'dunk')} · record streak ${bestStreak} · ${sessions} ${plural(sessions, 'session')}`;
 }
 

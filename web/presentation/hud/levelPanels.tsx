@@ -1,7 +1,8 @@
 import type { PointerEvent, ReactNode } from 'react';
-import { levelProgress, LOW_TIME_SECONDS, trainingLevels, type LevelCounters } from '../../court/levels';
+import { LOW_TIME_SECONDS, trainingLevels, type LevelCounters } from '../../court/levels';
+import { levelProgress, levelWords } from './levelWords';
 import { frenchText } from '../../theme/typography';
-import { formatScore } from './hudValues';
+import { formatScore } from '../../session/wording';
 
 function QuitButton({ onQuit }: { onQuit: () => void }) {
   return (
@@ -32,7 +33,8 @@ export interface LevelHudProps {
  */
 export function LevelHud(p: LevelHudProps) {
   const level = trainingLevels[p.levelIndex];
-  if (!level) return null;
+  const words = levelWords[p.levelIndex];
+  if (!level || !words) return null;
   const counters: LevelCounters = {
     baskets: p.basketsInLevel,
     swishes: p.swishesInLevel,
@@ -48,8 +50,8 @@ export function LevelHud(p: LevelHudProps) {
     >
       <div className="flex items-start justify-between gap-3">
         <div className="min-w-0">
-          <div className="text-[10px] font-semibold tracking-[0.2em] text-dunk-400 uppercase">{level.subtitle}</div>
-          <div className="display text-[18px] leading-none tracking-[0.02em]">{frenchText(level.title)}</div>
+          <div className="text-[10px] font-semibold tracking-[0.2em] text-dunk-400 uppercase">{words.subtitle}</div>
+          <div className="display text-[18px] leading-none tracking-[0.02em]">{frenchText(words.title)}</div>
         </div>
         <div
           className={`display tnum shrink-0 text-[24px] leading-none ${low ? 'animate-pulse text-red-400' : 'text-chalk'}`}
@@ -66,7 +68,10 @@ export function LevelHud(p: LevelHudProps) {
         <span className="tnum font-bold text-swish">{percent}%</span>
       </div>
       <div className="mt-1.5 h-1.5 overflow-hidden rounded-full bg-arena-800">
-        <div className="h-full rounded-full bg-swish transition-[width] duration-300" style={{ width: `${percent}%` }} />
+        <div
+          className="h-full rounded-full bg-swish transition-[width] duration-300"
+          style={{ width: `${percent}%` }}
+        />
       </div>
       {/* Only the button takes presses: the court stays playable under the panel. */}
       <div className="pointer-events-auto mt-2.5 flex justify-end">
@@ -128,12 +133,14 @@ export interface LevelCompletePanelProps {
 }
 
 export function LevelCompletePanel(p: LevelCompletePanelProps) {
-  const level = trainingLevels[p.levelIndex];
+  const words = levelWords[p.levelIndex];
   const hasNext = p.levelIndex + 1 < trainingLevels.length && p.levelIndex >= 0;
   return (
     <PanelShell testId="level-complete">
       <h3 className="display display-wrap text-[38px] text-swish">{frenchText('Mission Réussie ! 🏆')}</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(level?.title ?? 'Niveau Terminé')}</div>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">
+        {frenchText(words?.title ?? 'Niveau Terminé')}
+      </div>
       <div className="text-[22px]">⭐⭐⭐</div>
       <div className="flex gap-8">
         <Figure label="Temps" value={`${p.timeSpent}s`} />
@@ -142,7 +149,9 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
       {hasNext ? (
         <PrimaryButton onClick={p.onNextLevel}>Niveau Suivant ➔</PrimaryButton>
       ) : (
-        <p className="text-[14px] font-semibold text-gold">{frenchText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")}</p>
+        <p className="text-[14px] font-semibold text-gold">
+          {frenchText("👑 Camp d'entraînement terminé à 100% ! Vous êtes le MVP !")}
+        </p>
       )}
       <div className="flex flex-wrap justify-center gap-2">
         <SecondaryButton onClick={p.onReplay}>Rejouer ce niveau 🔄</SecondaryButton>
@@ -170,11 +179,13 @@ export interface LevelFailedPanelProps {
 }
 
 export function LevelFailedPanel(p: LevelFailedPanelProps) {
-  const level = trainingLevels[p.levelIndex];
+  const words = levelWords[p.levelIndex];
   return (
     <PanelShell testId="level-failed">
       <h3 className="display display-wrap text-[38px] text-buzz">{frenchText('Temps Écoulé ! ⌛')}</h3>
-      <div className="display text-[20px] leading-none tracking-[0.02em]">{frenchText(level?.title ?? 'Défi Manqué')}</div>
+      <div className="display text-[20px] leading-none tracking-[0.02em]">
+        {frenchText(words?.title ?? 'Défi Manqué')}
+      </div>
       <p className="text-[13px] text-chalk-dim">{frenchText(p.reason)}</p>
       <PrimaryButton onClick={p.onRetry}>Recommencer (Niveau 1) 🔄</PrimaryButton>
       <QuitButton onQuit={p.onQuit} />

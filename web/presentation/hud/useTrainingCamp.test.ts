@@ -1,6 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { TIME_UP_REASON } from '../../court/levels';
 import { useStreakModes } from './useStreakModes';
 import { useTrainingCamp } from './useTrainingCamp';
 
@@ -30,7 +29,7 @@ describe('training camp', () => {
     expect(c.run().timeLeft).toBe(1);
     expect(c.play).not.toHaveBeenCalled();
     advance(1000);
-    expect(c.run()).toMatchObject({ state: 'failed', timeLeft: 0, failureReason: TIME_UP_REASON });
+    expect(c.run()).toMatchObject({ state: 'failed', timeLeft: 0, failure: 'timeUp' });
     expect(c.play).toHaveBeenCalledWith('error');
     // A late ball no longer counts for the failed level.
     act(() => void c.hook.result.current.levelStep(bank, false));

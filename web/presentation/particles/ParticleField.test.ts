@@ -16,7 +16,19 @@ function fakeCanvas() {
     fillStyle: '',
     strokeStyle: '',
   } as Record<string, unknown>;
-  for (const op of ['clearRect', 'save', 'restore', 'translate', 'rotate', 'fillRect', 'beginPath', 'arc', 'fill', 'stroke', 'setTransform']) {
+  for (const op of [
+    'clearRect',
+    'save',
+    'restore',
+    'translate',
+    'rotate',
+    'fillRect',
+    'beginPath',
+    'arc',
+    'fill',
+    'stroke',
+    'setTransform',
+  ]) {
     ctx[op] = (...args: number[]) =>
       calls.push({ op, args, alpha: ctx.globalAlpha as number, lineWidth: ctx.lineWidth as number });
   }
@@ -26,7 +38,22 @@ function fakeCanvas() {
 }
 
 function particle(over: Partial<Particle> = {}): Particle {
-  return { x: 0, y: 0, vx: 0, vy: 0, life: 0, max: 1, size: 4, rot: 0, vr: 0, color: '#fff', shape: 'dot', grav: 0, drag: 1, ...over };
+  return {
+    x: 0,
+    y: 0,
+    vx: 0,
+    vy: 0,
+    life: 0,
+    max: 1,
+    size: 4,
+    rot: 0,
+    vr: 0,
+    color: '#fff',
+    shape: 'dot',
+    grav: 0,
+    drag: 1,
+    ...over,
+  };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -73,7 +100,10 @@ describe('ParticleField', () => {
     field.push(particle({ x: 5, y: 6, vx: 100, vy: 100, grav: 500, life: 0.2 }));
     field.push(particle({ x: 7, y: 8, shape: 'rect', vr: 3 }));
     field.step(0);
-    expect(field.parts.map((p) => [p.x, p.y, p.life])).toEqual([[5, 6, 0.2], [7, 8, 0]]);
+    expect(field.parts.map((p) => [p.x, p.y, p.life])).toEqual([
+      [5, 6, 0.2],
+      [7, 8, 0],
+    ]);
     expect(calls.filter((c) => c.op === 'arc' || c.op === 'fillRect')).toHaveLength(2);
   });
 

@@ -123,7 +123,14 @@ function played(name: string) {
   const ctx = FakeAudioContext.instances[0];
   const tones = ctx.oscs.map((o) => {
     const [set, ramp] = o.frequency.events;
-    return { type: o.type, at: +(set[2] - 10).toFixed(4), f: set[1], to: ramp?.[1], detune: o.detune.value || undefined, stop: +(o.stopped! - 10).toFixed(4) };
+    return {
+      type: o.type,
+      at: +(set[2] - 10).toFixed(4),
+      f: set[1],
+      to: ramp?.[1],
+      detune: o.detune.value || undefined,
+      stop: +(o.stopped! - 10).toFixed(4),
+    };
   });
   const noises = ctx.sources.map((src, i) => {
     const f = ctx.filters[i];
@@ -170,11 +177,24 @@ describe('cue table', () => {
   });
 
   it('staggers the swish, fire, freeze and shatter tones', () => {
-    expect(played('swish').tones.map((t) => [t.at, t.f])).toEqual([[0, 880], [0.045, 1320], [0.09, 1760]]);
+    expect(played('swish').tones.map((t) => [t.at, t.f])).toEqual([
+      [0, 880],
+      [0.045, 1320],
+      [0.09, 1760],
+    ]);
     FakeAudioContext.instances = [];
-    expect(played('fire').tones.map((t) => [t.at, t.f])).toEqual([[0, 523], [0.07, 659], [0.14, 784], [0.21, 1046]]);
+    expect(played('fire').tones.map((t) => [t.at, t.f])).toEqual([
+      [0, 523],
+      [0.07, 659],
+      [0.14, 784],
+      [0.21, 1046],
+    ]);
     FakeAudioContext.instances = [];
-    expect(played('freeze').tones.map((t) => [t.at, t.f])).toEqual([[0, 1046], [0.06, 1568], [0.12, 2093]]);
+    expect(played('freeze').tones.map((t) => [t.at, t.f])).toEqual([
+      [0, 1046],
+      [0.06, 1568],
+      [0.12, 2093],
+    ]);
     FakeAudioContext.instances = [];
     const shatter = played('shatter').tones.slice(1);
     expect(shatter.map((t) => t.at)).toEqual([0, 0.035, 0.07, 0.105, 0.14]);
@@ -183,7 +203,11 @@ describe('cue table', () => {
 
   it('pairs each crack noise with a tone at 0.17 s steps, stepping both frequencies down', () => {
     const { tones, noises } = played('crack');
-    expect(noises.map((n) => [n.at, n.f, n.to])).toEqual([[0, 2400, 900], [0.17, 2050, 900], [0.34, 1700, 900]]);
+    expect(noises.map((n) => [n.at, n.f, n.to])).toEqual([
+      [0, 2400, 900],
+      [0.17, 2050, 900],
+      [0.34, 1700, 900],
+    ]);
     expect(tones.map((t) => [t.at, t.f, t.to, t.type])).toEqual([
       [0, 920, 240, 'square'],
       [0.17, 760, 240, 'square'],

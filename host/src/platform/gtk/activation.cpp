@@ -21,10 +21,10 @@ std::string activationToken(GVariant* platformData) {
 
 void useActivationToken(GtkWindow* window, const std::string& token) {
     if (token.empty()) return;
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return;
     // As GtkApplication does with the platform data of each request: on X11 the token's
     // "_TIME" stamps the next presentation, on Wayland the token itself goes with it.
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
 #ifdef GDK_WINDOWING_X11
     if (GDK_IS_X11_DISPLAY(display)) gdk_x11_display_set_startup_notification_id(display, token.c_str());
 #endif

@@ -1,6 +1,6 @@
 // The activation token a launch carries (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID
 // on X11). A desktop that guards focus gives the keyboard to a window only when its program
-// shows the token of the user's request; a later process forwards its own with its
+// shows the token of the user's request; a second instance forwards its own with its
 // arguments, and the running instance uses it when it brings the overlay up.
 #pragma once
 

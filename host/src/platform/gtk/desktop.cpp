@@ -63,10 +63,8 @@ CoverForm coverFormOf(GtkWindow* window) {
 bool GtkOverlayWindow::setFullscreen() {
     return runOnMainThread([this] {
         sendResizableHintsNow(window_);
-        if (coverFormOf(window_) == CoverForm::Maximized)
-            gtk_window_maximize(window_);
-        else
-            gtk_window_fullscreen(window_);
+        if (coverFormOf(window_) == CoverForm::Maximized) gtk_window_maximize(window_);
+        else gtk_window_fullscreen(window_);
         return true;
     });
 }
@@ -90,9 +88,7 @@ std::optional<bool> GtkOverlayWindow::isVisible() {
     return runOnMainThread([this] { return std::optional<bool>(gtk_widget_get_visible(GTK_WIDGET(window_))); });
 }
 
-Window* GtkWindows::find(std::string_view label) {
-    return label == kMainWindowLabel && main ? main.get() : nullptr;
-}
+Window* GtkWindows::find(std::string_view label) { return label == kMainWindowLabel && main ? main.get() : nullptr; }
 
 void GtkApplicationExit::exit(int exitCode) {
     code = exitCode;
@@ -108,7 +104,7 @@ public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
-        page_.onSecondInstanceBatch([this](const std::vector<LaterProcess>& batch) {
+        page_.onSecondInstanceBatch([this](const std::vector<SecondInstance>& batch) {
             useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
             onSecondInstances(host_, batch);
         });
@@ -147,7 +143,8 @@ private:
 
     std::string_view origin() const override { return kSchemeOrigin; }
     void evaluate(const std::string& script) override {
-        if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (view_)
+            webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     void post(std::function<void()> task) override { postToMainThread(std::move(task)); }
     void postWhenIdle(std::function<void()> task) override {
@@ -157,7 +154,8 @@ private:
                 (*static_cast<std::function<void()>*>(data))();
                 return G_SOURCE_REMOVE;
             },
-            new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+            new std::function<void()>(std::move(task)),
+            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     }
 
     static int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, Desktop* self) {
@@ -173,12 +171,13 @@ private:
                                activationToken(g_application_command_line_get_platform_data(commandLine)));
             runRequestedAction(self->app_, args);
         } else {
-            if (std::string token = activationToken(g_application_command_line_get_platform_data(commandLine)); !token.empty())
+            if (std::string token = activationToken(g_application_command_line_get_platform_data(commandLine));
+                !token.empty())
                 self->pendingToken_ = std::move(token);
             // Answer the second instance at once so it can exit; its files are taken on the
             // main loop, together with any other second instance that arrived meanwhile.
             const gchar* cwd = g_application_command_line_get_cwd(commandLine);
-            self->page_.queueSecondInstance(LaterProcess{std::move(args), cwd ? cwd : ""});
+            self->page_.queueSecondInstance(SecondInstance{std::move(args), cwd ? cwd : ""});
         }
         return 0;
     }
@@ -212,9 +211,9 @@ private:
     void createWindow() {
         const GRef<WebKitWebContext> context = createContext();
         const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
-        const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(webkit_user_script_new(
-            std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+        const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(
+            webkit_user_script_new(std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
         webkit_user_content_manager_add_script(content.get(), script.get());
         g_signal_connect(content.get(), "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(content.get(), "hoopsweep");
@@ -286,7 +285,8 @@ private:
         if (!loader) return;
         gdk_pixbuf_loader_set_size(loader.get(), 128, 128);
         const auto& bytes = favicon->bytes;
-        if (gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
+        if (gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
+                                    nullptr) &&
             gdk_pixbuf_loader_close(loader.get(), nullptr)) {
             if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get())) gtk_window_set_icon(window, icon);
         } else {
@@ -340,7 +340,8 @@ private:
     // Benchmarks read the monotonic time of the first answered command from standard error.
     static void noteFirstAnswer() {
         if (g_getenv("HOOPSWEEP_BENCH"))
-            std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
+            std::fprintf(stderr, "hoopsweep-bench: first-answer-monotonic-us %" G_GINT64_FORMAT "\n",
+                         g_get_monotonic_time());
     }
 
     static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, Desktop* self) {

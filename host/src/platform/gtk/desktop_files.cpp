@@ -78,6 +78,8 @@ std::string markupEscape(std::string_view text) {
 
 }  // namespace
 
+// The entries are written as they read, one line of the file a line here.
+// clang-format off
 std::string selectionScript(std::string_view exe, std::string_view pathsVariable) {
     const std::string program = shellWord(exe);
     const std::string list = "${" + std::string(pathsVariable) + "-}";
@@ -187,6 +189,8 @@ std::string autostartEntry(std::string_view exe) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
+// clang-format on
+
 // ---- reading a program back -----------------------------------------------------------
 
 namespace {
@@ -257,7 +261,8 @@ std::optional<std::string> programOfThunarAction(std::string_view action) {
     parser.text = [](GMarkupParseContext*, const gchar* text, gsize len, gpointer out, GError**) {
         static_cast<std::string*>(out)->append(text, len);
     };
-    const GMarkupParseContextPtr context(g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr));
+    const GMarkupParseContextPtr context(
+        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &command, nullptr));
     const bool parsed =
         g_markup_parse_context_parse(context.get(), element.data(), static_cast<gssize>(element.size()), nullptr) &&
         g_markup_parse_context_end_parse(context.get(), nullptr);

@@ -6,16 +6,12 @@
 
 #include <memory>
 
+#include "owners.h"
+
 namespace hoopsweep::gtk {
 
-// A deleter calling GLib's release function for that kind of object.
-template <auto Release>
-struct ReleaseWith {
-    template <class T>
-    void operator()(T* p) const {
-        Release(p);
-    }
-};
+using hoopsweep::out;
+using hoopsweep::ReleaseWith;
 
 // Text and memory to g_free.
 template <class T = gchar>
@@ -32,29 +28,5 @@ using GVariantPtr = std::unique_ptr<GVariant, ReleaseWith<g_variant_unref>>;
 // A list's cells alone (g_list_free); what they point to is not owned.
 using GListPtr = std::unique_ptr<GList, ReleaseWith<g_list_free>>;
 using GMarkupParseContextPtr = std::unique_ptr<GMarkupParseContext, ReleaseWith<g_markup_parse_context_free>>;
-
-// Lends the address of a raw pointer to a call that hands one over (a GError** most often),
-// and gives the result to the owner once the call's expression has ended:
-// `g_file_trash(file.get(), nullptr, out(error))`.
-// The owner holds it only from the next statement on: read it there, not in the same expression.
-template <class Owner>
-class OutParam {
-public:
-    using Raw = typename Owner::pointer;
-    explicit OutParam(Owner& owner) : owner_(owner) {}
-    ~OutParam() { owner_.reset(raw_); }
-    OutParam(const OutParam&) = delete;
-    OutParam& operator=(const OutParam&) = delete;
-    operator Raw*() { return &raw_; }
-
-private:
-    Owner& owner_;
-    Raw raw_ = nullptr;
-};
-
-template <class Owner>
-OutParam<Owner> out(Owner& owner) {
-    return OutParam<Owner>(owner);
-}
 
 }  // namespace hoopsweep::gtk

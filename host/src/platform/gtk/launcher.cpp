@@ -1,4 +1,4 @@
-// The program's entry. A later start (the file manager starts one per selected item)
+// The program's entry. A second instance (the file manager starts one per selected item)
 // only forwards its arguments to the running instance, so this file links nothing
 // but GIO; the first process loads the desktop module with the GUI stack.
 #include <dlfcn.h>
@@ -33,10 +33,9 @@ std::string ownDirectory() {
 }
 
 bool nameOwned(GDBusConnection* bus) {
-    const GVariantPtr owned(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                        "org.freedesktop.DBus", "NameHasOwner",
-                                                        g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"),
-                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+    const GVariantPtr owned(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kIdentifier), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     gboolean hasOwner = FALSE;
     if (owned) g_variant_get(owned.get(), "(b)", &hasOwner);
     return hasOwner;
@@ -65,17 +64,17 @@ std::optional<int> forward(GDBusConnection* bus, int argc, char** argv) {
     const GText cwd(g_get_current_dir());
     g_variant_builder_add(&platform, "{sv}", "cwd", g_variant_new_bytestring(cwd.get()));
     addActivationToken(platform);
-    const GVariantPtr reply(g_dbus_connection_call_sync(
-        bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
-        g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform), G_VARIANT_TYPE("(i)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+    const GVariantPtr reply(
+        g_dbus_connection_call_sync(bus, kIdentifier, kObjectPath, "org.gtk.Application", "CommandLine",
+                                    g_variant_new("(oaaya{sv})", kCommandLinePath, &arguments, &platform),
+                                    G_VARIANT_TYPE("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     if (!reply) return std::nullopt;
     gint code = 0;
     g_variant_get(reply.get(), "(i)", &code);
     return code;
 }
 
-// Fast path for a later process: when the instance's bus name is already owned, forward to
+// Fast path for a second instance: when the instance's bus name is already owned, forward to
 // it. Empty when this process must go the ordinary way (no bus, no running instance, or
 // the instance is not answering yet).
 std::optional<int> forwardToRunningInstance(int argc, char** argv) {
@@ -91,10 +90,10 @@ int uninstall(const std::string& module) {
         if (nameOwned(bus.get())) {
             std::printf("Hoopsweep est en cours d'exécution : il est prié de quitter.\n");
             // The reply says nothing we need.
-            (void)GVariantPtr(g_dbus_connection_call_sync(
-                bus.get(), kIdentifier, kObjectPath, "org.gtk.Actions", "Activate",
-                g_variant_new("(sava{sv})", "quit", nullptr, nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                nullptr));
+            (void)GVariantPtr(g_dbus_connection_call_sync(bus.get(), kIdentifier, kObjectPath, "org.gtk.Actions",
+                                                          "Activate",
+                                                          g_variant_new("(sava{sv})", "quit", nullptr, nullptr),
+                                                          nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
             const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
             while (nameOwned(bus.get()) && g_get_monotonic_time() < deadline) g_usleep(50 * 1000);
             if (nameOwned(bus.get())) std::printf("Hoopsweep ne s'est pas arrêté ; la désinstallation continue.\n");

@@ -87,9 +87,7 @@ std::vector<EntryFile> verbFiles() {
     };
 }
 
-EntryFile loginFile() {
-    return {autostartFolder(), "hoopsweep.desktop", 0644, autostartEntry, programOfLoginEntry};
-}
+EntryFile loginFile() { return {autostartFolder(), "hoopsweep.desktop", 0644, autostartEntry, programOfLoginEntry}; }
 
 std::string iconBytes() {
     const std::optional<Asset> icon = loadAsset("favicon.svg");
@@ -104,7 +102,9 @@ std::optional<std::string> readText(const std::string& path) {
     return std::string(bytes.get(), size);
 }
 
-bool existsAtAll(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) || g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK); }
+bool existsAtAll(const std::string& path) {
+    return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) || g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK);
+}
 
 // Our action put into Thunar's list of the user's own actions. A list that cannot be read
 // is the user's to repair: it is left exactly as it is.
@@ -227,7 +227,8 @@ RemovalReport GtkShellIntegration::removeRegistration() {
 std::string GtkShellIntegration::verbDirections() {
     const GRef<GAppInfo> folders(g_app_info_get_default_for_type("inode/directory", FALSE));
     const std::string id = folders && g_app_info_get_id(folders.get()) ? g_app_info_get_id(folders.get()) : "";
-    const bool scripts = id == "org.gnome.Nautilus.desktop" || id == "caja.desktop" || id == "caja-folder-handler.desktop";
+    const bool scripts =
+        id == "org.gnome.Nautilus.desktop" || id == "caja.desktop" || id == "caja-folder-handler.desktop";
     if (scripts) return "Clic Droit -> Scripts ▸ '" + std::string(kVerbText) + "'";
     return ShellIntegration::verbDirections();
 }

@@ -36,7 +36,8 @@ SetSourceSurface cairoSetSourceSurface() {
 }
 
 MarkDirtyRectangle cairoMarkDirtyRectangle() {
-    static const auto next = reinterpret_cast<MarkDirtyRectangle>(dlsym(RTLD_NEXT, "cairo_surface_mark_dirty_rectangle"));
+    static const auto next =
+        reinterpret_cast<MarkDirtyRectangle>(dlsym(RTLD_NEXT, "cairo_surface_mark_dirty_rectangle"));
     return next;
 }
 
@@ -44,7 +45,7 @@ MarkDirtyRectangle cairoMarkDirtyRectangle() {
 // and GTK draws the view; the interposed functions only compare pointers on other threads.
 struct Repair {
     std::atomic<GtkWidget*> view{nullptr};
-    std::atomic<cairo_t*> viewDraw{nullptr};      // the context of the view's draw in progress
+    std::atomic<cairo_t*> viewDraw{nullptr};       // the context of the view's draw in progress
     std::atomic<cairo_surface_t*> store{nullptr};  // WebKit's store, held so its address stays its own
     cairo_surface_t* shown = nullptr;              // what the page has drawn, whole
     bool updatesSeen = false;                      // WebKit reported a dirty rectangle of this store
@@ -199,7 +200,7 @@ extern "C" HOOPSWEEP_EXPORT void cairo_set_source_surface(cairo_t* cr, cairo_sur
 }
 
 extern "C" HOOPSWEEP_EXPORT void cairo_surface_mark_dirty_rectangle(cairo_surface_t* surface, int x, int y, int width,
-                                                                      int height) {
+                                                                    int height) {
     hoopsweep::gtk::cairoMarkDirtyRectangle()(surface, x, y, width, height);
     auto& r = repair();
     if (surface && surface == r.store.load(std::memory_order_relaxed) && !r.off)

@@ -24,8 +24,8 @@ struct Span {
 struct ListShape {
     bool readable = false;
     std::string error;
-    bool emptyRoot = false;      // written as <actions/>
-    Span rootEnd;                // "</actions>", or the "/>" of an empty root
+    bool emptyRoot = false;  // written as <actions/>
+    Span rootEnd;            // "</actions>", or the "/>" of an empty root
     std::vector<Span> ourActions;
 };
 
@@ -40,7 +40,8 @@ public:
         parser.start_element = onStart;
         parser.end_element = onEnd;
         parser.text = onText;
-        const GMarkupParseContextPtr context(g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, this, nullptr));
+        const GMarkupParseContextPtr context(
+            g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, this, nullptr));
         GErrorPtr error;
         bool ok = true;
         for (at_ = 0; ok && at_ < text_.size(); ++at_)
@@ -77,7 +78,8 @@ private:
         g_set_error_literal(error, G_MARKUP_ERROR, G_MARKUP_ERROR_INVALID_CONTENT, what);
     }
 
-    static void onStart(GMarkupParseContext*, const gchar* name, const gchar**, const gchar**, gpointer data, GError** error) {
+    static void onStart(GMarkupParseContext*, const gchar* name, const gchar**, const gchar**, gpointer data,
+                        GError** error) {
         auto* self = static_cast<ListReader*>(data);
         const std::string_view element = name;
         if (self->depth_ == 0) {
@@ -100,7 +102,8 @@ private:
             const std::size_t begin = self->openingBracket();
             // "<actions/>" is reported as a start at its "/" and an end at its ">".
             self->shape_.emptyRoot = self->text_[self->at_ - 1] == '/' && self->text_.substr(begin, 2) != "</";
-            self->shape_.rootEnd = self->shape_.emptyRoot ? Span{self->at_ - 1, self->at_ + 1} : Span{begin, self->at_ + 1};
+            self->shape_.rootEnd =
+                self->shape_.emptyRoot ? Span{self->at_ - 1, self->at_ + 1} : Span{begin, self->at_ + 1};
         } else if (self->depth_ == 1 && element == "action") {
             if (trimmed(self->id_) == kThunarActionId)
                 self->shape_.ourActions.push_back(Span{self->actionBegin_, self->at_ + 1});

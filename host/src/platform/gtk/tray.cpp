@@ -44,9 +44,9 @@ GType activatableLabelType() {
         return g_type_register_static_simple(
             GTK_TYPE_LABEL, "HoopsweepActivatableLabel", label.class_size,
             [](gpointer klass, gpointer) {
-                GTK_WIDGET_CLASS(klass)->activate_signal =
-                    g_signal_new("activate", G_TYPE_FROM_CLASS(klass), GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION),
-                                 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+                GTK_WIDGET_CLASS(klass)->activate_signal = g_signal_new(
+                    "activate", G_TYPE_FROM_CLASS(klass), GSignalFlags(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION), 0, nullptr,
+                    nullptr, nullptr, G_TYPE_NONE, 0);
             },
             label.instance_size, nullptr, GTypeFlags(0));
     }();
@@ -76,16 +76,13 @@ GtkWidget* buildMenu(const std::vector<TrayMenuItem>& items, TrayShared* state) 
                 widget = gtk_check_menu_item_new_with_label(item.text.c_str());
                 gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.checked);
                 break;
-            case TrayMenuItem::Kind::Plain:
-                widget = gtk_menu_item_new_with_label(item.text.c_str());
-                break;
+            case TrayMenuItem::Kind::Plain: widget = gtk_menu_item_new_with_label(item.text.c_str()); break;
         }
         if (item.kind != TrayMenuItem::Kind::Submenu) {
             const gulong handler = g_signal_connect_data(
                 widget, "activate", G_CALLBACK(onActivate), new Choice{state, item.id},
                 [](gpointer data, GClosure*) { delete static_cast<Choice*>(data); }, GConnectFlags(0));
-            if (item.kind == TrayMenuItem::Kind::Check)
-                state->checks[item.id] = {GTK_CHECK_MENU_ITEM(widget), handler};
+            if (item.kind == TrayMenuItem::Kind::Check) state->checks[item.id] = {GTK_CHECK_MENU_ITEM(widget), handler};
         }
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
     }

@@ -37,7 +37,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
 }
 
 ItemFacts inspectItem(const std::string& utf8Path) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(utf8Path.c_str(), &st) != 0) return {};
     if (!S_ISLNK(st.st_mode)) return ItemFacts{S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size)};
     if (::stat(utf8Path.c_str(), &st) != 0) return {};
@@ -45,7 +45,7 @@ ItemFacts inspectItem(const std::string& utf8Path) {
 }
 
 bool pathExists(const std::string& utf8Path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(utf8Path.c_str(), &st) == 0;
 }
 
@@ -54,18 +54,18 @@ std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesy
 std::string utf8FromPath(const std::filesystem::path& path) { return path.native(); }
 
 std::optional<unsigned long long> itemSize(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return static_cast<unsigned long long>(st.st_size);
 }
 
 bool itemExists(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool isPlainFolder(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -59,19 +59,19 @@ public:
         windows_.main = &overlay_;
 
         view_ = std::make_unique<WebView>(
-            page_, WebView::Callbacks{
-                         [this](const std::string& detail) {
-                             tray_.remove();
-                             showWebViewMissing(detail);
-                             ExitProcess(kNoWebViewExitCode);
-                         },
-                         [this] {
-                             viewPtr_ = view_.get();
-                             overlay_.attach(view_.get());
-                             if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
-                                 view_->focus();
-                         },
-                         [this](std::function<void()> work) { ui_.post(std::move(work)); }});
+            page_,
+            WebView::Callbacks{[this](const std::string& detail) {
+                                   tray_.remove();
+                                   showWebViewMissing(detail);
+                                   ExitProcess(kNoWebViewExitCode);
+                               },
+                               [this] {
+                                   viewPtr_ = view_.get();
+                                   overlay_.attach(view_.get());
+                                   if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
+                                       view_->focus();
+                               },
+                               [this](std::function<void()> work) { ui_.post(std::move(work)); }});
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));
@@ -86,7 +86,7 @@ public:
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
         guard.setReceiver([this](InstanceMessage message) {
             // Answer the second instance at once; the intake runs on a later turn of the loop.
-            page_.queueSecondInstance(LaterProcess{narrowAll(message.args), narrow(message.workingDirectory)});
+            page_.queueSecondInstance(SecondInstance{narrowAll(message.args), narrow(message.workingDirectory)});
         });
 
         MSG msg;

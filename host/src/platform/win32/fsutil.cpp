@@ -22,8 +22,7 @@ DWORD putInPlace(const std::filesystem::path& temp, const std::filesystem::path&
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) {
             // Nothing to replace yet.
-            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                return 0;
+            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
             error = GetLastError();
         }
         const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
@@ -49,8 +48,7 @@ std::error_code replaceFileAtomically(const std::filesystem::path& target, std::
         if (!WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
             !FlushFileBuffers(h.get()))
             error = lastError();
-        else if (written != bytes.size())
-            error = std::make_error_code(std::errc::io_error);
+        else if (written != bytes.size()) error = std::make_error_code(std::errc::io_error);
     }
     if (!error) {
         if (const DWORD code = putInPlace(temp, target))
@@ -61,9 +59,9 @@ std::error_code replaceFileAtomically(const std::filesystem::path& target, std::
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    const UniqueHandle h = fileHandle(CreateFileW(file.c_str(), GENERIC_READ,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle h =
+        fileHandle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return std::nullopt;
     std::string text;
     char buffer[4096];
@@ -101,10 +99,9 @@ unsigned long long sizeOf(DWORD high, DWORD low) { return (static_cast<unsigned 
 
 // The reparse tag of the item itself (a link is not followed); 0 when it cannot be read.
 unsigned long reparseTag(const std::filesystem::path& path) {
-    const UniqueHandle h = fileHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                                  nullptr));
+    const UniqueHandle h = fileHandle(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!h) return 0;
     FILE_ATTRIBUTE_TAG_INFO info{};
     const bool ok = GetFileInformationByHandleEx(h.get(), FileAttributeTagInfo, &info, sizeof info);

@@ -6,19 +6,15 @@
 #include <unknwn.h>
 
 #include <memory>
+
+#include "owners.h"
 #include <type_traits>
 #include <utility>
 
 namespace hoopsweep::win32 {
 
-// A deleter calling the system's release function.
-template <auto Release>
-struct ReleaseWith {
-    template <class T>
-    void operator()(T handle) const {
-        Release(handle);
-    }
-};
+using hoopsweep::out;
+using hoopsweep::ReleaseWith;
 
 // A kernel handle (file, thread, process, mutex) closed with CloseHandle.
 using UniqueHandle = std::unique_ptr<void, ReleaseWith<CloseHandle>>;
@@ -32,29 +28,6 @@ template <class T>
 using LocalMemory = std::unique_ptr<T, ReleaseWith<LocalFree>>;
 template <class T>
 using CoTaskMemory = std::unique_ptr<T, ReleaseWith<CoTaskMemFree>>;
-
-// Lends the address of a raw pointer to a call that hands one over, and gives the result
-// to the owner once the call's expression has ended: `RegOpenKeyExW(..., out(key))`.
-// The owner holds it only from the next statement on: read it there, not in the same expression.
-template <class Owner>
-class OutParam {
-public:
-    using Raw = typename Owner::pointer;
-    explicit OutParam(Owner& owner) : owner_(owner) {}
-    ~OutParam() { owner_.reset(raw_); }
-    OutParam(const OutParam&) = delete;
-    OutParam& operator=(const OutParam&) = delete;
-    operator Raw*() { return &raw_; }
-
-private:
-    Owner& owner_;
-    Raw raw_ = nullptr;
-};
-
-template <class Owner>
-OutParam<Owner> out(Owner& owner) {
-    return OutParam<Owner>(owner);
-}
 
 // A COM interface pointer holding one reference.
 template <class T>

@@ -1,4 +1,4 @@
-// The program's entry on Windows. A later process (Explorer starts one per selected item)
+// The program's entry on Windows. A second instance (Explorer starts one per selected item)
 // only hands its arguments to the running one and ends.
 #include <windows.h>
 #include <objbase.h>

@@ -77,8 +77,7 @@ void OverlayWindow::placeWindowed() {
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info)) return;
     const RECT work = info.rcWork;
-    SetWindowPos(hwnd_, nullptr, work.left, work.top, config.width, config.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, work.left, work.top, config.width, config.height, SWP_NOZORDER | SWP_NOACTIVATE);
     const UINT dpi = GetDpiForWindow(hwnd_);
     const int width = MulDiv(config.width, dpi ? dpi : 96, 96);
     const int height = MulDiv(config.height, dpi ? dpi : 96, 96);
@@ -168,9 +167,7 @@ LRESULT CALLBACK OverlayWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 
 LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_SIZE:
-            fitView();
-            return 0;
+        case WM_SIZE: fitView(); return 0;
         case WM_MOVE:
             if (view_) view_->parentMoved();
             return 0;
@@ -191,8 +188,7 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             startPending_ = false;
             ShowWindow(hwnd_, SW_HIDE);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
+        case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             // Black with zero alpha: fully transparent under the blur-behind composition.
             PAINTSTRUCT paint;
@@ -201,13 +197,10 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             EndPaint(hwnd_, &paint);
             return 0;
         }
-        default:
-            return DefWindowProcW(hwnd_, msg, wp, lp);
+        default: return DefWindowProcW(hwnd_, msg, wp, lp);
     }
 }
 
-Window* OverlayWindows::find(std::string_view label) {
-    return label == kMainWindowLabel && main ? main : nullptr;
-}
+Window* OverlayWindows::find(std::string_view label) { return label == kMainWindowLabel && main ? main : nullptr; }
 
 }  // namespace hoopsweep::win32

@@ -40,7 +40,8 @@ std::optional<std::wstring> readText(HKEY parent, const wchar_t* subkey, const w
     DWORD type = 0, size = 0;
     if (RegGetValueW(parent, subkey, name, RRF_RT_REG_SZ, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
     std::wstring text(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(parent, subkey, name, RRF_RT_REG_SZ, &type, text.data(), &size) != ERROR_SUCCESS) return std::nullopt;
+    if (RegGetValueW(parent, subkey, name, RRF_RT_REG_SZ, &type, text.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
     text.resize(wcsnlen(text.c_str(), text.size()));
     return text;
 }
@@ -75,7 +76,8 @@ bool startsHoopsweep(const std::wstring& command) {
 std::string keyName(const wchar_t* path) { return "HKEY_CURRENT_USER\\" + narrow(path); }
 
 void removeVerb(RemovalReport& report, const wchar_t* keyPath) {
-    const std::optional<std::wstring> command = readText(HKEY_CURRENT_USER, (std::wstring(keyPath) + L"\\command").c_str(), nullptr);
+    const std::optional<std::wstring> command =
+        readText(HKEY_CURRENT_USER, (std::wstring(keyPath) + L"\\command").c_str(), nullptr);
     RegistryKey probe;
     if (!command && RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, out(probe)) != ERROR_SUCCESS) return;
     if (!command || !startsHoopsweep(*command)) {

@@ -11,7 +11,7 @@ namespace {
 constexpr ULONG_PTR kMessageTag = 0x48535741;  // "HSWA"
 constexpr ULONG_PTR kQuitTag = 0x48535751;     // "HSWQ", with no data
 constexpr std::uint32_t kMaxTexts = 65536;
-// How long a later process keeps trying while the first one is still starting up.
+// How long a second instance keeps trying while the first one is still starting up.
 constexpr DWORD kHandOverPatienceMs = 20000;
 constexpr UINT kSendTimeoutMs = 20000;
 
@@ -116,8 +116,8 @@ bool SingleInstance::becomeFirst() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = className.c_str();
     RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            wc.hInstance, this);
+    hwnd_ =
+        CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
     return hwnd_ != nullptr;
 }
 

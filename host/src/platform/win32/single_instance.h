@@ -1,5 +1,5 @@
 // One process per session: a named mutex decides who is first, and a message-only window
-// in the first process receives each later process's arguments and working directory.
+// in the first process receives each second instance's arguments and working directory.
 #pragma once
 
 #include <windows.h>
@@ -40,7 +40,7 @@ public:
     // Either takes the guard (and starts listening) or hands `mine` to the first process.
     Role acquire(const InstanceMessage& mine);
 
-    // Receives later processes' messages on the thread that called acquire(). Messages that
+    // Receives second instances' messages on the thread that called acquire(). Messages that
     // arrived before a receiver was set are delivered to it at once, in order.
     void setReceiver(std::function<void(InstanceMessage)> receiver);
 

@@ -16,8 +16,8 @@ std::wstring wide(std::string_view utf8) {
 
 std::string narrow(std::wstring_view utf16) {
     if (utf16.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -25,9 +25,9 @@ std::string narrow(std::wstring_view utf16) {
 
 std::string systemErrorText(DWORD code) {
     LocalMemory<wchar_t> buffer;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(static_cast<wchar_t**>(out(buffer))), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(static_cast<wchar_t**>(out(buffer))), 0, nullptr);
     std::wstring text = n && buffer ? std::wstring(buffer.get(), n) : std::wstring();
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     if (text.empty()) {
@@ -44,7 +44,9 @@ std::string hresultText(HRESULT hr) {
     return systemErrorText(static_cast<DWORD>(hr));
 }
 
-Error systemError(DWORD code, std::string item) { return Error{ErrorCode::System, systemErrorText(code), std::move(item)}; }
+Error systemError(DWORD code, std::string item) {
+    return Error{ErrorCode::System, systemErrorText(code), std::move(item)};
+}
 
 Error hresultError(HRESULT hr) { return Error{ErrorCode::System, hresultText(hr)}; }
 

@@ -26,8 +26,8 @@ void copyField(wchar_t (&field)[N], const std::wstring& text) {
 }  // namespace
 
 HICON loadProgramIcon(int size) {
-    auto icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
+    auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size,
+                                              LR_DEFAULTCOLOR | LR_SHARED));
     return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
@@ -169,8 +169,7 @@ LRESULT CALLBACK Win32Tray::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             case WM_CONTEXTMENU:  // right button released, or the keyboard
                 self->openMenu();
                 break;
-            default:
-                break;
+            default: break;
         }
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 #include "platform/win32/webview2.h"
 
@@ -45,37 +46,26 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-template <class Interface, class Fn>
-Interface* makeHandler(Fn fn) {
-    return new Handler<Interface, decltype(&Interface::Invoke)>(std::move(fn));
-}
-
 // Runs `use` with a handler, then drops this side's reference: the runtime keeps its own.
 template <class Interface, class Fn, class Use>
 HRESULT withHandler(Fn fn, Use use) {
-    Interface* handler = makeHandler<Interface>(std::move(fn));
-    const HRESULT hr = use(handler);
-    handler->Release();
-    return hr;
+    const ComPtr<Interface> handler(new Handler<Interface, decltype(&Interface::Invoke)>(std::move(fn)));
+    return use(handler.get());
 }
 
 // COM identity: two interface pointers of one object may differ; their IUnknown does not.
 bool sameObject(IUnknown* a, IUnknown* b) {
-    IUnknown* x = nullptr;
-    IUnknown* y = nullptr;
-    if (a) a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&x));
-    if (b) b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&y));
-    const bool same = x && x == y;
-    if (x) x->Release();
-    if (y) y->Release();
-    return same;
+    ComPtr<IUnknown> x;
+    ComPtr<IUnknown> y;
+    if (a) a->QueryInterface(IID_IUnknown, x.outVoid());
+    if (b) b->QueryInterface(IID_IUnknown, y.outVoid());
+    return x && x.get() == y.get();
 }
 
-std::wstring takeString(LPWSTR text) {
-    std::wstring out = text ? text : L"";
-    CoTaskMemFree(text);
-    return out;
-}
+// A string the runtime hands over, freed by the caller.
+using RuntimeString = CoTaskMemory<wchar_t>;
+
+std::string utf8(const RuntimeString& text) { return narrow(text ? text.get() : L""); }
 
 LPWSTR allocString(const std::wstring& text) {
     auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
@@ -146,7 +136,8 @@ std::wstring ownDirectory() {
 std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
     wchar_t buffer[1024];
     DWORD size = sizeof buffer;
-    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return {};
     return buffer;
 }
 
@@ -175,11 +166,10 @@ std::wstring clientLibrary(const std::wstring& folder) {
 }
 
 std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::wstring& library, std::wstring version) {
-    HMODULE module = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    UniqueModule module(LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!module) return std::nullopt;
-    if (FARPROC create = GetProcAddress(module, "CreateWebViewEnvironmentWithOptionsInternal"))
-        return WebViewRuntime{kind, module, create, library, std::move(version)};
-    FreeLibrary(module);
+    if (FARPROC create = GetProcAddress(module.get(), "CreateWebViewEnvironmentWithOptionsInternal"))
+        return WebViewRuntime{kind, module.release(), create, library, std::move(version)};
     return std::nullopt;
 }
 
@@ -193,8 +183,9 @@ std::wstring fileVersion(const std::wstring& file) {
     if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
         !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
-           std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
+           std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
 // The runtime registers each installation with its updater, per machine (as a 32-bit
@@ -221,7 +212,8 @@ std::optional<WebViewRuntime> findInstalledRuntime() {
             const std::wstring folder = withoutTrailingSlashes(readText(place.root, key, L"EBWebView", place.view));
             const std::wstring version = folder.substr(folder.find_last_of(L"\\/") + 1);
             if (folder.empty() || !recentEnough(version)) continue;
-            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version)) return runtime;
+            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version))
+                return runtime;
         }
     }
     return std::nullopt;
@@ -238,10 +230,9 @@ std::string contentType(std::string_view mime) {
 std::optional<WebViewRuntime> findWebViewRuntime() {
     // Only the loader beside the program, never one found through the search path.
     const std::wstring loader = ownDirectory() + L"\\WebView2Loader.dll";
-    if (HMODULE module = LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
-        if (FARPROC create = GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions"))
-            return WebViewRuntime{WebViewRuntime::Kind::Loader, module, create, loader, {}};
-        FreeLibrary(module);
+    if (UniqueModule module{LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)}) {
+        if (FARPROC create = GetProcAddress(module.get(), "CreateCoreWebView2EnvironmentWithOptions"))
+            return WebViewRuntime{WebViewRuntime::Kind::Loader, module.release(), create, loader, {}};
     }
     // A runtime chosen for this machine by its owner; nothing else is tried in its place.
     wchar_t folder[MAX_PATH];
@@ -255,16 +246,16 @@ std::optional<WebViewRuntime> findWebViewRuntime() {
     return findInstalledRuntime();
 }
 
+WebView::WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(std::move(callbacks)) {}
+
 WebView::~WebView() { release(); }
 
+// The view first, then its controller, then the environment they came from.
 void WebView::release() {
     if (controller_) controller_->Close();
-    if (webview_) webview_->Release();
-    if (controller_) controller_->Release();
-    if (environment_) environment_->Release();
-    webview_ = nullptr;
-    controller_ = nullptr;
-    environment_ = nullptr;
+    webview_.reset();
+    controller_.reset();
+    environment_.reset();
 }
 
 HRESULT WebView::start(const WebViewRuntime& runtime, HWND parent, const std::filesystem::path& userDataFolder) {
@@ -288,24 +279,22 @@ HRESULT WebView::create() {
                 return reinterpret_cast<LoaderCreate>(create)(nullptr, userDataFolder_.c_str(), nullptr, handler);
             // The runtime's own library: told whether it is an installed or a fixed-version runtime.
             const int runtimeType = runtime_.kind == WebViewRuntime::Kind::Installed ? 0 : 1;
-            auto* options = new EnvironmentOptions(kMinimumRuntimeVersion);
-            const HRESULT hr = reinterpret_cast<InstalledCreate>(create)(true, runtimeType, userDataFolder_.c_str(),
-                                                                         options, handler);
-            options->Release();
-            return hr;
+            const ComPtr<EnvironmentOptions> options(new EnvironmentOptions(kMinimumRuntimeVersion));
+            return reinterpret_cast<InstalledCreate>(create)(true, runtimeType, userDataFolder_.c_str(), options.get(),
+                                                             handler);
         });
 }
 
 void WebView::onEnvironment(HRESULT result, ICoreWebView2Environment* environment) {
     // What the runtime hands back is asked for the interface before it is used as one.
-    ICoreWebView2Environment* asked = nullptr;
+    ComPtr<ICoreWebView2Environment> asked;
     if (SUCCEEDED(result) && environment)
-        result = environment->QueryInterface(ICoreWebView2Environment::iid, reinterpret_cast<void**>(&asked));
+        result = environment->QueryInterface(ICoreWebView2Environment::iid, asked.outVoid());
     if (FAILED(result) || !asked) {
         callbacks_.onFatal(hresultText(FAILED(result) ? result : E_NOINTERFACE));
         return;
     }
-    environment_ = asked;
+    environment_ = std::move(asked);
     const HRESULT hr = withHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         [this](HRESULT r, ICoreWebView2Controller* controller) {
             onController(r, controller);
@@ -317,7 +306,7 @@ void WebView::onEnvironment(HRESULT result, ICoreWebView2Environment* environmen
 
 void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) {
     ProcessFailedKind kind{};
-    if (!webview_ || !sameObject(sender, webview_) || !args || FAILED(args->get_ProcessFailedKind(&kind))) return;
+    if (!webview_ || !sameObject(sender, webview_.get()) || !args || FAILED(args->get_ProcessFailedKind(&kind))) return;
     switch (kind) {
         case kBrowserProcessExited:
             // The view is closed for good. A new one is made (the host keeps its state; the
@@ -349,8 +338,7 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
             recovering_ = true;
             webview_->Reload();
             break;
-        default:
-            break;  // frames, the GPU and helper processes: the runtime brings them back itself
+        default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
 }
 
@@ -359,23 +347,21 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
         callbacks_.onFatal(hresultText(FAILED(result) ? result : E_FAIL));
         return;
     }
-    controller_ = controller;
+    // The controller is lent to this call: the view keeps a reference of its own.
+    controller_ = ComPtr<ICoreWebView2Controller>(controller);
     controller_->AddRef();
-    ICoreWebView2* webview = nullptr;
-    if (FAILED(controller_->get_CoreWebView2(&webview)) || !webview) {
+    ComPtr<ICoreWebView2> webview;
+    if (FAILED(controller_->get_CoreWebView2(webview.out())) || !webview) {
         callbacks_.onFatal(hresultText(E_FAIL));
         return;
     }
-    webview_ = webview;
+    webview_ = std::move(webview);
 
-    ICoreWebView2Controller2* controller2 = nullptr;
-    if (SUCCEEDED(controller_->QueryInterface(ICoreWebView2Controller2::iid, reinterpret_cast<void**>(&controller2)))) {
+    if (ComPtr<ICoreWebView2Controller2> controller2;
+        SUCCEEDED(controller_->QueryInterface(ICoreWebView2Controller2::iid, controller2.outVoid())))
         controller2->put_DefaultBackgroundColor(Color{0, 0, 0, 0});
-        controller2->Release();
-    }
 
-    ICoreWebView2Settings* settings = nullptr;
-    if (SUCCEEDED(webview_->get_Settings(&settings)) && settings) {
+    if (ComPtr<ICoreWebView2Settings> settings; SUCCEEDED(webview_->get_Settings(settings.out())) && settings) {
         wchar_t devtools[8];
         settings->put_AreDevToolsEnabled(GetEnvironmentVariableW(L"HOOPSWEEP_DEVTOOLS", devtools, 8) > 0);
         settings->put_AreDefaultContextMenusEnabled(FALSE);
@@ -383,7 +369,6 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
         settings->put_IsZoomControlEnabled(FALSE);
         settings->put_AreHostObjectsAllowed(FALSE);
         settings->put_IsWebMessageEnabled(TRUE);
-        settings->Release();
     }
 
     EventRegistrationToken token{};
@@ -391,9 +376,9 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
 
     withHandler<ICoreWebView2NavigationStartingEventHandler>(
         [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            LPWSTR raw = nullptr;
-            args->get_Uri(&raw);
-            if (!page_.allowsNavigation(narrow(takeString(raw)))) args->put_Cancel(TRUE);
+            RuntimeString uri;
+            args->get_Uri(out(uri));
+            if (!page_.allowsNavigation(utf8(uri))) args->put_Cancel(TRUE);
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_NavigationStarting(handler, &token); });
@@ -420,11 +405,11 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
 
     withHandler<ICoreWebView2WebMessageReceivedEventHandler>(
         [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            LPWSTR source = nullptr;
-            args->get_Source(&source);
-            LPWSTR text = nullptr;
-            const std::string message = SUCCEEDED(args->TryGetWebMessageAsString(&text)) ? narrow(takeString(text)) : "";
-            if (page_.receive(narrow(takeString(source)), message)) {
+            RuntimeString source;
+            args->get_Source(out(source));
+            RuntimeString text;
+            const bool isText = SUCCEEDED(args->TryGetWebMessageAsString(out(text)));
+            if (page_.receive(utf8(source), isText ? utf8(text) : "")) {
                 // The page is alive: a later failure may be recovered from again.
                 recovering_ = false;
                 hangReported_ = false;
@@ -452,27 +437,24 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
 
 void WebView::serve(void* rawArgs) {
     auto* args = static_cast<ICoreWebView2WebResourceRequestedEventArgs*>(rawArgs);
-    ICoreWebView2WebResourceRequest* request = nullptr;
-    if (FAILED(args->get_Request(&request)) || !request) return;
-    LPWSTR rawUri = nullptr;
-    request->get_Uri(&rawUri);
-    request->Release();
-    const Asset* asset = page_.assetFor(narrow(takeString(rawUri)));
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(request.out())) || !request) return;
+    RuntimeString uri;
+    request->get_Uri(out(uri));
+    request.reset();
+    const Asset* asset = page_.assetFor(utf8(uri));
 
-    ICoreWebView2WebResourceResponse* response = nullptr;
+    ComPtr<ICoreWebView2WebResourceResponse> response;
     if (!asset) {
-        environment_->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", &response);
+        environment_->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", response.out());
     } else {
-        IStream* stream =
-            SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()), static_cast<UINT>(asset->bytes.size()));
-        const std::wstring headers = wide("Content-Type: " + contentType(asset->mimeType) + "\r\nCache-Control: no-store");
-        environment_->CreateWebResourceResponse(stream, 200, L"OK", headers.c_str(), &response);
-        if (stream) stream->Release();
+        const ComPtr<IStream> stream(SHCreateMemStream(reinterpret_cast<const BYTE*>(asset->bytes.data()),
+                                                       static_cast<UINT>(asset->bytes.size())));
+        const std::wstring headers =
+            wide("Content-Type: " + contentType(asset->mimeType) + "\r\nCache-Control: no-store");
+        environment_->CreateWebResourceResponse(stream.get(), 200, L"OK", headers.c_str(), response.out());
     }
-    if (response) {
-        args->put_Response(response);
-        response->Release();
-    }
+    if (response) args->put_Response(response.get());
 }
 
 void WebView::setBounds(const RECT& bounds) {

@@ -12,6 +12,7 @@
 
 #include "bridge.h"
 #include "page_host.h"
+#include "platform/win32/handles.h"
 
 namespace hoopsweep::win32 {
 
@@ -27,7 +28,7 @@ struct ICoreWebView2ProcessFailedEventArgs;
 // (a fixed-version runtime) or from an installation registered with the updater.
 struct WebViewRuntime {
     enum class Kind { Loader, Installed, Folder } kind = Kind::Loader;
-    HMODULE module = nullptr;
+    HMODULE module = nullptr;  // stays loaded while the program runs
     FARPROC create = nullptr;
     std::wstring library;  // the DLL that was loaded
     std::wstring version;  // of the runtime, when it comes from its own folder
@@ -42,13 +43,13 @@ std::optional<WebViewRuntime> findWebViewRuntime();
 class WebView {
 public:
     struct Callbacks {
-        std::function<void(const std::string&)> onFatal;  // the web view could not be created
-        std::function<void()> onReady;                    // the view exists (sized and focused by the owner)
+        std::function<void(const std::string&)> onFatal;   // the web view could not be created
+        std::function<void()> onReady;                     // the view exists (sized and focused by the owner)
         std::function<void(std::function<void()>)> later;  // runs work on a later turn of the UI loop
     };
 
     // The page host serves the page to the view and takes its messages.
-    WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(std::move(callbacks)) {}
+    WebView(PageHost& page, Callbacks callbacks);
     ~WebView();
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
@@ -62,7 +63,7 @@ public:
     void focus();
     void parentMoved();
     void execute(const std::string& script);
-    bool ready() const { return webview_ != nullptr; }
+    bool ready() const { return webview_.get() != nullptr; }
 
 private:
     HRESULT create();
@@ -81,9 +82,10 @@ private:
     // page has called the host again (a page that fails as it loads must not loop).
     bool recovering_ = false;
     bool hangReported_ = false;
-    wv2::ICoreWebView2Environment* environment_ = nullptr;
-    wv2::ICoreWebView2Controller* controller_ = nullptr;
-    wv2::ICoreWebView2* webview_ = nullptr;
+    // Released in the reverse order: the view, its controller, then the environment.
+    ComPtr<wv2::ICoreWebView2Environment> environment_;
+    ComPtr<wv2::ICoreWebView2Controller> controller_;
+    ComPtr<wv2::ICoreWebView2> webview_;
     std::optional<RECT> pendingBounds_;
 };
 

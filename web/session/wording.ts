@@ -1,0 +1,25 @@
+// French wording shared by the session's texts and the court's scoreboard.
+
+/** French plural: an "s" only above 1 (0 and 1 take the singular). */
+export function plural(count: number, word: string): string {
+  return count > 1 ? `${word}s` : word;
+}
+
+const groupDigits = new Intl.NumberFormat('fr-FR', { useGrouping: true, maximumFractionDigits: 0 });
+
+/** French digit grouping: 12500 -> "12 500" with a narrow no-break space, never a comma. */
+export function formatScore(score: number): string {
+  return groupDigits.format(score);
+}
+
+/** Whole minutes and the seconds left over, unpadded: 65 -> "1m 5s", 5 -> "0m 5s". */
+export function minutesSeconds(seconds: number): string {
+  return `${Math.floor(seconds / 60)}m ${seconds % 60}s`;
+}
+
+/** "59s", "1m 0s", "2m 5s"; "—" when unknown. */
+export function formatDuration(seconds: number | undefined): string {
+  if (seconds === undefined || !Number.isFinite(seconds)) return '—';
+  if (seconds < 60) return `${seconds}s`;
+  return minutesSeconds(seconds);
+}

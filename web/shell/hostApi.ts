@@ -1,0 +1,106 @@
+// Everything the page and the host say to each other: each command with its arguments and its
+// reply, each event with its payload. The host keeps the same names in host/src/page_api.h; a
+// test compares the two lists. Components call the host through `call`, never by a bare name.
+import { invoke } from './bridge';
+
+/** The host's settings record. */
+export interface AppConfig {
+  is_installed: boolean;
+  is_onboarded: boolean;
+}
+
+/** The host's description of one target. */
+export interface FileInfo {
+  path: string;
+  name: string;
+  ext: string;
+  size_kb: number;
+}
+
+/** An item a start handed to the host that did not join the list, and why. */
+export interface RefusedItem {
+  path: string;
+  reason: string;
+}
+
+/** Which windows an event subscription hears. */
+export type EventTarget = { kind: 'Any' } | { kind: 'AnyLabel'; label: string };
+
+/** Payload of each event the host sends the page. */
+export interface HostEventPayloads {
+  /** The target list changed (a second instance handed new items): ask for it again. */
+  'hoopsweep:files_updated': unknown;
+  /** Free mode was switched from outside the page (the tray menu); the new value. */
+  'hoopsweep:free_mode_changed': boolean;
+}
+
+export type HostEventName = keyof HostEventPayloads;
+
+export const HostEvents = {
+  FILES_UPDATED: 'hoopsweep:files_updated',
+  FREE_MODE_CHANGED: 'hoopsweep:free_mode_changed',
+} as const satisfies Record<string, HostEventName>;
+
+type NoArgs = Record<string, never>;
+
+/** Arguments and reply of each command. A command that fails rejects with the host's text. */
+export interface HostCommands {
+  get_app_status: { args: NoArgs; reply: AppConfig };
+  get_free_mode: { args: NoArgs; reply: boolean };
+  set_free_mode: { args: { enabled: boolean }; reply: null };
+  get_target_files_info: { args: NoArgs; reply: FileInfo[] };
+  take_refused_items: { args: NoArgs; reply: RefusedItem[] };
+  send_to_recycle_bin: { args: { path: string }; reply: true };
+  restore_from_recycle_bin: { args: { path: string }; reply: true };
+  open_recycle_bin: { args: NoArgs; reply: null };
+  complete_onboarding: { args: NoArgs; reply: true };
+  close_overlay: { args: NoArgs; reply: null };
+  install_service: { args: NoArgs; reply: true };
+  event_listen: { args: { event: HostEventName; target: EventTarget; handler: number }; reply: number };
+  event_unlisten: { args: { event: HostEventName; eventId: number }; reply: null };
+}
+
+export type CommandName = keyof HostCommands;
+export type CommandArgs<C extends CommandName> = HostCommands[C]['args'];
+export type CommandReply<C extends CommandName> = HostCommands[C]['reply'];
+
+// Spelled as a record so that the compiler rejects a missing or an extra name.
+const commandSet: Record<CommandName, true> = {
+  get_app_status: true,
+  get_free_mode: true,
+  set_free_mode: true,
+  get_target_files_info: true,
+  take_refused_items: true,
+  send_to_recycle_bin: true,
+  restore_from_recycle_bin: true,
+  open_recycle_bin: true,
+  complete_onboarding: true,
+  close_overlay: true,
+  install_service: true,
+  event_listen: true,
+  event_unlisten: true,
+};
+const eventSet: Record<HostEventName, true> = {
+  'hoopsweep:files_updated': true,
+  'hoopsweep:free_mode_changed': true,
+};
+
+export const COMMAND_NAMES = Object.keys(commandSet) as CommandName[];
+export const EVENT_NAMES = Object.keys(eventSet) as HostEventName[];
+
+/** Commands without arguments may be called with none. */
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type
+type ArgsParam<C extends CommandName> = {} extends CommandArgs<C> ? [args?: CommandArgs<C>] : [args: CommandArgs<C>];
+
+/** Runs one host command. */
+export function call<C extends CommandName>(cmd: C, ...[args]: ArgsParam<C>): Promise<CommandReply<C>> {
+  return invoke<CommandReply<C>>(cmd, args ?? {});
+}
+
+/**
+ * How a stand-in host answers, command by command (tests). A missing command answers null;
+ * a handler that throws makes the call reject with what it threw.
+ */
+export type HostAnswers = {
+  [C in CommandName]?: (args: CommandArgs<C>) => CommandReply<C> | Promise<CommandReply<C>>;
+};
