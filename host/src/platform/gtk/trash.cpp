@@ -104,6 +104,7 @@ std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector
         return a.written > b.written;
     });
     std::vector<Entry> entries;
+    entries.reserve(found.size());
     for (Found& f : found) entries.push_back(std::move(f.entry));
     return entries;
 }
@@ -121,7 +122,8 @@ Outcome restore(const Entry& entry) {
     const std::string folder = target.parent_path().string();
     // The information file must still describe this item: a name is reused once its item has left.
     const std::optional<Entry> current = readEntry(entry.directory, entry.name);
-    if (!current || current->originalPath != entry.originalPath || !present(source)) return Error{ErrorCode::GoneFromBin};
+    if (!current || current->originalPath != entry.originalPath || !present(source))
+        return Error{ErrorCode::GoneFromBin};
 
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Error{ErrorCode::OriginFolderGone, {}, folder};
@@ -163,13 +165,17 @@ std::string receiptFor(const std::string& originalPath, const std::string& since
 
 Outcome restoreFromReceipt(const std::string& originalPath, const std::string& receipt) {
     const nlohmann::json r = nlohmann::json::parse(receipt, nullptr, false);
-    const auto text = [&](const char* key) { return r.is_object() && r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : ""; };
+    const auto text = [&](const char* key) {
+        return r.is_object() && r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : "";
+    };
     std::vector<Directory> directories = directoriesFor(originalPath);
     if (!text("trash").empty()) {
         const Directory recorded{text("trash"), text("top")};
-        if (std::optional<Entry> entry = readEntry(recorded, text("name")); entry && entry->originalPath == normal(originalPath))
+        if (std::optional<Entry> entry = readEntry(recorded, text("name"));
+            entry && entry->originalPath == normal(originalPath))
             return restore(*entry);
-        if (std::find(directories.begin(), directories.end(), recorded) == directories.end()) directories.push_back(recorded);
+        if (std::find(directories.begin(), directories.end(), recorded) == directories.end())
+            directories.push_back(recorded);
     }
     const std::vector<Entry> entries = entriesFor(originalPath, directories, text("since"));
     if (entries.empty()) return Error{ErrorCode::GoneFromBin};

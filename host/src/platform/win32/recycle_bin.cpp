@@ -148,7 +148,8 @@ std::wstring takeText(LPWSTR raw) {
 
 // Why an item could not be moved back, from the shell's result.
 Error restoreError(HRESULT hr) {
-    if (hr == E_ACCESSDENIED || hr == HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT)) return Error{ErrorCode::OriginFolderReadOnly};
+    if (hr == E_ACCESSDENIED || hr == HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT))
+        return Error{ErrorCode::OriginFolderReadOnly};
     Error error = hresultError(hr);
     error.code = ErrorCode::NotRestored;
     return error;
@@ -180,7 +181,8 @@ std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries
 
 HRESULT readRecycleBin(std::vector<BinItem>& items) {
     ComPtr<IShellItem> bin;
-    HRESULT hr = SHGetKnownFolderItem(FOLDERID_RecycleBinFolder, KF_FLAG_DEFAULT, nullptr, IID_IShellItem, bin.outVoid());
+    HRESULT hr =
+        SHGetKnownFolderItem(FOLDERID_RecycleBinFolder, KF_FLAG_DEFAULT, nullptr, IID_IShellItem, bin.outVoid());
     if (FAILED(hr)) return hr;
     ComPtr<IShellFolder2> folder;
     hr = bin->BindToHandler(nullptr, BHID_SFObject, IID_IShellFolder2, folder.outVoid());
@@ -207,7 +209,8 @@ HRESULT readRecycleBin(std::vector<BinItem>& items) {
         }
         STRRET name;
         LPWSTR raw = nullptr;
-        if (SUCCEEDED(folder->GetDisplayNameOf(child, SHGDN_INFOLDER, &name)) && SUCCEEDED(StrRetToStrW(&name, child, &raw)))
+        if (SUCCEEDED(folder->GetDisplayNameOf(child, SHGDN_INFOLDER, &name)) &&
+            SUCCEEDED(StrRetToStrW(&name, child, &raw)))
             item.entry.name = takeText(raw);
         if (SUCCEEDED(SHCreateItemWithParent(nullptr, folder.get(), child, IID_IShellItem, item.item.outVoid()))) {
             raw = nullptr;
@@ -276,6 +279,7 @@ Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::stri
     HRESULT hr = readBin_(items);
     if (FAILED(hr)) return restoreError(hr);
     std::vector<BinEntry> entries;
+    entries.reserve(items.size());
     for (const BinItem& item : items) entries.push_back(item.entry);
     const std::optional<std::size_t> found = newestBinnedFrom(entries, target);
     if (!found) return Error{ErrorCode::GoneFromBin};
