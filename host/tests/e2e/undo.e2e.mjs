@@ -21,7 +21,7 @@ async function withSelection(names, fn) {
   for (const p of paths) writeFileSync(p, contentOf(p));
   const s = await Session.start({ env: user.env });
   try {
-    await s.laterProcess(...paths);
+    await s.secondInstance(...paths);
     await waitFor(async () => (await s.court()).queue.length === names.length, 'the selection on the court');
     await fn(s, { folder, trash: join(user.env.XDG_DATA_HOME, 'Trash') });
   } finally {
