@@ -86,11 +86,15 @@ std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector
     };
     std::vector<Found> found;
     const std::string wanted = normal(originalPath);
+    // GIO names a trashed item after it, or after it with a number put in before its first dot
+    // ("notes.txt", "notes.2.txt"): only those names are read, so a large trash costs no more.
+    const std::string base = fs::path(wanted).filename().string();
+    const std::string namePrefix = base.substr(0, base.find('.'));
     for (const Directory& directory : directories) {
         std::error_code error;
         for (const fs::directory_entry& file : fs::directory_iterator(directory.path / "info", error)) {
             const std::string fileName = file.path().filename().string();
-            if (!fileName.ends_with(kInfoSuffix)) continue;
+            if (!fileName.ends_with(kInfoSuffix) || !fileName.starts_with(namePrefix)) continue;
             const std::string name = fileName.substr(0, fileName.size() - kInfoSuffix.size());
             std::optional<Entry> entry = readEntry(directory, name);
             if (!entry || entry->originalPath != wanted || entry->deletionDate < since) continue;
