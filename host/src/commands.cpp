@@ -73,6 +73,11 @@ const std::vector<Command> kTable = {
      [](Host& host, const Json& args) {
          return CommandResult::from(sendToRecycleBin(host, args["path"].get<std::string>()), true);
      }},
+    {kRestoreFromRecycleBin,
+     {kPathText},
+     [](Host& host, const Json& args) {
+         return CommandResult::from(restoreFromRecycleBin(host, args["path"].get<std::string>()), true);
+     }},
     {kOpenRecycleBin,
      {},
      [](Host& host, const Json&) {

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ public:
         paths_.clear();
         index_.clear();
         refused_.clear();
+        binned_.clear();
     }
     bool empty() const { return paths_.empty(); }
     const std::vector<std::string>& paths() const { return paths_; }
@@ -43,10 +46,24 @@ public:
     void refuse(RefusedItem item) { refused_.push_back(std::move(item)); }
     std::vector<RefusedItem> takeRefused() { return std::exchange(refused_, {}); }
 
+    // What the shell gave back for an item it moved to the bin while this list lasts: only such
+    // an item may be asked back.
+    void recordBinned(const std::string& path, std::string receipt) { binned_[path].push_back(std::move(receipt)); }
+    // The newest record for `path`, taken out; empty when this list's items never included it binned.
+    std::optional<std::string> takeBinned(const std::string& path) {
+        const auto it = binned_.find(path);
+        if (it == binned_.end()) return std::nullopt;
+        std::string receipt = std::move(it->second.back());
+        it->second.pop_back();
+        if (it->second.empty()) binned_.erase(it);
+        return receipt;
+    }
+
 private:
     std::vector<std::string> paths_;
     std::unordered_set<std::string> index_;
     std::vector<RefusedItem> refused_;
+    std::unordered_map<std::string, std::vector<std::string>> binned_;
 };
 
 // Two members, each behind its own lock; no code path holds both locks at once.

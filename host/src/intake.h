@@ -63,6 +63,10 @@ std::vector<FileInfo> describeTargets(Host& host);
 
 // Only a path currently in the target list is sent; the bin is the only way out.
 Outcome sendToRecycleBin(Host& host, const std::string& path);
+
+// Brings back an item `sendToRecycleBin` binned since the list was last emptied (the newest
+// such move of `path`); anything else is refused and nothing is touched.
+Outcome restoreFromRecycleBin(Host& host, const std::string& path);
 void openRecycleBin(Host& host);
 
 // Brings the overlay up for play; each step's failure is dropped.

@@ -26,6 +26,15 @@ std::string errorText(const Error& error) {
         case ErrorCode::BinRefusesItem:
             return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
         case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        // The page puts these after "<name> n'a pas été remis en place : ".
+        case ErrorCode::NotBinnedHere:
+            return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + error.item;
+        case ErrorCode::NameTaken: return "un élément du même nom occupe déjà sa place ; il reste dans la corbeille";
+        case ErrorCode::GoneFromBin: return "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)";
+        case ErrorCode::OriginFolderGone: return "son dossier d'origine n'existe plus ; il reste dans la corbeille";
+        case ErrorCode::OriginFolderReadOnly:
+            return "son dossier d'origine est en lecture seule ; il reste dans la corbeille";
+        case ErrorCode::NotRestored: return headline("il reste dans la corbeille", error);
         case ErrorCode::NameTooLong:
         case ErrorCode::NameNotUtf8: return refusalText(error);
         case ErrorCode::NoWarmUpFolder: return "Dossier introuvable";

@@ -22,6 +22,13 @@ enum class ErrorCode {
     NotBinned,       // any other reason, in `detail`
     BinRefusesItem,  // the bin would have destroyed it instead: it stays
     ItemNotMoved,    // the system answered success but the item is still there
+    // Bringing an item back from the bin: why it stays there.
+    NotBinnedHere,         // `item` was not moved to the bin by this showing of the overlay
+    NameTaken,             // its original place holds an item of that name
+    GoneFromBin,           // the bin was emptied, or the item restored by other means
+    OriginFolderGone,      // the folder it came from no longer exists
+    OriginFolderReadOnly,  // that folder cannot be written to
+    NotRestored,           // any other reason, in `detail`
     // Why a handed-over item did not join the selection (ItemNotFound and AccessDenied too).
     NameTooLong,
     NameNotUtf8,  // its repaired spelling would name another item

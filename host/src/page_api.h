@@ -14,6 +14,7 @@ inline constexpr std::string_view kSetFreeMode = "set_free_mode";
 inline constexpr std::string_view kGetTargetFilesInfo = "get_target_files_info";
 inline constexpr std::string_view kTakeRefusedItems = "take_refused_items";
 inline constexpr std::string_view kSendToRecycleBin = "send_to_recycle_bin";
+inline constexpr std::string_view kRestoreFromRecycleBin = "restore_from_recycle_bin";
 inline constexpr std::string_view kOpenRecycleBin = "open_recycle_bin";
 inline constexpr std::string_view kCompleteOnboarding = "complete_onboarding";
 inline constexpr std::string_view kCloseOverlay = "close_overlay";
@@ -23,13 +24,14 @@ inline constexpr std::string_view kEventUnlisten = "event_unlisten";
 
 // One name a line.
 // clang-format off
-inline constexpr std::array<std::string_view, 12> kCommands = {
+inline constexpr std::array<std::string_view, 13> kCommands = {
     kGetAppStatus,
     kGetFreeMode,
     kSetFreeMode,
     kGetTargetFilesInfo,
     kTakeRefusedItems,
     kSendToRecycleBin,
+    kRestoreFromRecycleBin,
     kOpenRecycleBin,
     kCompleteOnboarding,
     kCloseOverlay,

@@ -109,6 +109,55 @@ TEST(Router, SendingTwiceFailsTheSecondTime) {
     EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a.string()}}), (Json{{"error", "Fichier introuvable"}}));
 }
 
+TEST(Router, OnlyAnItemBinnedSinceTheListWasLastEmptiedCanBeAskedBack) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a.txt").string();
+    const auto b = t.scratch.file("b.txt").string();
+    const auto elsewhere = t.scratch.file("ailleurs.txt").string();
+    intakeArguments(t.host, {"exe", a, b});
+    const auto restore = [&](const std::string& path) { return t.call("restore_from_recycle_bin", {{"path", path}}); };
+    const Json notBinned = {{"error", "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + b}};
+
+    // Listed but never binned, or never listed at all: refused before the bin is asked.
+    EXPECT_EQ(restore(b), notBinned);
+    EXPECT_EQ(restore(elsewhere).value("error", "").starts_with("Ce fichier n'a pas été envoyé"), true);
+    EXPECT_TRUE(t.bin.restored.empty());
+
+    // Binned twice (it came back, then was dunked again): each restore takes the newest receipt.
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a}}), Json(true));
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a}}), Json(true));
+    EXPECT_EQ(restore(a), Json(true));
+    EXPECT_EQ(restore(a), Json(true));
+    EXPECT_EQ(restore(a).value("error", "").starts_with("Ce fichier n'a pas été envoyé"), true);
+    EXPECT_EQ(t.bin.restored, (std::vector<std::pair<std::string, std::string>>{{a, "reçu 2"}, {a, "reçu 1"}}));
+
+    // A close forgets what this showing binned.
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", b}}), Json(true));
+    t.call("close_overlay");
+    EXPECT_EQ(restore(b), notBinned);
+    EXPECT_EQ(t.bin.restored.size(), 2u);
+}
+
+TEST(Router, ARefusedRestoreSaysWhyAndStaysAskableWhileTheItemIsInTheBin) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a.txt").string();
+    intakeArguments(t.host, {"exe", a});
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", a}}), Json(true));
+    const auto restore = [&] { return t.call("restore_from_recycle_bin", {{"path", a}}).value("error", ""); };
+
+    t.bin.refusal = Error{ErrorCode::NameTaken, {}, a};
+    EXPECT_EQ(restore(), "un élément du même nom occupe déjà sa place ; il reste dans la corbeille");
+    t.bin.refusal = Error{ErrorCode::NotRestored, "Entrée/sortie"};
+    EXPECT_EQ(restore(), "il reste dans la corbeille (Entrée/sortie)");
+    // Gone from the bin: nothing is left to ask back.
+    t.bin.refusal = Error{ErrorCode::GoneFromBin};
+    EXPECT_EQ(restore(), "il n'est plus dans la corbeille (vidée, ou restauré entre-temps)");
+    EXPECT_TRUE(restore().starts_with("Ce fichier n'a pas été envoyé"));
+    EXPECT_EQ(t.bin.restored.size(), 3u);
+}
+
 TEST(Router, CompleteOnboardingKeepsInstalledAsRead) {
     TestHost t;
     EXPECT_EQ(t.call("complete_onboarding"), Json(true));

@@ -62,12 +62,19 @@ public:
 class FakeBin : public RecycleBin {
 public:
     std::vector<std::string> moved;
+    // Each restore asked, as path and receipt; `refusal` answers them all when set.
+    std::vector<std::pair<std::string, std::string>> restored;
+    Outcome refusal;
     int opened = 0;
-    Outcome moveToBin(const std::string& path) override {
+    Result<std::string> moveToBin(const std::string& path) override {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return Error{ErrorCode::ItemNotFound};
         moved.push_back(path);
-        return {};
+        return "reçu " + std::to_string(moved.size());
+    }
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override {
+        restored.emplace_back(path, receipt);
+        return refusal;
     }
     void open() override { ++opened; }
 };

@@ -4,10 +4,21 @@ interface HasId {
   id: string;
 }
 
-/** After a queue change: keep the active file while it is still queued, else take the first one. */
-export function followQueue<T extends HasId>(active: T | null, queue: readonly T[]): T | null {
+/**
+ * After a queue change: keep the active file while it is still queued, else take the first one.
+ * A ball put back at the front (an item brought back from the bin) takes the place of a ball at
+ * rest; a ball in the player's hand or in flight stays.
+ */
+export function followQueue<T extends HasId>(
+  active: T | null,
+  queue: readonly T[],
+  before: readonly T[] = queue,
+  atRest = false,
+): T | null {
   if (queue.length === 0) return null;
-  if (!active || !queue.some((f) => f.id === active.id)) return queue[0];
+  const front = queue[0];
+  if (atRest && front.id !== active?.id && !before.some((f) => f.id === front.id)) return front;
+  if (!active || !queue.some((f) => f.id === active.id)) return front;
   return active;
 }
 

@@ -183,6 +183,12 @@ describe('ball queue', () => {
     expect(followQueue(c, [a, b])).toBe(a);
     expect(followQueue(a, [])).toBeNull();
   });
+  it('hands the ball to a file put back at the front only while the ball is at rest', () => {
+    expect(followQueue(b, [a, b], [b], true)).toBe(a);
+    expect(followQueue(b, [a, b], [b], false)).toBe(b);
+    // Files joining at the back leave the ball alone.
+    expect(followQueue(b, [b, c], [b], true)).toBe(b);
+  });
   it.each([
     ['made, others waiting', [a, b, c], a, true, b],
     ['made, last ball', [a], a, true, null],

@@ -3,7 +3,7 @@ import { useState, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
-import type { FileItem, ShotResult } from '../session/types';
+import type { DunkedItem, FileItem, ShotResult } from '../session/types';
 import { OverlayApp } from '../shell/OverlayApp';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
@@ -70,11 +70,21 @@ interface Handle {
   showSummary(): void;
 }
 
-function Session({ initial, handle, children }: { initial: FileItem[]; handle: Partial<Handle>; children: ReactNode }) {
+function Session({
+  initial,
+  handle,
+  onRestore,
+  children,
+}: {
+  initial: FileItem[];
+  handle: Partial<Handle>;
+  onRestore?: (items: DunkedItem[]) => void;
+  children: ReactNode;
+}) {
   const [list, setList] = useState(initial);
   handle.setQueue = setList;
   return (
-    <DunkProvider initialFiles={list}>
+    <DunkProvider initialFiles={list} onRestore={onRestore}>
       <Probe handle={handle} />
       {children}
     </DunkProvider>
@@ -94,11 +104,15 @@ function Probe({ handle }: { handle: Partial<Handle> }) {
   return null;
 }
 
-function mount(initial: FileItem[] = files, props: { transparent?: boolean } = {}) {
+function mount(
+  initial: FileItem[] = files,
+  props: { transparent?: boolean } = {},
+  onRestore?: (items: DunkedItem[]) => void,
+) {
   const handle: Partial<Handle> = {};
   const onFileDunked = vi.fn((name: string, id: string) => log.push(`dunked ${name} ${id}`));
   const r = render(
-    <Session initial={initial} handle={handle}>
+    <Session initial={initial} handle={handle} onRestore={onRestore}>
       <DunkCourt onFileDunked={onFileDunked} {...props} />
     </Session>,
   );
@@ -180,6 +194,32 @@ describe('DunkCourt shot cycle', () => {
     expect(screen.getByTestId('bin').textContent).toContain('01');
     run(600);
     expect(phase()).toBe('idle');
+  });
+
+  it('offers "Annuler" on a made shot once its file is in the bin; the file comes back onto the ball', () => {
+    const asked: DunkedItem[][] = [];
+    const { area, handle } = mount(files, {}, (items) => void asked.push(items));
+    aimFull(area, 188.9);
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1060);
+    expect(within(screen.getByTestId('shot-banner')).queryByRole('button')).toBeNull();
+
+    const binned = { file: files[0], path: '/d/rapport.pdf' };
+    act(() => handle.session.recordDunk(binned));
+    run(600);
+    expect(phase()).toBe('idle');
+    const undo = within(screen.getByTestId('shot-banner')).getByRole('button', { name: /Annuler/ });
+    // A press on the button is not a press on the court.
+    fireEvent.pointerDown(undo, { button: 0, clientX: 100, clientY: 100, pointerId: 1 });
+    expect(phase()).toBe('idle');
+    fireEvent.click(undo);
+    expect(asked).toEqual([[binned]]);
+    expect(within(screen.getByTestId('shot-banner')).queryByRole('button')).toBeNull();
+
+    act(() => void handle.session.settleRestore(binned, null));
+    expect(screen.getByTestId('name-chip').textContent).toContain('rapport.pdf');
+    expect(handle.session.queue.map((f) => f.id)).toEqual(['target_0', 'target_1']);
+    expect(screen.getByTestId('bin').textContent).toContain('00');
   });
 
   it('keeps the gauge panel where the shot was released while the ball flies', () => {

@@ -16,7 +16,7 @@ import {
   type CourtSize,
   type DifficultyKey,
 } from '../court/geometry';
-import { firstTarget, resolveOutcome, streakMultiplier, type ShotBanner } from '../court/scoring';
+import { firstTarget, isMade, resolveOutcome, streakMultiplier, type ShotBanner } from '../court/scoring';
 import {
   createShotState,
   floatCrossedRest,
@@ -352,14 +352,19 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     [refills],
   );
 
-  // The active ball follows the queue only when its file has left it.
+  // The active ball follows the queue only when its file has left it, or when a file comes back
+  // to the front while the ball is at rest.
+  const queueBefore = useRef(queue);
   useEffect(() => {
+    const before = queueBefore.current;
+    queueBefore.current = queue;
+    const atRest = shot.phase === 'idle' || shot.phase === 'return';
     setActive((cur) => {
-      const next = followQueue(cur, queue);
+      const next = followQueue(cur, queue, before, atRest);
       activeRef.current = next;
       return next;
     });
-  }, [queue]);
+  }, [queue, shot]);
 
   const hasSummary = summary != null;
   useEffect(() => {
@@ -490,7 +495,13 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             />
             {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
-            {banner && <ShotBannerView key={banner.id} banner={banner} />}
+            {banner && (
+              <ShotBannerView
+                key={banner.id}
+                banner={banner}
+                onUndo={isMade(banner.kind) && session.canRestore ? ui(session.restoreLast) : undefined}
+              />
+            )}
             <FreezeOverlay triggerId={iceTrigger} onShatter={onShatter} />
             <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />
             {emptyCourt && <EmptyCourtPanel onLoad={ui(() => session.refill(5))} />}

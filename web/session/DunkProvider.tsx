@@ -13,7 +13,8 @@ import { isInsideHost } from '../shell/bridge';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
 import { sessionSound } from './soundSeam';
-import type { FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
+import type { DunkedItem, FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
+import * as undo from './undoModel';
 
 export type {
   FileItem,
@@ -44,6 +45,16 @@ export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally
   toggleSound(): void;
   isFreeMode: boolean;
   requestEndSession(): void;
+  /** The host moved this file to the bin. */
+  recordDunk(item: DunkedItem): void;
+  /** Whether something this session dunked can still be asked back. */
+  canRestore: boolean;
+  /** Asks back the last item dunked, then the one before, and so on. */
+  restoreLast(): void;
+  /** Asks back every item still in the bin, the last dunked first. */
+  restoreAll(): void;
+  /** The answer for an item asked back: null when it is back; the ids of the notices it raised. */
+  settleRestore(item: DunkedItem, refusal: string | null): string[];
 }
 
 const DunkContext = createContext<DunkContextValue | null>(null);
@@ -77,15 +88,19 @@ export interface DunkProviderProps {
   children?: ReactNode;
   initialFiles?: FileItem[];
   isFreeMode?: boolean;
+  /** Asks the host for items taken off the undo stack; each answer comes back through `settleRestore`. */
+  onRestore?: (items: DunkedItem[]) => void;
 }
 
-export function DunkProvider({ children, initialFiles, isFreeMode = false }: DunkProviderProps) {
+export function DunkProvider({ children, initialFiles, isFreeMode = false, onRestore }: DunkProviderProps) {
   const [state, setState] = useState<model.SessionState>(() =>
     model.initialState(startingQueue(initialFiles, isFreeMode), readStats(), Date.now()),
   );
   const stateRef = useRef(state);
   const freeRef = useRef(isFreeMode);
   freeRef.current = isFreeMode;
+  const onRestoreRef = useRef(onRestore);
+  onRestoreRef.current = onRestore;
   const toastTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
   const autoEnd = useRef<ReturnType<typeof setTimeout> | null>(null);
   const seenProps = useRef({ initialFiles, isFreeMode });
@@ -176,6 +191,22 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false }: Dun
       dismissToast: (id: string) => void run({ state: model.withoutToast(cur(), id) }),
       toggleSound: () => void run({ state: { ...cur(), soundOn: !cur().soundOn } }),
       requestEndSession: () => void run(model.endSession(cur(), 'complete', freeRef.current, Date.now())),
+      recordDunk: (item: DunkedItem) => void run({ state: undo.recordDunk(cur(), item) }),
+      restoreLast: () => {
+        if (!onRestoreRef.current || freeRef.current) return;
+        const taken = undo.takeLast(cur());
+        if (!taken.item) return;
+        run({ state: taken.state });
+        onRestoreRef.current([taken.item]);
+      },
+      restoreAll: () => {
+        if (!onRestoreRef.current || freeRef.current) return;
+        const taken = undo.takeAll(cur());
+        if (taken.items.length === 0) return;
+        run({ state: taken.state });
+        onRestoreRef.current(taken.items);
+      },
+      settleRestore: (item: DunkedItem, refusal: string | null) => run(undo.settleRestore(cur(), item, refusal)),
     };
   }, []);
 
@@ -194,6 +225,8 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false }: Dun
       summary: state.summary,
       soundOn: state.soundOn,
       pulse: state.pulse,
+      undo: state.undo,
+      canRestore: undo.canRestore(state) && !isFreeMode,
       isFreeMode,
       ...ops,
     }),

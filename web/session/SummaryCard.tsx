@@ -7,6 +7,7 @@ import { sessionSound } from './soundSeam';
 import { summaryWords } from './summaryText';
 import { formatDuration, formatScore } from './wording';
 import { SummaryTile } from './SummaryTile';
+import { recoveryLine } from './undoModel';
 
 const stop = (e: SyntheticEvent) => e.stopPropagation();
 
@@ -15,7 +16,7 @@ const secondaryButton =
 
 /** `onExit` leaves the court and closes the overlay holding it; a browser's court has none. */
 export function SummaryCard({ onExit }: { onExit?: () => void }) {
-  const { summary, swishes, score, dismissSummary, refill } = useDunk();
+  const { summary, swishes, score, dismissSummary, refill, undo, canRestore, restoreAll } = useDunk();
   if (!summary) return null;
   const free = summary.isFreeMode;
   const words = summaryWords(summary.dunks, free);
@@ -32,6 +33,12 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
     onExit?.();
   });
   const loadMore = press(() => refill(5));
+  // The card stays: it then says what came back and what could not.
+  const bringBack = () => {
+    sessionSound().play('ui');
+    restoreAll();
+  };
+  const recovery = recoveryLine(undo);
   // Inside the overlay this button is the Escape key it names: it leaves the court.
   const close = press(() => onExit?.());
 
@@ -52,6 +59,11 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
           {summary.dunks} <span className="text-swish">{words.unit}</span>
         </div>
         <p className="mt-2 text-xs text-pretty text-chalk-dim">{words.note}</p>
+        {recovery && (
+          <p className="mt-1.5 text-xs font-semibold text-swish" role="status">
+            {recovery}
+          </p>
+        )}
         <div className="mt-5 grid grid-cols-3 gap-2 overflow-hidden rounded-lg border border-arena-800 bg-arena-900/80 p-2">
           <SummaryTile label="Swishs réussis" value={String(summary.swishes ?? swishes)} />
           <SummaryTile label="Score total" value={formatScore(summary.score ?? score)} />
@@ -61,6 +73,11 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
           {host && !free && (
             <button type="button" className={secondaryButton} onClick={openBin}>
               🗑️ Ouvrir la corbeille
+            </button>
+          )}
+          {host && !free && canRestore && (
+            <button type="button" className={secondaryButton} onClick={bringBack}>
+              ↩ Tout récupérer
             </button>
           )}
           {!host && (

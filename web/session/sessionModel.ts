@@ -4,7 +4,16 @@
 import { makeDemoFiles } from './demoFiles';
 import { minutesSeconds, plural } from './wording';
 import type { SoundCue } from './soundSeam';
-import type { FileItem, LifetimeStats, SessionSummary, SessionTally, ShotResult, Toast, ToastInput } from './types';
+import type {
+  FileItem,
+  LifetimeStats,
+  SessionSummary,
+  SessionTally,
+  ShotResult,
+  Toast,
+  ToastInput,
+  UndoState,
+} from './types';
 
 export const STATS_KEY = 'hoopsweep.stats.v1';
 export const QUEUE_LIMIT = 25;
@@ -32,6 +41,8 @@ export interface SessionState {
   sessionTally: SessionTally;
   sessionOpen: boolean;
   sessionStart: number;
+  /** What this session moved to the bin and what came back; kept past its end for the summary. */
+  undo: UndoState;
 }
 
 /** A transition's result: the new state plus what the provider must do for it. */
@@ -46,6 +57,7 @@ export type EndReason = 'complete' | 'cancelled';
 
 export const emptyTally = (): SessionTally => ({ dunks: 0, skipped: 0, swishes: 0, score: 0, best: 0 });
 export const emptyStats = (): LifetimeStats => ({ totalDunks: 0, bestStreak: 0, sessions: 0 });
+export const emptyUndo = (): UndoState => ({ stack: [], asked: [], returned: [], refused: [] });
 
 const sessionCounters = {
   trashed: [] as FileItem[],
@@ -69,6 +81,7 @@ export function initialState(queue: FileItem[], persisted: LifetimeStats, now: n
     sessionTally: emptyTally(),
     sessionOpen: true,
     sessionStart: now,
+    undo: emptyUndo(),
   };
 }
 
@@ -82,12 +95,21 @@ export function resetSession(s: SessionState, queue: FileItem[], now: number): S
     sessionOpen: true,
     sessionTally: emptyTally(),
     sessionStart: now,
+    undo: emptyUndo(),
   };
 }
 
 function reopenSession(s: SessionState, now: number): SessionState {
   if (s.sessionOpen) return s;
-  return { ...s, ...sessionCounters, summary: null, sessionOpen: true, sessionTally: emptyTally(), sessionStart: now };
+  return {
+    ...s,
+    ...sessionCounters,
+    summary: null,
+    sessionOpen: true,
+    sessionTally: emptyTally(),
+    sessionStart: now,
+    undo: emptyUndo(),
+  };
 }
 
 export function addFiles(s: SessionState, files: readonly FileItem[], now: number): SessionState {

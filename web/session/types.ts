@@ -54,3 +54,21 @@ export interface SessionTally {
   score: number;
   best: number;
 }
+
+/** A file this session moved to the bin: its ball and the host's path for it. */
+export interface DunkedItem {
+  file: FileItem;
+  path: string;
+}
+
+/** What this session moved to the bin, and what was asked back. */
+export interface UndoState {
+  /** In the bin as far as the page knows, oldest first: the last one comes back first. */
+  stack: DunkedItem[];
+  /** Asked back from the host, not answered yet. */
+  asked: DunkedItem[];
+  /** Back at their place, in the order they came. */
+  returned: DunkedItem[];
+  /** Could not come back, each with the host's reason; they stay in the bin. */
+  refused: { item: DunkedItem; reason: string }[];
+}

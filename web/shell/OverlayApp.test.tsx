@@ -183,6 +183,37 @@ describe('OverlayApp', () => {
     expect(screen.queryByRole('status')).toBeNull();
   });
 
+  it('brings dunked files back on Ctrl+Z, the last first, each ball to the front; a refusal is told', async () => {
+    const reason = 'un élément du même nom occupe déjà sa place ; il reste dans la corbeille';
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_target_files_info: () => ['a', 'b', 'c', 'd'].map((n) => info(`/d/${n}.txt`)),
+      send_to_recycle_bin: () => true,
+      restore_from_recycle_bin: ({ path }) => (path === '/d/b.txt' ? Promise.reject(reason) : true),
+    });
+    await mount(host);
+    for (const name of ['a', 'b', 'c']) await dunk(`${name}.txt`);
+    expect(ballLabels()).toEqual(['d.txt']);
+    const undo = () => act(async () => void fireEvent.keyDown(window, { key: 'z', ctrlKey: true }));
+
+    await undo();
+    expect(ballLabels()).toEqual(['c.txt', 'd.txt']);
+    await undo();
+    expect(ballLabels()).toEqual(['c.txt', 'd.txt']);
+    expect(screen.getByRole('status').textContent).toContain(`Fichier non récupéré`);
+    expect(screen.getByRole('status').textContent).toContain(`b.txt n'a pas été remis en place : ${reason}`);
+    await undo();
+    await undo();
+    expect(ballLabels()).toEqual(['a.txt', 'c.txt', 'd.txt']);
+    expect(host.sent('restore_from_recycle_bin')).toEqual(['c', 'b', 'a'].map((n) => ({ path: `/d/${n}.txt` })));
+
+    // Dunked again, it is again the one Ctrl+Z brings back.
+    await dunk('c.txt');
+    await undo();
+    expect(host.sent('restore_from_recycle_bin').at(-1)).toEqual({ path: '/d/c.txt' });
+    expect(ballLabels()).toEqual(['c.txt', 'a.txt', 'd.txt']);
+  });
+
   it('ends the showing on close: the next selection plays only its own files', async () => {
     let list = [info('/d/a.pdf'), info('/d/b.pdf')];
     let slow = false;

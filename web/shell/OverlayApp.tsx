@@ -9,7 +9,7 @@ import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
-import type { FileItem } from '../session/types';
+import type { DunkedItem, FileItem } from '../session/types';
 
 export interface Targets {
   files: FileInfo[];
@@ -32,11 +32,11 @@ const NO_TARGETS: Targets = { files: [], balls: [] };
  */
 export const targetId = (path: string): string => `target_${path}`;
 
+const ballOf = (f: FileInfo): FileItem => ({ id: targetId(f.path), name: f.name, ext: f.ext, sizeKb: f.size_kb });
+
 /** One ball per target not already moved to the bin during this showing. */
 export function targetsFrom(files: FileInfo[], binned: ReadonlySet<string>): Targets {
-  const balls = files
-    .filter((f) => !binned.has(f.path))
-    .map((f) => ({ id: targetId(f.path), name: f.name, ext: f.ext, sizeKb: f.size_kb }));
+  const balls = files.filter((f) => !binned.has(f.path)).map(ballOf);
   return { files: files.slice(), balls };
 }
 
@@ -46,6 +46,10 @@ export function findTarget(files: readonly FileInfo[], name: string, id: string)
   if (!file) return undefined;
   return file.name === name || `${file.name}.${file.ext}` === name ? file : undefined;
 }
+
+/** Ctrl+Z, as in the file managers: the last dunked item comes back. */
+export const isUndoKey = (e: KeyboardEvent): boolean =>
+  (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && e.key.toLowerCase() === 'z';
 
 function errorText(error: unknown): string {
   if (typeof error === 'string') return error;
@@ -156,6 +160,11 @@ export function OverlayApp() {
     // The overlay's one Escape listener. One Escape, one close: a second close would reach the
     // host late and hide the overlay of the next selection.
     const onKey = (e: KeyboardEvent) => {
+      if (isUndoKey(e)) {
+        e.preventDefault();
+        session.current?.restoreLast();
+        return;
+      }
       if (e.key !== 'Escape') return;
       if (!e.defaultPrevented) requestClose('escape');
       // And Escape is ours: a key the page leaves unhandled goes back to the window, which may
@@ -196,8 +205,12 @@ export function OverlayApp() {
       if (freeRef.current) return;
       const file = findTarget(targetsRef.current.files, name, id);
       if (file) {
+        const asked = closes.current;
         call('send_to_recycle_bin', { path: file.path }).then(
-          () => binned.current.add(file.path),
+          () => {
+            binned.current.add(file.path);
+            if (asked === closes.current) session.current?.recordDunk({ file: ballOf(file), path: file.path });
+          },
           (error: unknown) => {
             const noticeId = session.current?.pushToast({
               app: 'Hoopsweep',
@@ -220,6 +233,25 @@ export function OverlayApp() {
     [requestClose],
   );
 
+  // One at a time, the last dunked first: a folder comes back before what was binned from inside it.
+  const restoreItems = useCallback((items: DunkedItem[]) => {
+    const asked = closes.current;
+    void items.reduce(async (before, item) => {
+      await before;
+      // A close ends the showing: the host forgot its items, and this session is gone.
+      if (asked !== closes.current) return;
+      let refusal: string | null = null;
+      try {
+        await call('restore_from_recycle_bin', { path: item.path });
+        binned.current.delete(item.path);
+      } catch (error) {
+        refusal = errorText(error);
+      }
+      if (asked !== closes.current) return;
+      for (const id of session.current?.settleRestore(item, refusal) ?? []) failureNotices.current.add(id);
+    }, Promise.resolve());
+  }, []);
+
   const onInstalled = useCallback(() => {
     setShowInstall(false);
     refreshTargets();
@@ -233,7 +265,12 @@ export function OverlayApp() {
   if (wasFree.current && !freeMode && !initialFiles) campsLeft.current += 1;
   wasFree.current = freeMode;
   return (
-    <DunkProvider key={`${showing}.${campsLeft.current}`} initialFiles={initialFiles} isFreeMode={freeMode}>
+    <DunkProvider
+      key={`${showing}.${campsLeft.current}`}
+      initialFiles={initialFiles}
+      isFreeMode={freeMode}
+      onRestore={restoreItems}
+    >
       <SessionHandle into={session} />
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
         {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}

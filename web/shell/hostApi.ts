@@ -51,6 +51,7 @@ export interface HostCommands {
   get_target_files_info: { args: NoArgs; reply: FileInfo[] };
   take_refused_items: { args: NoArgs; reply: RefusedItem[] };
   send_to_recycle_bin: { args: { path: string }; reply: true };
+  restore_from_recycle_bin: { args: { path: string }; reply: true };
   open_recycle_bin: { args: NoArgs; reply: null };
   complete_onboarding: { args: NoArgs; reply: true };
   close_overlay: { args: NoArgs; reply: null };
@@ -71,6 +72,7 @@ const commandSet: Record<CommandName, true> = {
   get_target_files_info: true,
   take_refused_items: true,
   send_to_recycle_bin: true,
+  restore_from_recycle_bin: true,
   open_recycle_bin: true,
   complete_onboarding: true,
   close_overlay: true,

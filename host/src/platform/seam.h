@@ -49,8 +49,12 @@ public:
 class RecycleBin {
 public:
     virtual ~RecycleBin() = default;
-    // Moves one file or folder to the user's bin, or says why not. Never deletes.
-    virtual Outcome moveToBin(const std::string& path) = 0;
+    // Moves one file or folder to the user's bin, or says why not. Never deletes. Gives back
+    // this shell's receipt for it: what it needs to find the item in the bin again.
+    virtual Result<std::string> moveToBin(const std::string& path) = 0;
+    // Moves an item `moveToBin` binned back to `path`, never over an existing item and never
+    // deleting anything; on any failure the item stays in the bin.
+    virtual Outcome restoreFromBin(const std::string& path, const std::string& receipt) = 0;
     // Opens the bin in the file manager without waiting; failures are dropped.
     virtual void open() = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <shobjidl.h>
 
+#include <functional>
+
 #include "helpers.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
@@ -23,14 +25,17 @@ enum class ShellAction { Recycle, Destroy, Nothing };
 
 // Plays the shell's part in one delete: asks the progress sink first, as the shell does
 // before every item, then acts unless the sink refused. "Recycling" moves the item into a
-// folder standing for the bin; "destroying" removes it for good.
+// folder standing for the bin; "destroying" removes it for good. In one move out of the bin,
+// "recycling" stands for doing what was asked.
 class StandInOperation final : public IFileOperation {
 public:
     struct Script {
         DWORD preDeleteFlags;  // what the shell tells the sink it is about to do
         ShellAction action;
-        HRESULT itemResult = S_OK;  // handed to PostDeleteItem
+        HRESULT itemResult = S_OK;  // handed to PostDeleteItem or PostMoveItem
         BOOL aborted = FALSE;
+        // Runs after the operation was queued and before the shell asks the sink.
+        std::function<void()> meanwhile = {};
     };
     StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
 
@@ -70,6 +75,8 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PerformOperations() override {
+        if (script_.meanwhile) script_.meanwhile();
+        if (moveTo_) return performMove();
         if (!item_) return E_UNEXPECTED;
         LPWSTR raw = nullptr;
         if (FAILED(item_->GetDisplayName(SIGDN_FILESYSPATH, &raw))) return E_FAIL;
@@ -97,6 +104,7 @@ public:
     }
     ~StandInOperation() {
         if (item_) item_->Release();
+        if (moveTo_) moveTo_->Release();
     }
 
     HRESULT STDMETHODCALLTYPE SetProgressMessage(LPCWSTR) override { return E_NOTIMPL; }
@@ -107,8 +115,13 @@ public:
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RenameItems(IUnknown*, LPCWSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem* item, IShellItem* folder, LPCWSTR name, IFileOperationProgressSink*) override {
+        item_ = item;
+        item_->AddRef();
+        moveTo_ = folder;
+        moveTo_->AddRef();
+        moveName_ = name ? name : L"";
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveItems(IUnknown*, IShellItem*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE CopyItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
@@ -121,9 +134,34 @@ public:
     }
 
 private:
+    static std::filesystem::path pathOf(IShellItem* item) {
+        LPWSTR raw = nullptr;
+        if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &raw))) return {};
+        std::filesystem::path path = raw;
+        CoTaskMemFree(raw);
+        return path;
+    }
+    HRESULT performMove() {
+        if (sink_) sink_->StartOperations();
+        const HRESULT verdict = sink_ ? sink_->PreMoveItem(0, item_, moveTo_, moveName_.c_str()) : S_OK;
+        askedBeforeActing = sink_ != nullptr;
+        if (FAILED(verdict)) {
+            aborted_ = TRUE;
+        } else {
+            std::error_code ec;
+            if (script_.action == ShellAction::Recycle) std::filesystem::rename(pathOf(item_), pathOf(moveTo_) / moveName_, ec);
+            aborted_ = script_.aborted;
+            if (sink_) sink_->PostMoveItem(0, item_, moveTo_, moveName_.c_str(), script_.itemResult, nullptr);
+        }
+        if (sink_) sink_->FinishOperations(S_OK);
+        return S_OK;
+    }
+
     Script script_;
     std::filesystem::path bin_;
     IFileOperationProgressSink* sink_ = nullptr;
+    IShellItem* moveTo_ = nullptr;
+    std::wstring moveName_;
     IShellItem* item_ = nullptr;
     BOOL aborted_ = FALSE;
     ULONG refs_ = 1;
@@ -171,7 +209,7 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
-        const std::optional<std::string> result = failureText(recycle.moveToBin(narrow(item.native())));
+        const std::optional<std::string> result = failureText(recycle.moveToBin(narrow(item.native())).outcome());
 
         EXPECT_TRUE(operation.askedBeforeActing);
         EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
@@ -209,7 +247,7 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 
     Win32RecycleBin bin;
     for (const auto& item : {file, folder, relative}) {
-        const std::optional<std::string> result = failureText(bin.moveToBin(narrow(item.native())));
+        const std::optional<std::string> result = failureText(bin.moveToBin(narrow(item.native())).outcome());
         if (runningUnderWine()) {
             ASSERT_TRUE(result.has_value()) << narrow(item.native());
         }
@@ -235,7 +273,125 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 TEST(RecycleBin, MissingItemIsAnErrorText) {
     ScratchDir dir;
     Win32RecycleBin bin;
-    const std::optional<std::string> result = failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())));
+    const std::optional<std::string> result = failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())).outcome());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->empty());
+}
+
+TEST(RecycleBin, FindsTheNewestItemBinnedFromAPlace) {
+    const std::vector<BinEntry> entries = {
+        {L"C:\\Users\\Léa\\Documents", L"rapport.pdf", L"C:\\$Recycle.Bin\\S-1\\$R1.pdf", 10},
+        {L"C:\\Users\\Léa\\Documents", L"rapport.pdf", L"C:\\$Recycle.Bin\\S-1\\$R2.pdf", 30},
+        {L"C:\\Users\\Léa\\Documents", L"rapport.pdf", L"C:\\$Recycle.Bin\\S-1\\$R3.pdf", 20},
+        // Shown without their extension, as Explorer does when it hides them.
+        {L"c:\\users\\léa\\documents\\", L"notes", L"C:\\$Recycle.Bin\\S-1\\$R4.txt", 5},
+        {L"C:\\Users\\Léa\\Documents", L"notes", L"C:\\$Recycle.Bin\\S-1\\$R5.md", 50},
+        {L"C:\\", L"racine.txt", L"C:\\$Recycle.Bin\\S-1\\$R6.txt", 1},
+        {L"D:\\Photos", L"rapport.pdf", L"D:\\$Recycle.Bin\\S-1\\$R7.pdf", 99},
+    };
+    const struct {
+        const wchar_t* target;
+        std::optional<std::size_t> found;
+    } cases[] = {
+        {L"C:\\Users\\Léa\\Documents\\rapport.pdf", 1},
+        {L"C:\\USERS\\LÉA\\Documents\\RAPPORT.PDF", 1},
+        {L"C:\\Users\\Léa\\Documents\\notes.txt", 3},
+        {L"C:\\Users\\Léa\\Documents\\notes.md", 4},
+        {L"C:\\Users\\Léa\\Documents\\notes", std::nullopt},
+        {L"C:\\racine.txt", 5},
+        {L"D:\\Photos\\rapport.pdf", 6},
+        {L"C:\\Users\\Léa\\Bureau\\rapport.pdf", std::nullopt},
+        {L"C:\\Users\\Léa\\Documents\\rapport.docx", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(newestBinnedFrom(entries, c.target), c.found) << narrow(c.target);
+}
+
+// Moving an item out of a bin that stands in for the shell's: the stand-in operation moves it as
+// the shell would, and the place it goes back to is checked before and while the shell acts.
+TEST(RecycleBin, PutsAnItemBackOnlyWhereNothingStands) {
+    struct Case {
+        const char* what;
+        StandInOperation::Script script;
+        // Done to the original place once the item is in the bin.
+        std::function<void(const std::filesystem::path& place)> before;
+        std::optional<ErrorCode> refused;  // else: back at its place
+    };
+    const auto nothing = [](const std::filesystem::path&) {};
+    const auto occupy = [](const std::filesystem::path& place) { writeBytes(place, "le nouveau"); };
+    std::filesystem::path place;  // where the case's item came from, for `meanwhile`
+    const Case cases[] = {
+        {"a free place", {0, ShellAction::Recycle}, nothing, std::nullopt},
+        {"a same-name item at the place", {0, ShellAction::Recycle}, occupy, ErrorCode::NameTaken},
+        {"a same-name item arriving as the shell acts",
+         {0, ShellAction::Recycle, S_OK, FALSE, [&] { writeBytes(place, "le nouveau"); }}, nothing, ErrorCode::NameTaken},
+        {"the folder gone", {0, ShellAction::Recycle},
+         [](const std::filesystem::path& p) { std::filesystem::remove_all(p.parent_path()); }, ErrorCode::OriginFolderGone},
+        {"a folder the shell may not write to", {0, ShellAction::Nothing, E_ACCESSDENIED}, nothing,
+         ErrorCode::OriginFolderReadOnly},
+        {"a success that left nothing at the place", {0, ShellAction::Nothing}, nothing, ErrorCode::NotRestored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const auto bin = dir.path() / L"bin";
+        std::filesystem::create_directories(bin);
+        place = dir.path() / L"Mes documents" / L"Rapport \U0001F3C0.bin";
+        std::filesystem::create_directories(place.parent_path());
+        const auto stored = bin / L"$R1.bin";
+        writeBytes(stored, everyByte());
+        c.before(place);
+        const std::string before = std::filesystem::exists(place) ? readBytes(place) : "";
+
+        StandInOperation operation(c.script, bin);
+        Win32RecycleBin recycle(
+            [&](IFileOperation** out) {
+                operation.AddRef();
+                *out = &operation;
+                return S_OK;
+            },
+            [&](std::vector<BinItem>& items) {
+                BinItem item{{place.parent_path().native(), L"Rapport \U0001F3C0", stored.native(), 1}, {}};
+                const HRESULT hr = SHCreateItemFromParsingName(stored.c_str(), nullptr, IID_IShellItem, item.item.outVoid());
+                items.push_back(std::move(item));
+                return hr;
+            });
+        const Outcome restored = recycle.restoreFromBin(narrow(place.native()), "");
+
+        if (!c.refused) {
+            EXPECT_TRUE(restored.ok()) << errorText(restored.error());
+            EXPECT_EQ(readBytes(place), everyByte());
+            EXPECT_FALSE(std::filesystem::exists(stored));
+            EXPECT_TRUE(operation.operationFlags & FOF_RENAMEONCOLLISION);
+        } else {
+            ASSERT_FALSE(restored.ok());
+            EXPECT_EQ(restored.error().code, *c.refused) << errorText(restored.error());
+            EXPECT_EQ(readBytes(stored), everyByte());
+            if (std::filesystem::exists(place)) {
+                EXPECT_EQ(readBytes(place), c.script.meanwhile ? "le nouveau" : before);
+            }
+        }
+    }
+}
+
+TEST(RecycleBin, AnItemNoLongerInTheBinIsSaidToBeGone) {
+    ScratchDir dir;
+    Win32RecycleBin recycle([](IFileOperation**) { return E_UNEXPECTED; },
+                            [](std::vector<BinItem>&) { return S_OK; });
+    const Outcome restored = recycle.restoreFromBin(narrow((dir.path() / L"parti.txt").native()), "");
+    ASSERT_FALSE(restored.ok());
+    EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
+}
+
+// Wine's shell has no Recycle Bin folder to read: there the real bin refuses, and touches nothing.
+TEST(RecycleBin, TheRealBinNeverTouchesAnItemItDoesNotHold) {
+    ScratchDir dir;
+    const auto place = dir.path() / L"jamais jeté.txt";
+    writeBytes(place, "à garder");
+    Win32RecycleBin bin;
+    const Outcome restored = bin.restoreFromBin(narrow(place.native()), "");
+    ASSERT_FALSE(restored.ok());
+    if (!runningUnderWine()) {
+        EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
+    }
+    EXPECT_EQ(readBytes(place), "à garder");
 }

@@ -1,8 +1,20 @@
 // The result of the last shot, popping in over the court.
+import { useEffect, useRef } from 'react';
 import type { ShotBanner } from '../../court/scoring';
 import { bannerHeadline, shotKindLabels } from '../courtLook';
 
-export function ShotBannerView({ banner }: { banner: ShotBanner }) {
+/** `onUndo` offers to bring the dunked file back while the banner shows. */
+export function ShotBannerView({ banner, onUndo }: { banner: ShotBanner; onUndo?: () => void }) {
+  // The play area picks the ball up on its own (native) press listener: a press on the button stops short of it.
+  const undoButton = useRef<HTMLButtonElement>(null);
+  const hasUndo = onUndo !== undefined;
+  useEffect(() => {
+    const el = undoButton.current;
+    if (!el) return;
+    const stop = (e: Event) => e.stopPropagation();
+    el.addEventListener('pointerdown', stop);
+    return () => el.removeEventListener('pointerdown', stop);
+  }, [hasUndo]);
   const { color, text } = bannerHeadline(banner);
   const label = banner.weak ? shotKindLabels.airball : shotKindLabels[banner.kind];
   return (
@@ -30,6 +42,16 @@ export function ShotBannerView({ banner }: { banner: ShotBanner }) {
           </>
         )}
       </div>
+      {onUndo && (
+        <button
+          type="button"
+          className="pointer-events-auto mt-2 rounded-full border border-arena-600 bg-arena-950/90 px-3.5 py-1 text-[11px] font-semibold text-chalk transition hover:border-swish/60 hover:text-swish active:scale-95"
+          ref={undoButton}
+          onClick={onUndo}
+        >
+          ↩ Annuler <span className="text-chalk-dim">[Ctrl+Z]</span>
+        </button>
+      )}
     </div>
   );
 }

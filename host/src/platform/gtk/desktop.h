@@ -36,7 +36,8 @@ public:
 
 class GtkRecycleBin : public RecycleBin {
 public:
-    Outcome moveToBin(const std::string& path) override;
+    Result<std::string> moveToBin(const std::string& path) override;
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/desktop.h"
 #include "platform/gtk/gptr.h"
+#include "platform/gtk/trash.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -23,13 +24,19 @@ Error trashError(const GError* error) {
 
 }  // namespace
 
-Outcome GtkRecycleBin::moveToBin(const std::string& path) {
+Result<std::string> GtkRecycleBin::moveToBin(const std::string& path) {
     // The freedesktop trash moves the item and records where it came from; it never
-    // deletes, and reports an error when this volume has no usable trash.
+    // deletes, and reports an error when this volume has no usable trash. It does not say
+    // under which name it keeps the item: the receipt finds that out right after.
+    const std::string since = trash::deletionDateNow();
     const GRef<GFile> file(g_file_new_for_path(path.c_str()));
     GErrorPtr error;
-    if (g_file_trash(file.get(), nullptr, out(error))) return {};
+    if (g_file_trash(file.get(), nullptr, out(error))) return trash::receiptFor(path, since);
     return trashError(error.get());
+}
+
+Outcome GtkRecycleBin::restoreFromBin(const std::string& path, const std::string& receipt) {
+    return trash::restoreFromReceipt(path, receipt);
 }
 
 void GtkRecycleBin::open() {

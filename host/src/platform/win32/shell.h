@@ -8,11 +8,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/seam.h"
+#include "platform/win32/handles.h"
 
 struct IFileOperation;
+struct IShellItem;
 
 namespace hoopsweep::win32 {
 
@@ -63,20 +67,48 @@ inline constexpr wchar_t kFolderVerbKey[] = L"Software\\Classes\\Directory\\shel
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr wchar_t kRunValue[] = L"Hoopsweep";
 
+// One item of the Recycle Bin, as the bin's shell folder describes it.
+struct BinEntry {
+    std::wstring originalFolder;
+    // Its name as the bin shows it: without the extension when Explorer hides extensions.
+    std::wstring name;
+    // Where the bin keeps it; that file keeps the item's own extension.
+    std::wstring storedPath;
+    // When it was deleted, in the bin's own unit: only compared with other entries.
+    unsigned long long deleted = 0;
+};
+
+// The newest entry binned from `target` (a full path), or none.
+std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target);
+
+struct BinItem {
+    BinEntry entry;
+    ComPtr<IShellItem> item;
+};
+
+// Lists the Recycle Bin through its shell folder (its "original location" and "date deleted"
+// details).
+HRESULT readRecycleBin(std::vector<BinItem>& items);
+
 // The bin through IFileOperation, with a sink that vetoes any item the shell would
 // destroy instead of recycling. Never falls back to anything that deletes.
 class Win32RecycleBin : public RecycleBin {
 public:
     // Makes the operation a move goes through: the shell's own, or a stand-in in tests.
     using OperationFactory = std::function<HRESULT(IFileOperation** operation)>;
+    // Lists what the bin holds: the shell's bin, or a stand-in in tests.
+    using BinReader = std::function<HRESULT(std::vector<BinItem>& items)>;
     Win32RecycleBin();
-    explicit Win32RecycleBin(OperationFactory makeOperation) : makeOperation_(std::move(makeOperation)) {}
+    explicit Win32RecycleBin(OperationFactory makeOperation, BinReader readBin = readRecycleBin)
+        : makeOperation_(std::move(makeOperation)), readBin_(std::move(readBin)) {}
 
-    Outcome moveToBin(const std::string& path) override;
+    Result<std::string> moveToBin(const std::string& path) override;
+    Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
 
 private:
     OperationFactory makeOperation_;
+    BinReader readBin_;
 };
 
 // The notification-area icon and its menu; the balloon of the warm-up goes through it.

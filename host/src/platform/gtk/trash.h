@@ -1,0 +1,61 @@
+// The freedesktop trash seen from the inside: which trash holds an item that came from a
+// given place, and putting one item back there the way a file manager's restore does (the
+// item moved back without replacing anything, then its information file removed).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outcome.h"
+
+namespace hoopsweep::gtk::trash {
+
+// One trash directory (the folder holding files/ and info/) and the folder its relative
+// original paths start from: "/" for the user's own trash, the volume's top otherwise.
+struct Directory {
+    std::filesystem::path path;
+    std::filesystem::path top;
+    bool operator==(const Directory&) const = default;
+};
+
+// One item in a trash directory: files/<name>, described by info/<name>.trashinfo.
+struct Entry {
+    Directory directory;
+    std::string name;
+    std::string originalPath;  // absolute
+    std::string deletionDate;  // "YYYY-MM-DDThh:mm:ss", local time: compares as text
+    bool operator==(const Entry&) const = default;
+};
+
+// The user's own trash, then those of the volume holding `originalPath` (".Trash/<uid>" and
+// ".Trash-<uid>" at the volume's top), whether or not they exist yet.
+std::vector<Directory> directoriesFor(const std::string& originalPath);
+
+// The entries of `directories` whose original path is `originalPath` and that were binned at
+// or after `since` (a deletion date; empty for any time), newest first.
+std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector<Directory>& directories,
+                              const std::string& since = {});
+
+// The entry `name` in `directory`, read from its information file; empty when there is none.
+std::optional<Entry> readEntry(const Directory& directory, const std::string& name);
+
+// Now as a deletion date.
+std::string deletionDateNow();
+
+// What the shell keeps for an item it binned at `since` so as to find it again: the newest
+// entry for `originalPath` then, written as one text. Names the time alone when no entry is
+// found (binned elsewhere, or the trash unreadable).
+std::string receiptFor(const std::string& originalPath, const std::string& since);
+
+// Puts back the item `receipt` names; when that entry no longer describes `originalPath`,
+// the newest entry for it binned at or after the receipt's time.
+Outcome restoreFromReceipt(const std::string& originalPath, const std::string& receipt);
+
+// Moves files/<name> back to its original path, never over an existing item, then removes
+// its information file. On any failure the item stays in the trash as it was: NameTaken,
+// GoneFromBin, OriginFolderGone, OriginFolderReadOnly, else NotRestored with the system's words.
+Outcome restore(const Entry& entry);
+
+}  // namespace hoopsweep::gtk::trash
