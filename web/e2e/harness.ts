@@ -9,7 +9,11 @@ import { chromium, type BrowserContext, type Page } from 'playwright-core';
 const distDir = join(import.meta.dirname, '..', 'dist');
 const types: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
 };
 
 export interface StaticServer {
