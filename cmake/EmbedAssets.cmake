@@ -1,6 +1,9 @@
 # hoopsweep_embed_assets(<target> "<name>=<file>" ...)
 # Compresses each file with Brotli at build time and links the bytes into an object
 # library with .incbin; `embedded_assets.h` lists them by name.
+# hoopsweep_embed_folder(<target> <dir>) embeds every file under <dir>, named by its path
+# inside it ("index.html", "assets/index.js"); the build looks at the folder again each time,
+# so a file added or gone there is picked up.
 # With HOOPSWEEP_EMBED_BROTLI off the files are stored as they are: the Windows cross
 # build has no Brotli decoder for mingw among the packages this machine can install.
 option(HOOPSWEEP_EMBED_BROTLI "Store the embedded assets Brotli-compressed" ON)
@@ -59,4 +62,17 @@ function(hoopsweep_embed_assets target)
     pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
     target_link_libraries(${target} PUBLIC PkgConfig::BROTLIDEC)
   endif()
+endfunction()
+
+function(hoopsweep_embed_folder target dir)
+  if(NOT EXISTS "${dir}/index.html")
+    message(FATAL_ERROR "${dir}/index.html is missing: build the page first (make page)")
+  endif()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
+  list(SORT files)
+  set(entries "")
+  foreach(file IN LISTS files)
+    list(APPEND entries "${file}=${dir}/${file}")
+  endforeach()
+  hoopsweep_embed_assets(${target} ${entries})
 endfunction()

@@ -4,7 +4,6 @@ import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
-import { viteSingleFile } from 'vite-plugin-singlefile';
 
 /** The Windows executable of this tree, when it has been built. */
 export const windowsExe = join(import.meta.dirname, '..', 'build-windows', 'hoopsweep.exe');
@@ -27,17 +26,26 @@ function downloadWeight(): Plugin {
   };
 }
 
-// One self-contained index.html: the host embeds it and serves it from memory,
-// so scripts, styles, fonts and pictures are all inlined.
+// index.html and a few files beside it in assets/, all of which the host embeds and serves from
+// memory. The overlay loads only the entry and what it imports; the product page and the guided
+// demo are a chunk of their own, with their styles, fetched only in a browser. Names carry no hash:
+// nothing caches these files, and the program's build lists them by name.
 export default defineConfig({
-  plugins: [react(), tailwindcss(), downloadWeight(), viteSingleFile({ removeViteModuleLoader: true })],
+  plugins: [react(), tailwindcss(), downloadWeight()],
   base: './',
   build: {
     outDir: 'dist',
     emptyOutDir: true,
-    assetsInlineLimit: 100_000_000,
-    cssCodeSplit: false,
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
     reportCompressedSize: false,
+    rollupOptions: {
+      output: {
+        entryFileNames: 'assets/[name].js',
+        chunkFileNames: 'assets/[name].js',
+        assetFileNames: 'assets/[name][extname]',
+      },
+    },
   },
   test: {
     environment: 'jsdom',

@@ -1,10 +1,10 @@
 // Figures of the real program in a virtual desktop (run inside scripts/virtual-desktop).
 // Prints one figure per line: `name: value unit`.
 import { spawn, execFileSync } from 'node:child_process';
-import { writeFileSync, readFileSync, readdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { writeFileSync, readFileSync, readdirSync, mkdtempSync, rmSync, statSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { extname, join, resolve } from 'node:path';
 import { Session, freshUser, waitFor, binary, privateBus } from '../tests/e2e/desktop.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
@@ -65,8 +65,15 @@ async function coldStartAndMemory() {
 }
 
 async function chromiumMemory() {
-  const page = readFileSync(resolve('web/dist/index.html'));
-  const server = createServer((req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end(page));
+  // The built page as the program serves it: index.html and the files beside it.
+  const dist = resolve('web/dist');
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
+  const server = createServer((req, res) => {
+    const path = new URL(req.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+    const file = join(dist, path);
+    if (!file.startsWith(dist + '/') || !existsSync(file)) return res.writeHead(404).end();
+    res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
+  });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const profile = mkdtempSync(join(tmpdir(), 'hoopsweep-bench-chromium-'));
   const chromium = spawn('/usr/bin/chromium', [

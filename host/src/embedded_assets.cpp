@@ -1,6 +1,7 @@
 #include "embedded_assets.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "lib/app.h"
 
@@ -12,8 +13,12 @@ namespace hoopsweep {
 namespace {
 
 std::string_view mimeTypeFor(std::string_view name) {
-    if (name.ends_with(".html")) return "text/html";
-    if (name.ends_with(".svg")) return "image/svg+xml";
+    static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
+        {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},
+        {".svg", "image/svg+xml"}, {".png", "image/png"},      {".woff2", "font/woff2"},
+    };
+    for (const auto& [extension, type] : kTypes)
+        if (name.ends_with(extension)) return type;
     return "application/octet-stream";
 }
 

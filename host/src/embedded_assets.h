@@ -1,4 +1,4 @@
-// The page and its icon, stored Brotli-compressed inside the program.
+// The built page (index.html and the files beside it), stored Brotli-compressed inside the program.
 #pragma once
 
 #include <cstddef>

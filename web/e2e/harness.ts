@@ -9,7 +9,11 @@ import { chromium, type BrowserContext, type Page } from 'playwright-core';
 const distDir = join(import.meta.dirname, '..', 'dist');
 const types: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
 };
 
 export interface StaticServer {
@@ -17,15 +21,15 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
-/** A static server for web/dist on a port the OS picks. */
-export async function serveDist(): Promise<StaticServer> {
+/** A static server for web/dist (or another build's folder) on a port the OS picks. */
+export async function serveDist(dir = distDir): Promise<StaticServer> {
   // The handler answers every request itself, a failed read included.
   // eslint-disable-next-line @typescript-eslint/no-misused-promises
   const server: Server = createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const rel = url.pathname === '/' ? 'index.html' : url.pathname.slice(1);
-    const file = normalize(join(distDir, rel));
-    if (!file.startsWith(distDir)) {
+    const file = normalize(join(dir, rel));
+    if (!file.startsWith(dir)) {
       res.writeHead(403).end();
       return;
     }

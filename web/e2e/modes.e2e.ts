@@ -1,16 +1,14 @@
 // Streak modes, the freeze sequence and the training camp in Chromium, with real pointer events on a
 // controlled clock. The overlay gets a fake host whose events the test emits; the browser court is
 // mounted alone for its header, bottom bar and legend.
-import { createServer, type Server } from 'node:http';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import type { AddressInfo } from 'node:net';
 import type { Page } from 'playwright-core';
 import type { CommandName, HostAnswers } from '../shell/hostApi';
 import { build, type Plugin } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openBrowser, type Browser } from './harness';
+import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 /** Panels are drawn with French non-breaking spaces: compare them with the plain text. */
 const plain = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');
@@ -28,7 +26,7 @@ const courtEverywhere: Plugin = {
     if (source === './CourtSlot' && from.endsWith('shell/OverlayApp.tsx')) {
       return join(web, 'e2e/fixtures/courtInOverlay.ts');
     }
-    if (source === '../pages/LandingPage' && from.endsWith('shell/main.tsx')) {
+    if (source === './LandingPage' && from.endsWith('pages/BrowserRoot.tsx')) {
       return join(web, 'e2e/fixtures/opaqueCourt.tsx');
     }
     return null;
@@ -90,8 +88,7 @@ interface FakeHost {
 }
 
 let outDir: string;
-let server: Server;
-let origin: string;
+let server: StaticServer;
 let browser: Browser;
 let page: Page;
 
@@ -105,19 +102,12 @@ beforeAll(async () => {
     plugins: [courtEverywhere],
     build: { outDir, emptyOutDir: true },
   });
-  const html = await readFile(join(outDir, 'index.html'));
-  server = createServer((req, res) => {
-    if (req.url === '/' || req.url?.startsWith('/index.html')) {
-      res.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(html);
-    } else res.writeHead(404).end();
-  });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  server = await serveDist(outDir);
   browser = await openBrowser({ width: 1280, height: 800 });
 });
 afterAll(async () => {
   await browser?.close();
-  await new Promise<void>((r) => (server ? server.close(() => r()) : r()));
+  await server?.close();
   if (outDir) await rm(outDir, { recursive: true, force: true });
 });
 afterEach(async () => {
@@ -142,7 +132,7 @@ async function open(inHost: boolean) {
   // Lifetime figures start from zero in every test, though the profile is shared.
   await page.addInitScript(() => localStorage.clear());
   await page.clock.install({ time: 0 });
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${server.origin}/index.html`);
   if (inHost) {
     await until(
       () => page.evaluate(() => (window as unknown as { fakeHost: FakeHost }).fakeHost.subscribed()),

@@ -302,6 +302,22 @@ it('opens no context menu', async () => {
   expect(await page.evaluate(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([false, false]);
 });
 
+it("loads the overlay's own files, none of the browser pages'", async () => {
+  const fetched: string[] = [];
+  const record = (req: { url(): string }) => fetched.push(new URL(req.url()).pathname);
+  browser.context.on('request', record);
+  try {
+    await open({ status: installed, files: [info('/d/report.pdf')] });
+    await expect.poll(ballLabels).toEqual(['report.pdf']);
+    await page.evaluate(() => document.fonts.ready);
+  } finally {
+    browser.context.off('request', record);
+  }
+  expect(fetched).toEqual(expect.arrayContaining(['/index.html', '/assets/index.js', '/assets/index.css']));
+  expect(fetched.filter((path) => path.endsWith('.woff2'))).not.toEqual([]);
+  expect(fetched.filter((path) => /BrowserRoot/.test(path))).toEqual([]);
+});
+
 it('leaves free mode and refetches when a selection arrives', async () => {
   await open({ status: installed, freeMode: true, files: [info('/d/old.pdf')] });
   await expect.poll(onBall).toBe("Ballon d'entraînement.🏀");

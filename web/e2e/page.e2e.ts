@@ -13,7 +13,7 @@ afterAll(async () => {
   await server?.close();
 });
 
-it('loads the single-file page in a browser without asking the host or any other server', async () => {
+it('loads the built page in a browser without asking the host or any other server', async () => {
   const errors: string[] = [];
   browser.page.on('pageerror', (e) => errors.push(String(e)));
   await browser.page.goto(`${server.origin}/index.html`);

@@ -3,15 +3,24 @@ import { createRoot } from 'react-dom/client';
 import '../theme/index.css';
 import { currentRoot } from './entry';
 import { OverlayApp } from './OverlayApp';
-import { GuidedDemo } from '../pages/GuidedDemo';
-import { LandingPage } from '../pages/LandingPage';
 
 const root = currentRoot();
+const container = createRoot(document.getElementById('root')!);
 if (root === 'overlay') {
   // Inside the desktop program the browser's own context menu never opens.
   window.addEventListener('contextmenu', (e) => e.preventDefault());
+  container.render(
+    <StrictMode>
+      <OverlayApp />
+    </StrictMode>,
+  );
+} else {
+  // The product page and the guided demo are a part of their own that the overlay never loads.
+  void import('../pages/BrowserRoot').then(({ BrowserRoot }) =>
+    container.render(
+      <StrictMode>
+        <BrowserRoot root={root} />
+      </StrictMode>,
+    ),
+  );
 }
-
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>{root === 'overlay' ? <OverlayApp /> : root === 'demo' ? <GuidedDemo /> : <LandingPage />}</StrictMode>,
-);

@@ -210,6 +210,7 @@ void pageLoaded() {
     log({{"new_window_handled", popup.handled != 0}});
     resource(std::wstring(kOrigin) + L"index.html");
     resource(std::wstring(kOrigin) + L"favicon.svg?v=1");
+    resource(std::wstring(kOrigin) + L"assets/index.js");
     resource(std::wstring(kOrigin) + L"missing.js");
     message(std::wstring(kOrigin) + L"index.html",
             R"({"id":1,"cmd":"event_listen","args":{"event":"hoopsweep:files_updated","handler":7}})");

@@ -179,6 +179,11 @@ TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
     const auto icon = served["https://hoopsweep.invalid/favicon.svg?v=1"];
     EXPECT_EQ(icon["status"], 200);
     EXPECT_NE(icon["headers"].get<std::string>().find("image/svg+xml"), std::string::npos);
+    const auto script = served["https://hoopsweep.invalid/assets/index.js"];
+    EXPECT_EQ(script["status"], 200);
+    EXPECT_EQ(script["body"], hoopsweep::loadAsset("assets/index.js")->bytes);
+    EXPECT_NE(script["headers"].get<std::string>().find("Content-Type: text/javascript; charset=utf-8"),
+              std::string::npos);
     EXPECT_EQ(served["https://hoopsweep.invalid/missing.js"]["status"], 404);
 
     // The page's calls, answered by the core; the one from a foreign source gets nothing.

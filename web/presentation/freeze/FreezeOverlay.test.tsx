@@ -1,7 +1,7 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FreezeOverlay } from './FreezeOverlay';
-import { coldSticker } from './coldSticker';
+import coldSticker from './cold-sticker.png';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -39,7 +39,8 @@ describe('FreezeOverlay', () => {
     advance(1);
     expect([s.stage(), s.cues.at(-1), s.onShatter.mock.calls.length]).toEqual(['shatter', 'shatter', 1]);
     expect(s.container.querySelectorAll('[data-part="shards"] polygon')).toHaveLength(14);
-    expect(s.container.querySelector('img')).toMatchObject({ alt: 'Sticker COLD', src: coldSticker });
+    const img = s.container.querySelector('img')!;
+    expect([img.alt, img.getAttribute('src')]).toEqual(['Sticker COLD', coldSticker]);
     advance(1789);
     expect(s.stage()).toBe('shatter');
     advance(1);

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { soundEngine } from '../sound/SoundEngine';
-import { coldSticker } from './coldSticker';
+import coldSticker from './cold-sticker.png';
 import { crackPaths, freezeTimeline, frostFeathers, iceShards } from './iceArt';
 
 export type FreezeStage = 'idle' | 'freeze' | 'crack' | 'shatter';
@@ -26,6 +26,8 @@ export function FreezeOverlay({ triggerId, onShatter, playCue = playShared }: Fr
 
   useEffect(() => {
     if (!triggerId) return;
+    // The sticker is a file of its own: fetched as the frost comes, ready when the ice breaks.
+    preloadSticker();
     const play = (cue: FreezeCue) => playRef.current(cue);
     setStage('freeze');
     play('freeze');
@@ -46,6 +48,13 @@ export function FreezeOverlay({ triggerId, onShatter, playCue = playShared }: Fr
 
   if (stage === 'idle') return null;
   return <FreezeLayers key={triggerId} stage={stage} />;
+}
+
+let sticker: HTMLImageElement | undefined;
+function preloadSticker() {
+  if (sticker) return;
+  sticker = new Image();
+  sticker.src = coldSticker;
 }
 
 /** What one stage of the sequence shows; remounted per trigger so every animation starts over. */
