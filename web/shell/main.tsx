@@ -3,6 +3,10 @@ import { createRoot } from 'react-dom/client';
 import '../theme/index.css';
 import { currentRoot } from './entry';
 import { OverlayApp } from './OverlayApp';
+// The overlay root subscribes to the host's events through a dynamic import; the module must be in
+// this script, not a file of its own: an event the host sends while such a file is on its way (the
+// tray's training camp at start-up, a selection) would be lost.
+import './events';
 
 const root = currentRoot();
 const container = createRoot(document.getElementById('root')!);
