@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { afterAll, beforeAll, it } from 'vitest';
-import { serveDist, type StaticServer } from './harness';
+import { CHROMIUM_ARGS, serveDist, type StaticServer } from './harness';
 
 const files = Array.from({ length: 12 }, (_, i) => ({
   path: `/tmp/bench/file${i}.pdf`,
@@ -92,15 +92,7 @@ async function measure(ratio: number): Promise<Figures> {
     headless: true,
     viewport: { width: 1280, height: 720 },
     deviceScaleFactor: ratio,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
+    args: CHROMIUM_ARGS,
   });
   try {
     const page = context.pages()[0] ?? (await context.newPage());
