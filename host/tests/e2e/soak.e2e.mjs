@@ -317,7 +317,8 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
         [visible && !c.free && c.length === 0 && c.bin > 0 && !c.summary ? 4 : 0, 'summary'],
         [c.summary ? 4 : 0, 'close summary'],
         [c.level ? 4 : 0, 'level panel'],
-        [visible && c.free && !c.summary ? 0.5 : 0, 'end training'],
+        // A level panel covers the court and its bottom bar: its own buttons are the way on.
+        [visible && c.free && !c.summary && !c.level ? 0.5 : 0, 'end training'],
         [listed.some((p) => ['place'].includes(files.items.get(p)?.where)) ? 1 : 0, 'behind the back'],
         [1, 'settings'],
       ]);
@@ -371,8 +372,16 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       } else if (step === 'end training') {
         await clickOn('button', 'Terminer la session');
         line = `end training after ${c.bin} made`;
-        // A training session with a basket in it ends on its summary card.
-        if (c.bin > 0) await waitFor(async () => (await courtState(s)).summary || !(await shown()), 'the training summary', 8000);
+        // A training session with a basket in it ends on its summary card, unless the level's
+        // clock ran out (or the level was won) just before the click: its panel then took it.
+        if (c.bin > 0) {
+          await waitFor(async () => {
+            const now = await courtState(s);
+            return now.summary || now.level !== null || !(await shown());
+          }, 'the training summary', 8000);
+          const now = await courtState(s);
+          if (!now.summary && now.level) line += `, taken by the panel ${now.level} shown meanwhile`;
+        }
       } else if (step === 'behind the back') {
         const candidates = listed.filter((p) => files.items.get(p)?.where === 'place');
         line = `behind the back: ${files.behindTheBack(rand.pick(candidates))}`;
