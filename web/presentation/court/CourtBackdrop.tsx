@@ -3,11 +3,7 @@
 import { useLayoutEffect, useRef } from 'react';
 import type { CourtGeometry } from '../../court/geometry';
 import type { ColorMode } from '../graphics/colorMode';
-import { paintOverSweep, paintUnderSweep } from './backdropPaint';
-
-function pixelRatio(): number {
-  return Math.min(2, window.devicePixelRatio || 1);
-}
+import { backdropPixelRatio as pixelRatio, paintOverSweep, paintUnderSweep } from './backdropPaint';
 
 export function CourtBackdrop({ g, mode, transparent }: { g: CourtGeometry; mode: ColorMode; transparent: boolean }) {
   const under = useRef<HTMLCanvasElement>(null);

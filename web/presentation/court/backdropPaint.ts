@@ -185,6 +185,19 @@ function hazeTileCanvas(ratio: number): HTMLCanvasElement | null {
   return canvas;
 }
 
+/**
+ * Works out the haze tile ahead of time (tens of milliseconds of arithmetic), so that the first
+ * court the program shows does not wait for it.
+ */
+export function prepareHaze() {
+  hazeTileCanvas(backdropPixelRatio());
+}
+
+/** The backdrop's bitmaps follow the screen's density up to twice the page's pixels. */
+export function backdropPixelRatio(): number {
+  return Math.min(2, window.devicePixelRatio || 1);
+}
+
 /** Normal distribution function, for the blur's fade at the haze's edges. */
 function phi(z: number): number {
   // Abramowitz–Stegun 7.1.26 on erf.
