@@ -6,6 +6,7 @@
 #include "fsutil.h"
 #include "messages.h"
 #include "settings.h"
+#include "slices.h"
 #include "utf8.h"
 
 namespace hoopsweep {
@@ -46,20 +47,25 @@ Error unreadableReason(const std::string& raw) {
     return Error{ErrorCode::System, sanitizeUtf8(error.message())};
 }
 
-// Adds `path` when its metadata can be read and no equal entry exists. A path that is not
-// valid UTF-8 is not taken: its repaired spelling would name another item (or none), and
-// that other item is what a dunk would then send to the bin. An item the user handed over
-// and that is not taken is noted with the reason, never dropped in silence.
+// Whether `raw` may join the list: valid UTF-8 (a repaired spelling would name another item,
+// or none, and that other item is what a dunk would then send to the bin) and readable
+// metadata.
+bool acceptable(const std::string& raw) { return isValidUtf8(raw) && pathExists(raw); }
+
+// Adds `raw`, already found acceptable or not, unless an equal entry exists. An item the
+// user handed over and that is not taken is noted with the reason, never dropped in silence.
+void takePath(TargetList& targets, std::string raw, bool isAcceptable, bool handedOver) {
+    if (isAcceptable) {
+        targets.add(std::move(raw));
+        return;
+    }
+    if (!handedOver) return;
+    if (!isValidUtf8(raw)) targets.refuse({sanitizeUtf8(raw), refusalText(Error{ErrorCode::NameNotUtf8})});
+    else if (!raw.empty()) targets.refuse({raw, refusalText(unreadableReason(raw))});
+}
+
 void acceptPath(TargetList& targets, const std::string& raw, bool handedOver) {
-    if (sanitizeUtf8(raw) != raw) {
-        if (handedOver) targets.refuse({sanitizeUtf8(raw), refusalText(Error{ErrorCode::NameNotUtf8})});
-        return;
-    }
-    if (!pathExists(raw)) {
-        if (handedOver && !raw.empty()) targets.refuse({raw, refusalText(unreadableReason(raw))});
-        return;
-    }
-    targets.add(raw);
+    takePath(targets, raw, acceptable(raw), handedOver);
 }
 
 }  // namespace
@@ -100,10 +106,19 @@ std::string resolveAgainst(const std::string& base, const std::string& path) {
 void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory) {
     // The list stays locked for the whole intake, so concurrent intakes and clears interleave
     // only between whole runs and nothing is lost or listed twice.
+    std::vector<std::string> paths;
+    paths.reserve(args.size());
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (auto path = candidatePath(args[i])) paths.push_back(resolveAgainst(baseDirectory, *path));
+    }
     host.state.withTargets([&](TargetList& targets) {
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (auto path = candidatePath(args[i])) acceptPath(targets, resolveAgainst(baseDirectory, *path), true);
-        }
+        // The checks wait on the file system, so a long list is checked on a few threads at once;
+        // the list then takes the paths in their order.
+        std::vector<char> accepted(paths.size());
+        inSlices(paths.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) accepted[i] = acceptable(paths[i]);
+        });
+        for (std::size_t i = 0; i < paths.size(); ++i) takePath(targets, std::move(paths[i]), accepted[i], true);
         if (!targets.empty()) return;
         if (loadSettings(host.platform.folders).is_onboarded) return;
         if (auto folder = warmUpFolder(host.platform.folders)) {
@@ -163,9 +178,10 @@ FileInfo describeFile(const std::string& path) {
 
 std::vector<FileInfo> describeTargets(Host& host) {
     const std::vector<std::string> paths = host.state.targetsSnapshot();
-    std::vector<FileInfo> infos;
-    infos.reserve(paths.size());
-    for (const std::string& path : paths) infos.push_back(describeFile(path));
+    std::vector<FileInfo> infos(paths.size());
+    inSlices(paths.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) infos[i] = describeFile(paths[i]);
+    });
     return infos;
 }
 

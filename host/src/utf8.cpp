@@ -76,11 +76,29 @@ bool isUnicodeSpace(char32_t c) {
     }
 }
 
+// Length of the well-formed prefix of `bytes`; runs of ASCII go quickly.
+std::size_t validPrefixLength(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto d = decodeOne(bytes.substr(i));
+        if (!d) break;
+        i += d->length;
+    }
+    return i;
+}
+
 }  // namespace
 
+bool isValidUtf8(std::string_view bytes) { return validPrefixLength(bytes) == bytes.size(); }
+
 std::string sanitizeUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+    const std::size_t valid = validPrefixLength(bytes);
+    std::string out(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
     while (!bytes.empty()) {
         if (auto d = decodeOne(bytes)) {
             out.append(bytes.substr(0, d->length));

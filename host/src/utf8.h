@@ -6,6 +6,8 @@
 
 namespace hoopsweep {
 
+bool isValidUtf8(std::string_view bytes);
+
 // Returns the text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string sanitizeUtf8(std::string_view bytes);
 

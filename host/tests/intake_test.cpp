@@ -86,6 +86,36 @@ TEST(Intake, EveryHandedItemNotTakenIsToldOnceWithItsReason) {
     EXPECT_EQ(t.call("take_refused_items"), Json::array());
 }
 
+// A whole folder's worth at once is checked and described on several threads: the list and
+// the records still follow the arguments' order, each item once, each refusal told in order.
+TEST(Intake, ALongListKeepsItsOrderThroughIntakeAndDescription) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    std::vector<std::string> args{"exe"};
+    std::vector<std::string> expected;
+    Json refused = Json::array();
+    for (int i = 0; i < 2500; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        if (i % 7 == 3) {
+            args.push_back((t.scratch.path() / name).string());
+            refused.push_back({{"path", args.back()}, {"reason", "introuvable"}});
+        } else {
+            args.push_back(t.scratch.file(name, static_cast<std::size_t>(i % 50) * 1024).string());
+            expected.push_back(args.back());
+        }
+        if (i % 11 == 5) args.push_back(expected.front());
+    }
+    intakeArguments(t.host, args);
+    ASSERT_EQ(targets(t), expected);
+    EXPECT_EQ(t.call("take_refused_items"), refused);
+    const std::vector<FileInfo> infos = describeTargets(t.host);
+    ASSERT_EQ(infos.size(), expected.size());
+    for (std::size_t k = 0; k < infos.size(); ++k) {
+        EXPECT_EQ(infos[k].path, expected[k]);
+        EXPECT_EQ(static_cast<std::uint64_t>(std::stoi(infos[k].name.substr(1)) % 50), infos[k].size_kb);
+    }
+}
+
 TEST(Intake, BackgroundIsNeverAPathEvenWhenSuchAFileExists) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

@@ -3,6 +3,7 @@
 // sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { UnlistenFn } from './events';
+import { coalesced } from './coalesce';
 import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
@@ -115,20 +116,26 @@ export function OverlayApp() {
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
-  const takeRefused = useCallback(() => {
-    void call('take_refused_items').then((items) => {
-      if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
-    });
-  }, []);
+  // A burst of later starts sends one event each: while a fetch is under way, the events that
+  // arrive meanwhile are answered by one fetch after it.
+  const [takeRefused] = useState(() =>
+    coalesced(() =>
+      call('take_refused_items').then((items) => {
+        if (Array.isArray(items) && items.length > 0) setRefused((waiting) => [...waiting, ...items]);
+      }),
+    ),
+  );
 
-  const refreshTargets = useCallback(() => {
-    // A list asked for before a close answers for a showing that is over.
-    const asked = closes.current;
-    void call('get_target_files_info').then((files) => {
-      if (asked !== closes.current) return;
-      setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
-    });
-  }, []);
+  const [refreshTargets] = useState(() =>
+    coalesced(() => {
+      // A list asked for before a close answers for a showing that is over.
+      const asked = closes.current;
+      return call('get_target_files_info').then((files) => {
+        if (asked !== closes.current) return;
+        setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
+      });
+    }),
+  );
 
   useEffect(() => {
     let alive = true;

@@ -209,6 +209,17 @@ private:
     }
 
     void createWindow() {
+        // Without a GPU render node, accelerated compositing would run on software GL: with the
+        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
+        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
+        // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
+        const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
+        const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
+        // Painting in software needs no GPU buffers; left to itself, the first web context would
+        // still bring up an EGL display (the software rasterizer and its compiler) in this process
+        // to ask what the GPU offers: a fifth of a second of the start. It must be said before that
+        // context exists; a value the user set stays.
+        if (!accelerate) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         const GRef<WebKitWebContext> context = createContext();
         const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
         const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(
@@ -221,12 +232,6 @@ private:
         const GRef<WebKitSettings> settings(webkit_settings_new());
         webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
-        // Without a GPU render node, accelerated compositing would run on software GL: with the
-        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
-        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
-        // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
-        const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
-        const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
         if (!accelerate)
             webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
@@ -253,7 +258,6 @@ private:
         gtk_window_set_keep_above(window, config.alwaysOnTop);
         gtk_window_set_skip_taskbar_hint(window, config.skipTaskbar);
         gtk_window_set_accept_focus(window, config.focus);
-        setWindowIcon(window);
         if (config.transparent) {
             if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_)))
                 gtk_widget_set_visual(window_, visual);
@@ -266,6 +270,9 @@ private:
         windows_.main = std::make_unique<GtkOverlayWindow>(window);
 
         webkit_web_view_load_uri(view_, page_.pageUrl().c_str());
+        // Drawn from the page's vector icon, after the page is on its way: the web process starts
+        // meanwhile.
+        setWindowIcon(window);
         if (config.visible) gtk_widget_show(window_);
     }
 
