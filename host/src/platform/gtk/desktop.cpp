@@ -190,12 +190,23 @@ private:
         runRequestedAction(app_, args);
     }
 
+    static constexpr guint kWebProcessMemoryLimitMiB = 300;
+
     GRef<WebKitWebContext> createContext() {
         const std::string data = std::string(g_get_user_data_dir()) + "/hoopsweep/webview";
         const std::string cache = std::string(g_get_user_cache_dir()) + "/hoopsweep/webview";
         const GRef<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+        // WebKit watches the system's memory from this process by reading /proc every second or
+        // so, all day, for a page that is hidden most of that time. The web process watches its own
+        // footprint instead, on its slow clock: past a third of this limit it gives back its
+        // caches, past half all it can, so a long-lived page cannot keep growing while hidden.
+        g_setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", TRUE);
+        const std::unique_ptr<WebKitMemoryPressureSettings, ReleaseWith<webkit_memory_pressure_settings_free>> memory(
+            webkit_memory_pressure_settings_new());
+        webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMiB);
+        auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                                        "memory-pressure-settings", memory.get(), nullptr));
         // One page, loaded once and kept: no need for page caches.
         webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(context, std::string(kPageScheme).c_str(), serveAsset, this, nullptr);
@@ -209,6 +220,16 @@ private:
     }
 
     void createWindow() {
+        // Without a GPU render node, accelerated compositing would run on software GL: with the
+        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
+        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
+        // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
+        const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
+        const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
+        // Painted pages then arrive as bitmaps: the renderer that takes GPU buffers would only start
+        // a software GL and its threads in this process, for nothing. WebKit looks before the
+        // context exists.
+        if (!accelerate) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
         const GRef<WebKitWebContext> context = createContext();
         const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
         const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(
@@ -221,12 +242,6 @@ private:
         const GRef<WebKitSettings> settings(webkit_settings_new());
         webkit_settings_set_enable_developer_extras(settings.get(), g_getenv("HOOPSWEEP_DEVTOOLS") != nullptr);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
-        // Without a GPU render node, accelerated compositing would run on software GL: with the
-        // fullscreen court that is two to three cores at rest, flights at a few frames a second and
-        // about twice the memory. Software painting is cheap, once kept exact (see the call below).
-        // HOOPSWEEP_ACCELERATION=always|never overrides the guess.
-        const char* acceleration = g_getenv("HOOPSWEEP_ACCELERATION");
-        const bool accelerate = acceleration ? g_strcmp0(acceleration, "never") != 0 : hasGpuRenderNode();
         if (!accelerate)
             webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
