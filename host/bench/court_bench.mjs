@@ -49,14 +49,23 @@ function cpuTicks(pids) {
   return total;
 }
 
-function pssMiB(pids) {
+function kiB(pids, field) {
   let total = 0;
   for (const pid of pids) {
     try {
-      total += Number(/Pss:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+      total += Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
     } catch {}
   }
-  return (total / 1024).toFixed(1);
+  return total;
+}
+
+/**
+ * PSS counts the libraries' pages shared with other processes in part, so it moves with what else
+ * runs on the machine; the anonymous memory beside it is the program's own.
+ */
+function memory(name, pids) {
+  const mib = (kb) => (kb / 1024).toFixed(1);
+  figure(name, mib(kiB(pids, 'Pss')), `MiB (anonymous ${mib(kiB(pids, 'Anonymous'))} MiB)`);
 }
 
 /** Share of one core the program's processes used over CPU_SECONDS. */
@@ -147,7 +156,7 @@ const s = await Session.start({ env: user.env, args: ['--background'] });
 try {
   // Started at login: hidden, never shown.
   await pause(3000);
-  figure('memory_pss_hidden_never_shown', pssMiB(programTree(s.driver.pid)), 'MiB');
+  memory('memory_pss_hidden_never_shown', programTree(s.driver.pid));
   figure('cpu_hidden_never_shown', await cpuPercent(s), `% of one core (load ${load()})`);
 
   const times = [];
@@ -191,8 +200,10 @@ try {
   // Hidden again after a session.
   if (await shown(s)) await close(s);
   await pause(3000);
-  figure('memory_pss_hidden_after_session', pssMiB(programTree(s.driver.pid)), 'MiB');
+  memory('memory_pss_hidden_after_session', programTree(s.driver.pid));
   figure('cpu_hidden_after_session', await cpuPercent(s), `% of one core (load ${load()})`);
+  // The first seconds after a close still collect what the session left; then nothing should tick.
+  figure('cpu_hidden_settled', await cpuPercent(s), `% of one core, 23 to 43 s after the close (load ${load()})`);
 } finally {
   await s.close();
   await cleanup(user.home);

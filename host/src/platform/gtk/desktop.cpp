@@ -227,12 +227,23 @@ private:
         runRequestedAction(app_, args);
     }
 
+    static constexpr guint kWebProcessMemoryLimitMiB = 300;
+
     GRef<WebKitWebContext> createContext() {
         const std::string data = std::string(g_get_user_data_dir()) + "/hoopsweep/webview";
         const std::string cache = std::string(g_get_user_cache_dir()) + "/hoopsweep/webview";
         const GRef<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+        // WebKit watches the system's memory from this process by reading /proc every second or
+        // so, all day, for a page that is hidden most of that time. The web process watches its own
+        // footprint instead, on its slow clock: past a third of this limit it gives back its
+        // caches, past half all it can, so a long-lived page cannot keep growing while hidden.
+        g_setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", TRUE);
+        const std::unique_ptr<WebKitMemoryPressureSettings, ReleaseWith<webkit_memory_pressure_settings_free>> memory(
+            webkit_memory_pressure_settings_new());
+        webkit_memory_pressure_settings_set_memory_limit(memory.get(), kWebProcessMemoryLimitMiB);
+        auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                                        "memory-pressure-settings", memory.get(), nullptr));
         // One page, loaded once and kept: no need for page caches.
         webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(context, std::string(kPageScheme).c_str(), serveAsset, this, nullptr);
