@@ -25,14 +25,22 @@ test('install, warm up, dunk for real, select again, train: one user, one progra
     await s.click('button:not(:disabled):last-of-type');
     await waitFor(async () => (await s.invoke('get_app_status')).value.is_installed, 'the installation');
     const data = user.env.XDG_DATA_HOME;
-    for (const written of [
+    const written = [
       join(data, 'nautilus/scripts/Dunk it 🏀'),
       join(data, 'kio/servicemenus/hoopsweep-dunk.desktop'),
       join(data, 'nemo/actions/hoopsweep-dunk.nemo_action'),
       join(user.env.XDG_CONFIG_HOME, 'autostart/hoopsweep.desktop'),
       join(documents, 'Dunk_Me_1.tmp'),
       join(documents, 'Dunk_Me_2.tmp'),
-    ]) assert.ok(existsSync(written), written);
+    ];
+    // The settings record the installation before the warm-up files are made: the command's
+    // last steps may still be under way.
+    let missing = written;
+    try {
+      await waitFor(() => (missing = written.filter((p) => !existsSync(p))).length === 0, 'what the installation writes');
+    } catch {
+      assert.deepEqual(missing, [], 'what the installation did not write');
+    }
     assert.equal(readFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), 'utf8'), '{"is_installed":true,"is_onboarded":false}');
 
     // 2. The warm-up files arrive as the file manager brings them: two balls under the banner.
