@@ -132,3 +132,8 @@ void InstanceBus::askToQuit() {
 }
 
 }  // namespace hoopsweep::gtk
+
+// The built-in libdbus can also serve sockets handed over by systemd; a launcher never listens,
+// so it is never given any, and libsystemd need not be loaded for that.
+extern "C" int sd_listen_fds(int) { return 0; }
+extern "C" int sd_is_socket(int, int, int, int) { return 0; }
