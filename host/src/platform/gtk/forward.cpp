@@ -67,7 +67,8 @@ DBusConnection* openSessionBus() {
     if (!address) {
         bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
     } else if ((bus = dbus_connection_open_private(address, &error))) {
-        const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+        const Message hello(
+            dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
         if (!hello || !dbus_connection_send(bus, hello.get(), nullptr)) {
             dbus_connection_close(bus);
             dbus_connection_unref(bus);
