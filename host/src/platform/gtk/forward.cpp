@@ -56,6 +56,29 @@ bool appendPlatformData(DBusMessageIter* args) {
     return dbus_message_iter_close_container(args, &dict);
 }
 
+// The session bus, its greeting sent but not waited for: the bus takes the calls queued behind
+// it in order, so the first answer this process waits for is the one it needs. Without the
+// bus's address in the environment, libdbus looks for the bus and greets it itself.
+DBusConnection* openSessionBus() {
+    DBusError error;
+    dbus_error_init(&error);
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    DBusConnection* bus = nullptr;
+    if (!address) {
+        bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    } else if ((bus = dbus_connection_open_private(address, &error))) {
+        const Message hello(
+            dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+        if (!hello || !dbus_connection_send(bus, hello.get(), nullptr)) {
+            dbus_connection_close(bus);
+            dbus_connection_unref(bus);
+            bus = nullptr;
+        }
+    }
+    dbus_error_free(&error);
+    return bus;
+}
+
 }  // namespace
 
 void InstanceBus::Close::operator()(DBusConnection* c) const {
@@ -64,10 +87,7 @@ void InstanceBus::Close::operator()(DBusConnection* c) const {
 }
 
 std::optional<InstanceBus> InstanceBus::connect(const char* identifier, const char* objectPath) {
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    dbus_error_free(&error);
+    DBusConnection* bus = openSessionBus();
     if (!bus) return std::nullopt;
     // libdbus would end the process if the bus went away under it.
     dbus_connection_set_exit_on_disconnect(bus, FALSE);
@@ -132,3 +152,8 @@ void InstanceBus::askToQuit() {
 }
 
 }  // namespace hoopsweep::gtk
+
+// The built-in libdbus can also serve sockets handed over by systemd; a launcher never listens,
+// so it is never given any, and libsystemd need not be loaded for that.
+extern "C" int sd_listen_fds(int) { return 0; }
+extern "C" int sd_is_socket(int, int, int, int) { return 0; }

@@ -1,17 +1,17 @@
 // The program's entry. A second instance (the file manager starts one per selected item)
 // only forwards its arguments to the running instance, so this executable links nothing but
-// libdbus (forward.cpp). The first process loads GIO to become the single instance, then the
-// desktop module with the GUI stack.
+// the C library, with libdbus built in (forward.cpp): no C++ runtime, no exceptions, nothing
+// more for the loader to map and relocate. The first process loads GIO to become the single
+// instance, then the desktop module with the GUI stack.
 #include <dlfcn.h>
 #include <gio/gio.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
-#include <vector>
 
 #include "platform/gtk/forward.h"
 #include "product.h"
@@ -23,25 +23,31 @@ using namespace hoopsweep::gtk;
 constexpr const char* kIdentifier = HOOPSWEEP_IDENTIFIER;
 constexpr const char* kObjectPath = "/com/hoopsweep/installer";
 constexpr const char* kCommandLinePath = "/com/hoopsweep/installer/CommandLine";
-constexpr const char* kModuleName = "libhoopsweep-desktop.so";
+constexpr char kModuleName[] = "libhoopsweep-desktop.so";
 
-std::string ownDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, static_cast<std::size_t>(n));
-    return path.substr(0, path.find_last_of('/'));
-}
+// The desktop module beside this executable, or in the working directory when that is unknown.
+struct ModulePath {
+    char text[PATH_MAX + sizeof "/" + sizeof kModuleName];
 
-void* loadModule(const std::string& module) {
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) std::fprintf(stderr, "hoopsweep: cannot load %s: %s\n", module.c_str(), dlerror());
+    ModulePath() {
+        char own[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", own, sizeof own - 1);
+        own[n > 0 ? n : 0] = '\0';
+        char* slash = std::strrchr(own, '/');
+        if (n <= 0 || !slash) std::snprintf(text, sizeof text, "./%s", kModuleName);
+        else std::snprintf(text, sizeof text, "%.*s/%s", static_cast<int>(slash - own), own, kModuleName);
+    }
+};
+
+void* loadModule(const char* module) {
+    void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) std::fprintf(stderr, "hoopsweep: cannot load %s: %s\n", module, dlerror());
     return handle;
 }
 
 // `hoopsweep --uninstall`: the running instance is asked to quit, then the desktop module
 // removes what the installation wrote and says what it did.
-int uninstall(const std::string& module) {
+int uninstall(const char* module) {
     if (auto bus = InstanceBus::connect(kIdentifier, kObjectPath); bus && bus->instanceRunning()) {
         std::printf("Hoopsweep est en cours d'exécution : il est prié de quitter.\n");
         bus->askToQuit();
@@ -54,7 +60,7 @@ int uninstall(const std::string& module) {
     using Entry = int (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(handle, "hoopsweep_desktop_uninstall"));
     if (!entry) {
-        std::fprintf(stderr, "hoopsweep: %s has no uninstall entry\n", module.c_str());
+        std::fprintf(stderr, "hoopsweep: %s has no uninstall entry\n", module);
         return 1;
     }
     return entry();
@@ -85,30 +91,34 @@ struct Gio {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string module = ownDirectory() + "/" + kModuleName;
     // WebDriver starts us with --automation; it is ours, not a path.
     bool automation = false;
     // A desktop action of the application entry ("--action=show"): the running instance
     // does what its tray menu would.
-    std::string action;
-    std::vector<char*> args;
+    const char* action = nullptr;
+    // The arguments passed on, with room for "--background" and the closing null.
+    char** args = static_cast<char**>(std::malloc((static_cast<std::size_t>(argc) + 2) * sizeof(char*)));
+    if (!args) return 1;
+    int count = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--uninstall") == 0 && argc == 2) return uninstall(module);
+        if (i > 0 && std::strcmp(argv[i], "--uninstall") == 0 && argc == 2) return uninstall(ModulePath().text);
         if (i > 0 && std::strcmp(argv[i], "--automation") == 0) automation = true;
-        else args.push_back(argv[i]);
+        else args[count++] = argv[i];
         if (i > 0 && std::strncmp(argv[i], "--action=", 9) == 0) action = argv[i] + 9;
     }
-    const int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
+    args[count] = nullptr;
 
     if (auto bus = InstanceBus::connect(kIdentifier, kObjectPath)) {
-        if (auto status = bus->forward(kCommandLinePath, count, args.data())) return *status;
+        if (auto status = bus->forward(kCommandLinePath, count, args)) return *status;
     }
     // Nothing runs: there is nothing to quit, and anything else starts out of sight.
-    if (action == "quit") return 0;
+    if (action && std::strcmp(action, "quit") == 0) return 0;
     static char background[] = "--background";
-    if (!action.empty()) args.insert(args.end() - 1, background);
-    const int total = static_cast<int>(args.size()) - 1;
+    int total = count;
+    if (action && *action) {
+        args[total++] = background;
+        args[total] = nullptr;
+    }
 
     Gio gio{};
     if (!gio.load()) return 1;
@@ -122,21 +132,22 @@ int main(int argc, char** argv) {
     if (gio.isRemote(app)) {
         // Another process became the instance meanwhile: hand everything to it.
         auto bus = InstanceBus::connect(kIdentifier, kObjectPath);
-        const auto status = bus ? bus->forward(kCommandLinePath, count, args.data()) : std::nullopt;
+        const auto status = bus ? bus->forward(kCommandLinePath, count, args) : std::nullopt;
         return status.value_or(1);
     }
 
     // The module must be what brings GTK, WebKit and cairo in: it defines cairo functions of its
     // own ahead of cairo's (software_painting.cpp).
-    void* handle = loadModule(module);
+    const ModulePath module;
+    void* handle = loadModule(module.text);
     if (!handle) return 1;
     using Entry = int (*)(GApplication*, int, char**, int);
     auto entry = reinterpret_cast<Entry>(dlsym(handle, "hoopsweep_desktop_main"));
     if (!entry) {
-        std::fprintf(stderr, "hoopsweep: %s has no entry point\n", module.c_str());
+        std::fprintf(stderr, "hoopsweep: %s has no entry point\n", module.text);
         return 1;
     }
-    const int status = entry(app, total, args.data(), automation ? 1 : 0);
+    const int status = entry(app, total, args, automation ? 1 : 0);
     gio.unref(app);
     return status;
 }
