@@ -32,17 +32,21 @@ describe('HoopGraphic', () => {
   });
 
   it.each([
-    ['normal', false, 'drop-shadow(0 18px 26px rgba(0,0,0,.5))', '6.5', null],
-    ['normal', true, 'drop-shadow(0 0 26px rgba(67,227,155,.55))', '8', null],
-    ['ice', false, 'drop-shadow(0 0 32px rgba(94,200,255,.92)) drop-shadow(0 0 14px rgba(214,246,255,.65))', '8', null],
-    ['sunset', false, '', '8', 'hoop-sunset'],
-  ] as const)('in %s (lit %s) filters with %s and a rim %s wide', (mode, lit, filter, rimW, cls) => {
-    const r = hoop({ colorMode: mode, lit });
-    const svg = r.getByTestId('hoop');
-    expect(svg.style.filter).toBe(filter);
-    expect(svg.getAttribute('class')).toBe(cls);
-    expect(r.getByTestId('rim').getAttribute('stroke-width')).toBe(rimW);
-  });
+    ['normal', false, '6.5', ['1', '0']],
+    ['normal', true, '8', ['0', '1']],
+    ['ice', false, '8', ['']],
+    ['sunset', false, '8', ['', '', '']],
+  ] as const)(
+    'in %s (lit %s) has a rim %s wide and its glow layers shown %j, the hoop unfiltered',
+    (mode, lit, rimW, shown) => {
+      const r = hoop({ colorMode: mode, lit });
+      expect(r.getByTestId('hoop').style.filter).toBe('');
+      expect(r.getByTestId('rim').getAttribute('stroke-width')).toBe(rimW);
+      const glow = r.getByTestId('hoop-glow');
+      expect(glow.getAttribute('data-mode')).toBe(mode);
+      expect([...glow.querySelectorAll('canvas')].map((c) => c.style.opacity)).toEqual(shown);
+    },
+  );
 
   it('replays the net stretch for every new net key', () => {
     const r = hoop({ netKey: 1 });
