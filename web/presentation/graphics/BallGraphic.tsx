@@ -1,8 +1,9 @@
 // The ball: the element the frame loop moves, turns and scales. Label and name chip turn with it.
-import type { Ref } from 'react';
+import { useLayoutEffect, useRef, type Ref, type RefObject } from 'react';
 import { fileBadge, formatSize } from '../../session/fileBadges';
 import type { FileItem } from '../../session/types';
 import type { ColorMode } from './colorMode';
+import { dropShadows, paintDropShadows, svgPicture } from './dropShadowPaint';
 
 export interface BallGraphicProps {
   file: FileItem | null;
@@ -24,10 +25,114 @@ export function ballLabelSize(radius: number): number {
   return Math.max(10, 0.42 * radius);
 }
 
+const BALL_SHADOW = dropShadows('drop-shadow(0 10px 16px rgba(0,0,0,.55))');
+const CHIP_SHADOW = { x: 0, y: 8, blur: 20, color: 'rgba(0,0,0,.55)' };
+/** Room around the ball and the name chip for their shadows, in CSS pixels. */
+const SHADOW_PAD = 40;
+
+function shadowRatio(): number {
+  return Math.min(2, (typeof window !== 'undefined' && window.devicePixelRatio) || 1);
+}
+
+/** Sizes `canvas` to a box `w` × `h` CSS pixels widened by SHADOW_PAD on every side. */
+function fitShadow(canvas: HTMLCanvasElement, w: number, h: number, ratio: number) {
+  canvas.width = Math.ceil((w + 2 * SHADOW_PAD) * ratio);
+  canvas.height = Math.ceil((h + 2 * SHADOW_PAD) * ratio);
+  canvas.style.width = `${w + 2 * SHADOW_PAD}px`;
+  canvas.style.height = `${h + 2 * SHADOW_PAD}px`;
+  return canvas.getContext('2d');
+}
+
+/**
+ * The ball's drop shadow, painted once per size and look into a canvas under it: the ball turns
+ * and moves every frame, and a filter would be computed again each time.
+ */
+function useBallShadow(
+  svg: RefObject<SVGSVGElement | null>,
+  canvas: RefObject<HTMLCanvasElement | null>,
+  size: number,
+  ice: boolean,
+) {
+  useLayoutEffect(() => {
+    const from = svg.current;
+    const to = canvas.current;
+    if (!from || !to) return;
+    const ratio = shadowRatio();
+    const ctx = fitShadow(to, size, size, ratio);
+    if (!ctx) return;
+    let stale = false;
+    const view = { x: 0, y: 0, w: 100, h: 100 };
+    // Cast by the ball at rest: the aiming ring is drawn only while aiming, except in ice.
+    svgPicture(from, view, (size / 100) * ratio, (copy) => {
+      if (!ice) copy.querySelector('[data-testid=aim-ring]')?.setAttribute('stroke', 'transparent');
+    })
+      .then((img) => {
+        if (stale) return;
+        const box = { x: SHADOW_PAD * ratio, y: SHADOW_PAD * ratio, w: size * ratio, h: size * ratio };
+        paintDropShadows(ctx, img, box, BALL_SHADOW, ratio);
+      })
+      .catch(() => {});
+    return () => {
+      stale = true;
+    };
+  }, [svg, canvas, size, ice]);
+}
+
+/**
+ * The name chip's box shadow, painted into a canvas around it once per chip size. Like a box
+ * shadow it is cut away under the chip's own box.
+ */
+function useChipShadow(
+  chip: RefObject<HTMLDivElement | null>,
+  canvas: RefObject<HTMLCanvasElement | null>,
+  id: string | undefined,
+) {
+  useLayoutEffect(() => {
+    const box = chip.current;
+    const to = canvas.current;
+    if (!box || !to) return;
+    const paint = () => {
+      const w = box.offsetWidth;
+      const h = box.offsetHeight;
+      const ratio = shadowRatio();
+      const ctx = fitShadow(to, w, h, ratio);
+      if (!ctx) return;
+      const rect = (c: CanvasRenderingContext2D) => {
+        c.beginPath();
+        c.roundRect(SHADOW_PAD * ratio, SHADOW_PAD * ratio, w * ratio, h * ratio, 3 * ratio);
+      };
+      ctx.save();
+      ctx.shadowColor = CHIP_SHADOW.color;
+      ctx.shadowBlur = CHIP_SHADOW.blur * ratio;
+      ctx.shadowOffsetY = CHIP_SHADOW.y * ratio;
+      const far = to.width + 64;
+      ctx.shadowOffsetX = far;
+      ctx.translate(-far, 0);
+      rect(ctx);
+      ctx.fill();
+      ctx.restore();
+      ctx.globalCompositeOperation = 'destination-out';
+      rect(ctx);
+      ctx.fill();
+    };
+    paint();
+    if (typeof ResizeObserver === 'undefined') return;
+    const ro = new ResizeObserver(paint);
+    ro.observe(box);
+    return () => ro.disconnect();
+  }, [chip, canvas, id]);
+}
+
 export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }: BallGraphicProps) {
   const ice = colorMode === 'ice';
   const size = 2 * radius;
   const badge = file ? fileBadge(file.ext) : null;
+  const svg = useRef<SVGSVGElement>(null);
+  const ballShadow = useRef<HTMLCanvasElement>(null);
+  const chip = useRef<HTMLDivElement>(null);
+  const chipShadow = useRef<HTMLCanvasElement>(null);
+  useBallShadow(svg, ballShadow, size, ice);
+  useChipShadow(chip, chipShadow, file?.id);
   return (
     <div
       ref={ref}
@@ -60,14 +165,19 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
           />
         </>
       )}
+      <canvas
+        ref={ballShadow}
+        aria-hidden="true"
+        style={{ position: 'absolute', left: -SHADOW_PAD, top: -SHADOW_PAD, pointerEvents: 'none' }}
+      />
       <svg
+        ref={svg}
         viewBox="0 0 100 100"
         width={size}
         height={size}
         style={{
           position: 'absolute',
           inset: 0,
-          filter: 'drop-shadow(0 10px 16px rgba(0,0,0,.55))',
           overflow: 'visible',
         }}
         aria-hidden="true"
@@ -131,10 +241,17 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
           >
             <div
               key={file.id}
+              ref={chip}
               data-testid="name-chip"
               data-id={file.id}
-              className="anim-pop flex max-w-[190px] items-center gap-1.5 rounded-[3px] border border-arena-600/80 bg-arena-950/92 px-2 py-1 shadow-[0_8px_20px_rgba(0,0,0,.55)]"
+              className="anim-pop relative flex max-w-[190px] items-center gap-1.5 rounded-[3px] border border-arena-600/80 bg-arena-950/92 px-2 py-1"
             >
+              <canvas
+                ref={chipShadow}
+                aria-hidden="true"
+                className="pointer-events-none absolute"
+                style={{ left: -SHADOW_PAD - 1, top: -SHADOW_PAD - 1 }}
+              />
               <span className="h-2.5 w-2.5 shrink-0 rounded-[1px]" style={{ background: badge.bg }} />
               <span className="min-w-0 truncate text-[10px] font-medium text-chalk/90 sm:text-[11px]">
                 {file.name}.{file.ext}
