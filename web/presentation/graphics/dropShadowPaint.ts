@@ -76,12 +76,15 @@ export function paintDropShadows(
     const nc = next.getContext('2d')!;
     nc.drawImage(layer, 0, 0);
     nc.drawImage(caster, 0, 0);
+    caster.width = caster.height = 0;
     caster = next;
   }
   ctx.save();
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   for (let i = layers.length - 1; i >= 0; i--) ctx.drawImage(layers[i], 0, 0);
   ctx.restore();
+  // Scratch canvases give their pixels back now rather than when they are collected.
+  for (const c of [...layers, caster]) c.width = c.height = 0;
 }
 
 /**
