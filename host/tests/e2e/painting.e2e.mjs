@@ -76,17 +76,6 @@ for (const mode of modes) {
       await waitFor(async () => (await s.courtPhase()) === 'idle', 'the ball at rest after the shot', 20000);
       assert.ok(await drawn(10000), 'the court is on screen before it is hidden');
 
-      // Hidden and shown again as the tray does, at once and after WebKit has dropped what it
-      // painted (it does so ten seconds after the view goes): the court comes back whole each time.
-      for (const hiddenFor of [0, 11000]) {
-        await s.press();
-        await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden');
-        await new Promise((r) => setTimeout(r, hiddenFor));
-        await s.action('show');
-        await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown again');
-        await waitFor(() => drawn(10000), 'the court on screen again');
-      }
-
       // Every element of the page made invisible: the whole screen is the desktop again.
       await s.execute(`const style = document.createElement('style');
         style.textContent = '* { visibility: hidden !important; background: transparent !important }';

@@ -87,19 +87,14 @@ void release(Repair& r) {
     r.storeEmpty = false;
 }
 
-// Hands the store back to WebKit as it would have been, and lets go of it and of `shown`.
-void handBack(Repair& r) {
+// Hands the store back to WebKit as it would have been, and stops repairing.
+void giveUp(Repair& r) {
     if (cairo_surface_t* store = r.store.load(); store && r.storeEmpty) {
         const Pixels s = pixelsOf(store);
         copyRect(pixelsOf(r.shown), s, 0, 0, s.width, s.height);
         cairo_surface_mark_dirty(store);
     }
     release(r);
-}
-
-// Stops repairing.
-void giveUp(Repair& r) {
-    handBack(r);
     r.off = true;
 }
 
@@ -175,13 +170,6 @@ gboolean afterViewDraw(GtkWidget*, cairo_t* cr, gpointer) {
     return FALSE;
 }
 
-// A hidden view keeps no page of its own: the store goes back to WebKit whole, which may then drop
-// it too, and the next draw adopts whatever store WebKit paints from.
-void onViewUnmap(GtkWidget*, gpointer) {
-    Repair& r = repair();
-    if (!r.off) handBack(r);
-}
-
 }  // namespace
 
 void keepSoftwarePaintingExact(WebKitWebView* view) {
@@ -190,7 +178,6 @@ void keepSoftwarePaintingExact(WebKitWebView* view) {
     r.view = GTK_WIDGET(view);
     g_signal_connect(view, "draw", G_CALLBACK(beforeViewDraw), nullptr);
     g_signal_connect_after(view, "draw", G_CALLBACK(afterViewDraw), nullptr);
-    g_signal_connect(view, "unmap", G_CALLBACK(onViewUnmap), nullptr);
 }
 
 }  // namespace hoopsweep::gtk
