@@ -553,6 +553,16 @@ describe('layout, visibility and per-frame writes', () => {
     }
   });
 
+  it('leaves no pixels in its canvases once it goes: a court is built for each showing', () => {
+    const { container, unmount } = mount();
+    run(100);
+    const canvases = [...container.querySelectorAll('canvas')];
+    expect(canvases).toHaveLength(3);
+    expect(canvases.every((c) => c.width * c.height > 0)).toBe(true);
+    unmount();
+    expect(canvases.map((c) => [c.width, c.height])).toEqual(canvases.map(() => [0, 0]));
+  });
+
   it('stands still while less than 5 % of the court is visible', () => {
     const seen = observe();
     const { area } = mount();

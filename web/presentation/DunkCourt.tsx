@@ -55,6 +55,7 @@ import { LevelCompletePanel, LevelFailedPanel, LevelHud } from './hud/levelPanel
 import { ModeBadge } from './hud/ModeBadge';
 import { useStreakModes } from './hud/useStreakModes';
 import { useTrainingCamp } from './hud/useTrainingCamp';
+import { useReleasedOnUnmount } from './releaseCanvas';
 
 export { REST_AFTER_MS } from './court/useFrameLoop';
 
@@ -126,6 +127,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   const playRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
+  useReleasedOnUnmount(canvasRef);
   const { refs: els, paint, placeBall } = useCourtPaint();
   // Trails and palettes follow the mode in force after the latest mode step.
   const fx = useShotEffects(canvasRef, g, () => modes.modesRef.current.mode);

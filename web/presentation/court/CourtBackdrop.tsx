@@ -3,11 +3,13 @@
 import { useLayoutEffect, useRef } from 'react';
 import type { CourtGeometry } from '../../court/geometry';
 import type { ColorMode } from '../graphics/colorMode';
+import { useReleasedOnUnmount } from '../releaseCanvas';
 import { backdropPixelRatio as pixelRatio, paintOverSweep, paintUnderSweep } from './backdropPaint';
 
 export function CourtBackdrop({ g, mode, transparent }: { g: CourtGeometry; mode: ColorMode; transparent: boolean }) {
   const under = useRef<HTMLCanvasElement>(null);
   const over = useRef<HTMLCanvasElement>(null);
+  useReleasedOnUnmount(under, over);
   useLayoutEffect(() => {
     if (under.current) paintUnderSweep(under.current, g, pixelRatio());
   }, [g]);

@@ -4,6 +4,7 @@
 // bitmap's copy does, so they are drawn here once per layout and colour mode.
 import type { CourtGeometry } from '../../court/geometry';
 import type { ColorMode } from '../graphics/colorMode';
+import { releaseCanvas } from '../releaseCanvas';
 
 type Ctx = CanvasRenderingContext2D;
 
@@ -251,6 +252,7 @@ function haze(ctx: Ctx, w: number, h: number, ratio: number) {
   ctx.globalAlpha = 0.5;
   ctx.drawImage(layer, 0, 0, w, hh);
   ctx.restore();
+  releaseCanvas(layer);
 }
 
 /** The floor: wood, its boards and grain, the shadow the court casts on it, its sheen. */
