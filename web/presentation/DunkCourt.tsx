@@ -55,7 +55,7 @@ import { LevelCompletePanel, LevelFailedPanel, LevelHud } from './hud/levelPanel
 import { ModeBadge } from './hud/ModeBadge';
 import { useStreakModes } from './hud/useStreakModes';
 import { useTrainingCamp } from './hud/useTrainingCamp';
-import { useReleasedOnUnmount } from './releaseCanvas';
+import { useCanvasesReleasedOnUnmount } from './releaseCanvas';
 
 export { REST_AFTER_MS } from './court/useFrameLoop';
 
@@ -127,7 +127,6 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   const playRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  useReleasedOnUnmount(canvasRef);
   const { refs: els, paint, placeBall } = useCourtPaint();
   // Trails and palettes follow the mode in force after the latest mode step.
   const fx = useShotEffects(canvasRef, g, () => modes.modesRef.current.mode);
@@ -231,6 +230,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     };
   }
 
+  // Every canvas of the court (backdrop, hoop glows, ball shadows, particles) gives its pixels
+  // back when the court goes, not when the collector finds it: a court is built per showing.
+  useCanvasesReleasedOnUnmount(playRef);
   const wake = useFrameLoop(playRef, {
     frame,
     rest: () => {

@@ -20,3 +20,13 @@ export function useReleasedOnUnmount(...refs: RefObject<HTMLCanvasElement | null
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 }
+
+/** On unmount, every canvas under `root` (as mounted) gives its pixels back at once. */
+export function useCanvasesReleasedOnUnmount(root: RefObject<HTMLElement | null>): void {
+  useLayoutEffect(() => {
+    const element = root.current;
+    return () => element?.querySelectorAll('canvas').forEach(releaseCanvas);
+    // The element is the one the component mounted with.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+}
