@@ -160,6 +160,14 @@ test('painting, software: each showing of the court is exactly what the page dre
     await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown again');
     await chips(1);
     await railExact('the next selection');
+
+    // Hidden long enough for WebKit to let go of what it painted, then shown from the tray.
+    await s.press();
+    await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden again');
+    await new Promise((r) => setTimeout(r, 11000));
+    await s.action('show');
+    await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown from the tray');
+    await railExact('shown from the tray after a while hidden');
   } finally {
     await s.close();
     await cleanup(user.home);
