@@ -139,16 +139,21 @@ void onSecondInstance(Host& host, const std::vector<std::string>& args, const st
 }
 
 void onSecondInstances(Host& host, const std::vector<SecondInstance>& batch) {
-    if (batch.empty()) return;
-    bool fresh = true;
-    if (Window* window = host.mainWindow()) {
+    if (!intakeSecondInstances(host, batch)) return;
+    if (Window* window = host.mainWindow()) presentOverlay(*window, true);
+}
+
+bool intakeSecondInstances(Host& host, const std::vector<SecondInstance>& batch, bool overlayComing) {
+    if (batch.empty()) return false;
+    bool fresh = !overlayComing;
+    if (Window* window = host.mainWindow(); window && fresh) {
         const std::optional<bool> visible = window->isVisible();
         fresh = visible.has_value() && !*visible;
     }
     if (fresh) host.state.clearTargets();
     for (const SecondInstance& instance : batch) intakeArguments(host, instance.args, instance.workingDirectory);
     host.platform.events.emit(kFilesUpdated, nullptr);
-    if (Window* window = host.mainWindow()) presentOverlay(*window, true);
+    return true;
 }
 
 std::vector<RefusedItem> takeRefusedItems(Host& host) {

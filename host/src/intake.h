@@ -54,6 +54,10 @@ struct SecondInstance {
 // the same outcome as taking them one by one — the first decides whether the session is
 // fresh, the others join it — with the page told once and the overlay brought up once.
 void onSecondInstances(Host& host, const std::vector<SecondInstance>& batch);
+// The same without bringing the overlay up, which the caller then does; false for an empty batch.
+// `overlayComing`: the overlay is already on its way up for an earlier batch, whose session
+// this one joins as if the overlay were shown.
+bool intakeSecondInstances(Host& host, const std::vector<SecondInstance>& batch, bool overlayComing = false);
 
 // The items refused since the page last asked, each once.
 std::vector<RefusedItem> takeRefusedItems(Host& host);

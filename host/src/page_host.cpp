@@ -1,5 +1,7 @@
 #include "page_host.h"
 
+#include <utility>
+
 #include "bridge.h"
 #include "window_config.h"
 
@@ -43,14 +45,18 @@ bool PageHost::receive(std::string_view sender, std::string_view message) {
     if (!isPageUrl(sender)) return false;
     if (std::optional<BridgeCall> call = parseBridgeMessage(message)) {
         // Commands may touch the disk: they run off the UI thread, and answer through it.
-        workers_.push([this, call = std::move(*call)] { answer(call.id, host_.dispatch(call.cmd, call.args)); });
+        workers_.push([this, call = std::move(*call)] {
+            const CommandResult result = host_.dispatch(call.cmd, call.args);
+            answer(call.id, call.cmd, result);
+        });
     }
     return true;
 }
 
-void PageHost::answer(unsigned long long id, const CommandResult& result) {
-    port_.post([this, script = replyScript(id, result)] {
+void PageHost::answer(unsigned long long id, std::string command, const CommandResult& result) {
+    port_.post([this, script = replyScript(id, result), command = std::move(command)] {
         port_.evaluate(script);
+        if (nextAnswer_ && command == nextAnswerCommand_) std::exchange(nextAnswer_, {})();
         if (answered_) return;
         answered_ = true;
         if (firstAnswer_) firstAnswer_();

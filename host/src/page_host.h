@@ -72,6 +72,12 @@ public:
     bool receive(std::string_view sender, std::string_view message);
     // UI thread, once: after the first answer has been evaluated.
     void onFirstAnswer(std::function<void()> hook) { firstAnswer_ = std::move(hook); }
+    // UI thread: `then` runs once, right after the page has been handed its next answer to
+    // `command`. A later call replaces it; an empty `then` drops it.
+    void afterNextAnswerTo(std::string_view command, std::function<void()> then) {
+        nextAnswerCommand_ = command;
+        nextAnswer_ = std::move(then);
+    }
 
     // ---- second instances ---------------------------------------------------------------
     // Any thread. Queued; one turn of the UI loop takes every one waiting, in arrival order.
@@ -87,7 +93,7 @@ public:
     void finishCommands(const std::function<void()>& turnUiLoop);
 
 private:
-    void answer(unsigned long long id, const CommandResult& result);
+    void answer(unsigned long long id, std::string command, const CommandResult& result);
     void takeSecondInstances();
 
     PagePort& port_;
@@ -95,6 +101,9 @@ private:
     const AssetMap assets_;
     std::function<void()> firstAnswer_;
     bool answered_ = false;  // UI thread only
+    // UI thread only: what runs after the next answer to that command.
+    std::string nextAnswerCommand_;
+    std::function<void()> nextAnswer_;
 
     std::mutex secondMutex_;
     std::vector<SecondInstance> secondInstances_;

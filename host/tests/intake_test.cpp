@@ -208,6 +208,22 @@ TEST(SecondInstance, ABatchActsLikeOneByOneWithOneEventAndOneBringUp) {
     EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
 }
 
+TEST(SecondInstance, ABatchArrivingWhileTheOverlayIsOnItsWayUpJoinsThatSession) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto a = t.scratch.file("a").string(), b = t.scratch.file("b").string();
+    t.windows.main.visible = false;
+    EXPECT_TRUE(intakeSecondInstances(t.host, {{{"exe", a}, "/"}}));
+    // Still hidden: the overlay waits for the page. The next batch must not start afresh.
+    EXPECT_TRUE(intakeSecondInstances(t.host, {{{"exe", b}, "/"}}, true));
+    EXPECT_EQ(targets(t), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(t.events.emitted.size(), 2u);
+    // Bringing the overlay up is left to the caller.
+    EXPECT_EQ(t.windows.main.ops, std::vector<std::string>{"is_visible"});
+    EXPECT_FALSE(intakeSecondInstances(t.host, {}));
+    EXPECT_EQ(t.events.emitted.size(), 2u);
+}
+
 TEST(SecondInstance, MissingWindowCountsAsFresh) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});

@@ -147,6 +147,27 @@ TEST(PageHost, AnswersOnlyItsOwnPageOnTheUiThread) {
     EXPECT_FALSE(f.t.host.state.freeMode());
 }
 
+TEST(PageHost, AHookWaitsForTheAnswerToItsCommandAndRunsOnceAfterIt) {
+    Fixture f;
+    std::vector<std::size_t> ranAfter;  // how many scripts the page had been handed each time
+    f.page.afterNextAnswerTo(page_api::kGetTargetFilesInfo, [&] { ranAfter.push_back(f.port.evaluated.size()); });
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":1,"cmd":"get_free_mode"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 1; }));
+    EXPECT_TRUE(ranAfter.empty());
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":2,"cmd":"get_target_files_info"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 2; }));
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":3,"cmd":"get_target_files_info"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 3; }));
+    EXPECT_EQ(ranAfter, std::vector<std::size_t>{2});
+
+    // Dropped before its answer: nothing runs.
+    f.page.afterNextAnswerTo(page_api::kGetTargetFilesInfo, [&] { ranAfter.push_back(0); });
+    f.page.afterNextAnswerTo({}, {});
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":4,"cmd":"get_target_files_info"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 4; }));
+    EXPECT_EQ(ranAfter, std::vector<std::size_t>{2});
+}
+
 TEST(PageHost, EventsReachThePageOnTheUiThread) {
     FakePort port(kSchemeOrigin);
     PageEvents events(port);

@@ -357,9 +357,10 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   );
 
   // The active ball follows the queue only when its file has left it, or when a file comes back
-  // to the front while the ball is at rest.
+  // to the front while the ball is at rest. Before the frame is painted: a new list shows its
+  // first file on the ball in the court's first frame.
   const queueBefore = useRef(queue);
-  useEffect(() => {
+  useLayoutEffect(() => {
     const before = queueBefore.current;
     queueBefore.current = queue;
     const atRest = shot.phase === 'idle' || shot.phase === 'return';

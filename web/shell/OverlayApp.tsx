@@ -2,6 +2,7 @@
 // from the host, the installation screen, the warm-up banners, each dunked file
 // sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import type { UnlistenFn } from './events';
 import { coalesced } from './coalesce';
 import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
@@ -132,7 +133,9 @@ export function OverlayApp() {
       const asked = closes.current;
       return call('get_target_files_info').then((files) => {
         if (asked !== closes.current) return;
-        setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current));
+        // Rendered before this answer's task ends: the host brings a hidden overlay up right after
+        // handing the list over, and its first frame is then already the new court.
+        flushSync(() => setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current)));
       });
     }),
   );

@@ -93,3 +93,83 @@ for (const mode of modes) {
     }
   });
 }
+
+// In software painting, the page may paint several times while the window is still hidden or
+// not yet drawn. Whatever it painted then must not stay under what it paints next: the queue
+// rail on screen must be the same as after a full repaint of the page, on the first showing
+// after a hidden start and on the next selection.
+const software = hasRenderNode ? { HOOPSWEEP_ACCELERATION: 'never' } : {};
+test('painting, software: each showing of the court is exactly what the page drew, with nothing of its earlier layouts', async () => {
+  const user = await freshUser();
+  mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
+  writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), '{"is_installed":true,"is_onboarded":true}');
+  const files = ['rapport annuel 2026.pdf', 'photo été.jpg', 'notes.txt'].map((name) => {
+    writeFileSync(join(user.home, name), 'x'.repeat(5000));
+    return join(user.home, name);
+  });
+  await solidDesktop();
+
+  const s = await Session.start({ env: { ...user.env, ...software }, args: ['--background'] });
+  // The rail's pixels on screen, and after the page has painted itself whole again (a layer over
+  // the page, then taken away).
+  const rail = async () => {
+    const r = await s.execute(`const r = document.querySelector('[data-testid=queue-rail]').getBoundingClientRect();
+      return { x: Math.round(r.x + window.screenX) - 16, y: Math.round(r.y + window.screenY) - 16,
+               width: Math.round(r.width) + 32, height: Math.round(r.height) + 32 };`);
+    const shot = await screen();
+    const region = (image) => {
+      const out = Buffer.alloc(r.width * r.height * 3);
+      for (let row = 0; row < r.height; row++) image.rgb.copy(out, row * r.width * 3, ((r.y + row) * image.width + r.x) * 3, ((r.y + row) * image.width + r.x + r.width) * 3);
+      return out;
+    };
+    return { box: r, pixels: region(shot), region };
+  };
+  const changed = (a, b, tolerance) => {
+    let n = 0;
+    for (let i = 0; i < a.length; i += 3) if ([0, 1, 2].some((c) => Math.abs(a[i + c] - b[i + c]) > tolerance)) n++;
+    return n;
+  };
+  const railExact = async (when) => {
+    await new Promise((r) => setTimeout(r, 1200));
+    const before = await rail();
+    // A layer over the whole page makes it paint whole; once it is on screen, it goes again.
+    await s.execute(`const layer = document.createElement('div');
+      layer.id = 'repaint-layer';
+      layer.style.cssText = 'position:fixed;inset:0;z-index:2147483647;background:rgba(255,0,255,0.5);pointer-events:none';
+      document.body.append(layer);`);
+    await waitFor(async () => changed(before.region(await screen()), before.pixels, 40) > before.pixels.length / 6, 'the layer over the rail');
+    await s.execute(`document.getElementById('repaint-layer').remove();`);
+    let after;
+    await waitFor(async () => changed((after = before.region(await screen())), before.pixels, 40) === 0, 'the layer gone', 5000).catch(() => {});
+    const differing = changed(after, before.pixels, 6);
+    if (differing > 0) {
+      const shot = await saveScreen('painting-rail');
+      assert.fail(`${when}: ${differing} pixels of the queue rail (${JSON.stringify(before.box)}) changed when the page was painted whole again (screen after saved as ${shot})`);
+    }
+  };
+  const chips = (n) => waitFor(() => s.execute(`return document.querySelectorAll("[data-testid=queue-chip]").length === ${n}`), `${n} files queued`);
+  try {
+    await s.secondInstance(...files);
+    await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown');
+    await chips(3);
+    await railExact('the first showing after a hidden start');
+
+    await s.press();
+    await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden');
+    await s.secondInstance(files[2]);
+    await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown again');
+    await chips(1);
+    await railExact('the next selection');
+
+    // Hidden long enough for WebKit to let go of what it painted, then shown from the tray.
+    await s.press();
+    await waitFor(async () => (await s.window())?.mapped === false, 'the overlay hidden again');
+    await new Promise((r) => setTimeout(r, 11000));
+    await s.action('show');
+    await waitFor(async () => (await s.window())?.mapped === true, 'the overlay shown from the tray');
+    await railExact('shown from the tray after a while hidden');
+  } finally {
+    await s.close();
+    await cleanup(user.home);
+  }
+});

@@ -99,15 +99,21 @@ namespace {
 
 // ---- the desktop program --------------------------------------------------------------
 
+// How long a hidden overlay waits for the page to take a new list before it comes up anyway.
+constexpr guint kBringUpDeadlineMs = 150;
+
 class Desktop : private PagePort {
 public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
         page_.onSecondInstanceBatch([this](const std::vector<SecondInstance>& batch) {
-            useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
-            onSecondInstances(host_, batch);
+            if (intakeSecondInstances(host_, batch, bringUpSource_ != 0)) bringUpOverlay();
         });
+    }
+
+    ~Desktop() override {
+        if (bringUpSource_) g_source_remove(bringUpSource_);
     }
 
     int run(int argc, char** argv) {
@@ -126,6 +132,8 @@ private:
     bool started_ = false;
     // The activation token of the latest second instance, used when the overlay comes up.
     std::string pendingToken_;
+    // While the overlay waits for the page to have the new list: the deadline's source.
+    guint bringUpSource_ = 0;
     WebKitWebView* view_ = nullptr;
     GtkWidget* window_ = nullptr;
 
@@ -156,6 +164,35 @@ private:
             },
             new std::function<void()>(std::move(task)),
             [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+
+    // A hidden overlay comes up once the page holds the new list (it asks for it as soon as it
+    // hears of it): its first frame then shows the selection, and the page does not lay out and
+    // paint the court while it is still taking the list in. A page that does not ask in time
+    // gets the overlay all the same.
+    void bringUpOverlay() {
+        if (bringUpSource_) return;  // already on its way, with this batch's files
+        if (!gtk_widget_get_visible(window_)) {
+            bringUpSource_ = g_timeout_add(
+                kBringUpDeadlineMs,
+                [](gpointer data) {
+                    auto* self = static_cast<Desktop*>(data);
+                    self->bringUpSource_ = 0;
+                    self->bringUpNow();
+                    return G_SOURCE_REMOVE;
+                },
+                this);
+            page_.afterNextAnswerTo(page_api::kGetTargetFilesInfo, [this] { bringUpNow(); });
+            return;
+        }
+        bringUpNow();
+    }
+
+    void bringUpNow() {
+        if (bringUpSource_) g_source_remove(std::exchange(bringUpSource_, 0));
+        page_.afterNextAnswerTo({}, {});
+        useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
+        if (Window* window = host_.mainWindow()) presentOverlay(*window, true);
     }
 
     static int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, Desktop* self) {

@@ -1,6 +1,7 @@
 #include "platform/gtk/software_painting.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,11 +15,15 @@
 // the new pixels over the old ones instead of replacing them, which is only right where the page
 // is opaque.
 //
-// So the store is kept empty: the first time the view paints from a surface of its own size,
-// that surface is the store and a copy of it becomes `shown`, the page as a whole. Each dirty
+// So the store is kept empty. A new store starts cleared, and WebKit makes one for each size of
+// the view: the first surface of the view's size marked dirty on the UI thread is the store, with
+// one update over nothing, and a copy of it becomes `shown`, the page as a whole. It must be taken
+// then, not when the view first shows it: the page paints while the window is hidden or not yet
+// drawn, and a second update would already be blended over the first. From there each dirty
 // rectangle is copied from the store into `shown` and cleared in the store, so the next update
 // is drawn over nothing and lands exact. The view then paints `shown` under whatever WebKit
-// drew (an empty store, and any child widget over it).
+// drew (an empty store, and any child widget over it). A store the view paints from without
+// having been seen new is taken as it is (WebKit started before the repair).
 //
 // Two cairo functions are defined here, ahead of cairo's own: the launcher loads this library,
 // and GTK, WebKit and cairo come in as its dependencies, after it in the order symbols are looked
@@ -45,8 +50,9 @@ MarkDirtyRectangle cairoMarkDirtyRectangle() {
 // and GTK draws the view; the interposed functions only compare pointers on other threads.
 struct Repair {
     std::atomic<GtkWidget*> view{nullptr};
+    pthread_t uiThread{};
     std::atomic<cairo_t*> viewDraw{nullptr};       // the context of the view's draw in progress
-    std::atomic<cairo_surface_t*> store{nullptr};  // WebKit's store, held so its address stays its own
+    std::atomic<cairo_surface_t*> store{nullptr};  // WebKit's store, until WebKit lets go of it
     cairo_surface_t* shown = nullptr;              // what the page has drawn, whole
     bool updatesSeen = false;                      // WebKit reported a dirty rectangle of this store
     bool storeEmpty = false;                       // `shown` is the truth and the store holds nothing
@@ -80,7 +86,7 @@ void clearRect(const Pixels& pixels, int x, int y, int width, int height) {
 }
 
 void release(Repair& r) {
-    if (cairo_surface_t* store = r.store.exchange(nullptr)) cairo_surface_destroy(store);
+    r.store = nullptr;
     if (r.shown) cairo_surface_destroy(r.shown);
     r.shown = nullptr;
     r.updatesSeen = false;
@@ -107,6 +113,9 @@ bool isStoreOfView(const Repair& r, cairo_surface_t* surface) {
            cairo_image_surface_get_height(surface) == gtk_widget_get_allocated_height(view) * scale;
 }
 
+cairo_user_data_key_t storeKey;
+void emptyStore(Repair& r);
+
 void adopt(Repair& r, cairo_surface_t* store) {
     const Pixels from = pixelsOf(store);
     cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, from.width, from.height);
@@ -121,8 +130,27 @@ void adopt(Repair& r, cairo_surface_t* store) {
     copyRect(from, pixelsOf(shown), 0, 0, from.width, from.height);
     cairo_surface_mark_dirty(shown);
     release(r);
-    r.store = cairo_surface_reference(store);
+    // WebKit drops its store when the view has been hidden a while, or makes a new one for a new
+    // size: `shown` goes with it. (An earlier store's note finds it is no longer the store.)
+    const auto storeGone = [](void* gone) {
+        Repair& r = repair();
+        if (r.store.load() == gone) release(r);
+    };
+    if (cairo_surface_set_user_data(store, &storeKey, store, storeGone) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shown);
+        return;
+    }
+    r.store = store;
     r.shown = shown;
+}
+
+// The first update WebKit draws into a new store lands on nothing: taken then, the store and `shown`
+// start exact, whatever the view draws later, and even while the window is hidden.
+void adoptNewStore(Repair& r, cairo_surface_t* store) {
+    adopt(r, store);
+    if (!r.shown) return;
+    r.updatesSeen = true;
+    emptyStore(r);
 }
 
 // A rectangle of an update has just been drawn into the store.
@@ -175,6 +203,7 @@ gboolean afterViewDraw(GtkWidget*, cairo_t* cr, gpointer) {
 void keepSoftwarePaintingExact(WebKitWebView* view) {
     Repair& r = repair();
     if (!cairoSetSourceSurface() || !cairoMarkDirtyRectangle()) return;
+    r.uiThread = pthread_self();
     r.view = GTK_WIDGET(view);
     g_signal_connect(view, "draw", G_CALLBACK(beforeViewDraw), nullptr);
     g_signal_connect_after(view, "draw", G_CALLBACK(afterViewDraw), nullptr);
@@ -203,6 +232,10 @@ extern "C" HOOPSWEEP_EXPORT void cairo_surface_mark_dirty_rectangle(cairo_surfac
                                                                     int height) {
     hoopsweep::gtk::cairoMarkDirtyRectangle()(surface, x, y, width, height);
     auto& r = repair();
-    if (surface && surface == r.store.load(std::memory_order_relaxed) && !r.off)
+    if (!surface || r.off || !r.view.load(std::memory_order_relaxed)) return;
+    if (surface == r.store.load(std::memory_order_relaxed)) {
         hoopsweep::gtk::takeUpdate(r, surface, x, y, width, height);
+    } else if (pthread_equal(pthread_self(), r.uiThread) && hoopsweep::gtk::isStoreOfView(r, surface)) {
+        hoopsweep::gtk::adoptNewStore(r, surface);
+    }
 }
