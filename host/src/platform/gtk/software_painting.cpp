@@ -113,15 +113,24 @@ bool isStoreOfView(const Repair& r, cairo_surface_t* surface) {
            cairo_image_surface_get_height(surface) == gtk_widget_get_allocated_height(view) * scale;
 }
 
-cairo_user_data_key_t storeKey;
-void emptyStore(Repair& r);
+// Once WebKit is seen to report its updates, everything the store holds is also in `shown`.
+void emptyStore(Repair& r) {
+    cairo_surface_t* store = r.store.load();
+    const Pixels s = pixelsOf(store);
+    clearRect(s, 0, 0, s.width, s.height);
+    cairo_surface_mark_dirty(store);
+    r.storeEmpty = true;
+}
 
-void adopt(Repair& r, cairo_surface_t* store) {
+cairo_user_data_key_t storeKey;
+
+// False when the store could not be taken.
+bool adopt(Repair& r, cairo_surface_t* store) {
     const Pixels from = pixelsOf(store);
     cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, from.width, from.height);
     if (cairo_surface_status(shown) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(shown);
-        return;
+        return false;
     }
     double scaleX = 1, scaleY = 1;
     cairo_surface_get_device_scale(store, &scaleX, &scaleY);
@@ -138,17 +147,17 @@ void adopt(Repair& r, cairo_surface_t* store) {
     };
     if (cairo_surface_set_user_data(store, &storeKey, store, storeGone) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(shown);
-        return;
+        return false;
     }
     r.store = store;
     r.shown = shown;
+    return true;
 }
 
 // The first update WebKit draws into a new store lands on nothing: taken then, the store and `shown`
 // start exact, whatever the view draws later, and even while the window is hidden.
 void adoptNewStore(Repair& r, cairo_surface_t* store) {
-    adopt(r, store);
-    if (!r.shown) return;
+    if (!adopt(r, store)) return;
     r.updatesSeen = true;
     emptyStore(r);
 }
@@ -166,15 +175,6 @@ void takeUpdate(Repair& r, cairo_surface_t* store, int x, int y, int width, int 
     if (!r.storeEmpty) return;
     clearRect(s, left, top, right - left, bottom - top);
     cairoMarkDirtyRectangle()(store, left, top, right - left, bottom - top);
-}
-
-// Once WebKit is seen to report its updates, everything the store holds is also in `shown`.
-void emptyStore(Repair& r) {
-    cairo_surface_t* store = r.store.load();
-    const Pixels s = pixelsOf(store);
-    clearRect(s, 0, 0, s.width, s.height);
-    cairo_surface_mark_dirty(store);
-    r.storeEmpty = true;
 }
 
 gboolean beforeViewDraw(GtkWidget*, cairo_t* cr, gpointer) {
