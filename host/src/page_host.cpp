@@ -45,6 +45,7 @@ bool PageHost::receive(std::string_view sender, std::string_view message) {
     if (!isPageUrl(sender)) return false;
     if (std::optional<BridgeCall> call = parseBridgeMessage(message)) {
         // Commands may touch the disk: they run off the UI thread, and answer through it.
+        ++commandsRunning_;
         workers_.push([this, call = std::move(*call)] {
             const CommandResult result = host_.dispatch(call.cmd, call.args);
             answer(call.id, call.cmd, result);
@@ -55,6 +56,11 @@ bool PageHost::receive(std::string_view sender, std::string_view message) {
 
 void PageHost::answer(unsigned long long id, std::string command, const CommandResult& result) {
     port_.post([this, script = replyScript(id, result), command = std::move(command)] {
+        --commandsRunning_;
+        // A page that answers while the overlay shows has served a showing (one shown and hidden
+        // again before the page loaded, as at a start in the background, has not).
+        answeredSinceLoad_ = true;
+        if (visible_) shownSinceLoad_ = true;
         port_.evaluate(script);
         if (nextAnswer_ && command == nextAnswerCommand_) std::exchange(nextAnswer_, {})();
         if (answered_) return;
@@ -79,6 +85,34 @@ void PageHost::takeSecondInstances() {
         batchScheduled_ = false;
     }
     takeBatch_(batch);
+}
+
+void PageHost::overlayShown() {
+    ++showings_;
+    visible_ = true;
+    if (answeredSinceLoad_) shownSinceLoad_ = true;
+}
+
+void PageHost::overlayHidden() {
+    if (!visible_) return;
+    visible_ = false;
+    const unsigned long long showing = ++showings_;
+    port_.postAfter(renewalDelayMs_, [this, showing] { renewIfStillHidden(showing); });
+}
+
+void PageHost::renewIfStillHidden(unsigned long long showing) {
+    // Shown again, or hidden again with a wait of its own, since.
+    if (showing != showings_ || visible_ || !shownSinceLoad_) return;
+    // A command still running may be moving files, and an overlay about to come up waits for the
+    // page's answer: look again later.
+    if (commandsRunning_ > 0 || nextAnswer_) {
+        port_.postAfter(renewalDelayMs_, [this, showing] { renewIfStillHidden(showing); });
+        return;
+    }
+    shownSinceLoad_ = false;
+    answeredSinceLoad_ = false;
+    ++renewals_;
+    port_.renewPage();
 }
 
 void PageHost::finishCommands(const std::function<void()>& turnUiLoop) {

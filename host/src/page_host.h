@@ -36,6 +36,12 @@ public:
     // Any thread: runs `task` once the UI loop has handled what is already waiting, so that
     // everything arriving in one burst is taken together.
     virtual void postWhenIdle(std::function<void()> task) = 0;
+    // Any thread: runs `task` on the UI loop once `delayMs` milliseconds have passed.
+    virtual void postAfter(unsigned delayMs, std::function<void()> task) = 0;
+    // UI thread: gives the page's web content back and loads the page again, hidden, in a fresh
+    // content process. A view that offers no such thing does nothing (it may still quieten a
+    // hidden page its own way when the window hides).
+    virtual void renewPage() {}
 };
 
 // Sends the host's events to the page.
@@ -87,6 +93,19 @@ public:
         takeBatch_ = std::move(take);
     }
 
+    // ---- the hidden page's lifetime ---------------------------------------------------------
+    // Whatever a page or the engine under it leaks while it plays, a hidden program goes back to
+    // what it cost before its first showing: once the overlay has stayed hidden for
+    // `renewalDelayMs` with no command running, the port renews the page. The shell reports the
+    // overlay's showings; a page never shown since it was loaded is left as it is.
+    static constexpr unsigned kDefaultRenewalDelayMs = 15'000;
+    void setRenewalDelay(unsigned delayMs) { renewalDelayMs_ = delayMs; }
+    // UI thread: the overlay came up, or went.
+    void overlayShown();
+    void overlayHidden();
+    // UI thread: how many times the page was renewed so far.
+    unsigned renewals() const { return renewals_; }
+
     // UI thread, once its loop has ended: waits for every command and for everything the
     // commands posted to the UI loop, turning the loop with `turnUiLoop` meanwhile (a command
     // may be waiting for it). Afterwards no command can reach the host any more.
@@ -95,6 +114,7 @@ public:
 private:
     void answer(unsigned long long id, std::string command, const CommandResult& result);
     void takeSecondInstances();
+    void renewIfStillHidden(unsigned long long showing);
 
     PagePort& port_;
     Host& host_;
@@ -104,6 +124,15 @@ private:
     // UI thread only: what runs after the next answer to that command.
     std::string nextAnswerCommand_;
     std::function<void()> nextAnswer_;
+
+    // UI thread only: the hidden page's lifetime.
+    unsigned renewalDelayMs_ = kDefaultRenewalDelayMs;
+    unsigned long long showings_ = 0;  // each show and each hide starts a new one
+    bool visible_ = false;
+    bool answeredSinceLoad_ = false;
+    bool shownSinceLoad_ = false;
+    unsigned commandsRunning_ = 0;
+    unsigned renewals_ = 0;
 
     std::mutex secondMutex_;
     std::vector<SecondInstance> secondInstances_;

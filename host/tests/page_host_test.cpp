@@ -33,6 +33,26 @@ public:
         std::lock_guard lock(mutex_);
         idleTasks_.push_back(std::move(task));
     }
+    void postAfter(unsigned delayMs, std::function<void()> task) override {
+        std::lock_guard lock(mutex_);
+        delayed_.emplace_back(delayMs, std::move(task));
+    }
+    void renewPage() override { ++renewed; }
+
+    // Lets the time of every delayed task pass; returns the delays they asked for.
+    std::vector<unsigned> runDelayed() {
+        std::deque<std::pair<unsigned, std::function<void()>>> due;
+        {
+            std::lock_guard lock(mutex_);
+            due.swap(delayed_);
+        }
+        std::vector<unsigned> delays;
+        for (auto& [delay, task] : due) {
+            delays.push_back(delay);
+            task();
+        }
+        return delays;
+    }
 
     // Runs posted tasks until `done` holds; false when the deadline passes first.
     bool turnUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 5s) {
@@ -61,6 +81,7 @@ public:
     }
 
     std::vector<std::string> evaluated;  // UI thread only
+    int renewed = 0;                     // UI thread only
 
 private:
     std::string origin_;
@@ -68,6 +89,7 @@ private:
     std::condition_variable arrived_;
     std::deque<std::function<void()>> tasks_;
     std::deque<std::function<void()>> idleTasks_;
+    std::deque<std::pair<unsigned, std::function<void()>>> delayed_;
 };
 
 AssetMap pageAssets() {
@@ -192,6 +214,65 @@ TEST(PageHost, SecondInstancesWaitingTogetherAreTakenInOneTurnInArrivalOrder) {
     f.page.queueSecondInstance({{"exe", "d"}, "/4"});
     f.port.runIdle();
     EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{{"a@/1", "b@/2", "c@/3"}, {"d@/4"}}));
+}
+
+// The page calls the host once and is answered.
+void pageCalls(Fixture& f) {
+    const std::size_t before = f.port.evaluated.size();
+    ASSERT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":1,"cmd":"get_free_mode"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() > before; }));
+}
+
+TEST(PageHost, RenewsAPageThatStayedHiddenAfterItServedAShowing) {
+    Fixture f;
+    f.page.setRenewalDelay(1000);
+    // Shown and hidden before the page loaded (a start in the background), then loaded hidden:
+    // it never served a showing, so there is nothing to give back.
+    f.page.overlayShown();
+    f.page.overlayHidden();
+    pageCalls(f);
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{1000});
+    EXPECT_EQ(f.port.renewed, 0);
+
+    f.page.overlayShown();
+    f.page.overlayHidden();
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{1000});
+    EXPECT_EQ(f.port.renewed, 1);
+    // Renewed, the page loads again hidden: as if never shown, until it serves a showing again.
+    pageCalls(f);
+    f.port.runDelayed();
+    EXPECT_EQ(f.port.renewed, 1);
+    // Shown again before the delay ends: the earlier wait counts for nothing.
+    f.page.overlayShown();
+    f.page.overlayHidden();
+    f.page.overlayShown();
+    f.port.runDelayed();
+    EXPECT_EQ(f.port.renewed, 1);
+    f.page.overlayHidden();
+    f.page.overlayShown();
+    f.page.overlayHidden();
+    f.port.runDelayed();
+    EXPECT_EQ(f.port.renewed, 2);
+}
+
+TEST(PageHost, ARunningCommandOrAComingShowingPutsTheRenewalOff) {
+    Fixture f;
+    f.page.setRenewalDelay(500);
+    f.page.overlayShown();
+    pageCalls(f);
+    // A command the page sent is still under way when the wait ends.
+    ASSERT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":1,"cmd":"get_free_mode"})"));
+    f.page.overlayHidden();
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{500});
+    EXPECT_EQ(f.port.renewed, 0);
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 2; }));
+    // An overlay waiting for the page to take a new list is about to be shown.
+    f.page.afterNextAnswerTo(page_api::kGetTargetFilesInfo, [] {});
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{500});
+    EXPECT_EQ(f.port.renewed, 0);
+    f.page.afterNextAnswerTo({}, {});
+    f.port.runDelayed();
+    EXPECT_EQ(f.port.renewed, 1);
 }
 
 TEST(WorkerPool, RunsEveryJobOnNoMoreThreadsThanAllowed) {

@@ -92,6 +92,9 @@ export class Session {
       s.bus = bus;
       s.env = busEnv;
     }
+    // A page renewed while hidden ends the automation session with its web process (see
+    // reconnect()): only a test that asks for a renewal gets one.
+    s.env = { HOOPSWEEP_PAGE_RENEWAL_MS: String(24 * 3600 * 1000), ...s.env };
     s.port = await freePort();
     s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore' });
     s.base = `http://127.0.0.1:${s.port}`;
@@ -106,6 +109,23 @@ export class Session {
     s.id = created.sessionId;
     await waitFor(() => s.execute('return document.readyState === "complete" && "hostBridge" in window'), 'the page');
     return s;
+  }
+
+  /**
+   * Opens a new automation session on the same running program, through the inspector server the
+   * driver started it with: the session ends when the page's web process does.
+   */
+  async reconnect() {
+    const host = (await this.processes()).find((p) => p.comm === 'hoopsweep');
+    const environ = readFileSync(`/proc/${host.pid}/environ`, 'utf8').split('\0');
+    const address = environ.find((e) => e.startsWith('WEBKIT_INSPECTOR_SERVER='))?.split('=')[1];
+    // The driver takes a new session once it has seen the old one end.
+    await waitFor(() => this.execute('return 1').then(() => false, (e) => /invalid session id/.test(e.message)), 'the old session ended');
+    const created = await this.request('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { targetAddress: address } } },
+    });
+    this.id = created.sessionId;
+    await waitFor(() => this.execute('return document.readyState === "complete" && "hostBridge" in window'), 'the page');
   }
 
   async request(method, path, body) {

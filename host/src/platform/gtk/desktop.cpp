@@ -107,6 +107,9 @@ public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
+        // Tests that must see the hidden page renewed do not wait the product's delay.
+        if (const char* delay = g_getenv("HOOPSWEEP_PAGE_RENEWAL_MS"))
+            page_.setRenewalDelay(static_cast<unsigned>(g_ascii_strtoull(delay, nullptr, 10)));
         page_.onSecondInstanceBatch([this](const std::vector<SecondInstance>& batch) {
             if (intakeSecondInstances(host_, batch, bringUpSource_ != 0)) bringUpOverlay();
         });
@@ -164,6 +167,21 @@ private:
             },
             new std::function<void()>(std::move(task)),
             [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+    void postAfter(unsigned delayMs, std::function<void()> task) override {
+        g_timeout_add_full(
+            G_PRIORITY_DEFAULT, delayMs,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(task)),
+            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+    // The web process goes with everything the page and the engine gathered while playing; the
+    // view loads the page again in a new one (see onWebProcessGone).
+    void renewPage() override {
+        if (view_) webkit_web_view_terminate_web_process(view_);
     }
 
     // A hidden overlay comes up once the page holds the new list (it asks for it as soon as it
@@ -313,6 +331,8 @@ private:
         }
         // Closing from the window manager only hides the overlay: the page keeps its state.
         g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+        g_signal_connect_swapped(window_, "show", G_CALLBACK(+[](Desktop* self) { self->page_.overlayShown(); }), this);
+        g_signal_connect_swapped(window_, "hide", G_CALLBACK(+[](Desktop* self) { self->page_.overlayHidden(); }), this);
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
         gtk_widget_show(GTK_WIDGET(view_));
         windows_.main = std::make_unique<GtkOverlayWindow>(window);

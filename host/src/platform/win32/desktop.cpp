@@ -117,6 +117,7 @@ private:
     // Second instances hand over their arguments in sent messages, which the loop handles
     // before any posted one: a posted task comes after every hand-off already waiting.
     void postWhenIdle(std::function<void()> task) override { ui_.post(std::move(task)); }
+    void postAfter(unsigned delayMs, std::function<void()> task) override { ui_.postAfter(delayMs, std::move(task)); }
 
     UiThread ui_;
     HICON icon_;

@@ -33,6 +33,8 @@ public:
     void run(const std::function<void()>& work);
     // Queues the work and returns. False when the queue refused it.
     bool post(std::function<void()> work);
+    // Queues the work to run once `delayMs` milliseconds have passed. False when refused.
+    bool postAfter(unsigned delayMs, std::function<void()> work);
     // Ends the message loop with that exit code.
     void quit(int code);
 
@@ -40,6 +42,9 @@ private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     HWND hwnd_ = nullptr;
     DWORD threadId_ = 0;
+    // UI thread only: the work waiting for each timer.
+    std::map<UINT_PTR, std::function<void()>> timers_;
+    UINT_PTR nextTimer_ = 1;
 };
 
 class Win32Folders : public KnownFolders {

@@ -18,6 +18,7 @@ UiThread::UiThread() : threadId_(GetCurrentThreadId()) {
     wc.lpszClassName = kDispatcherClass;
     RegisterClassExW(&wc);
     hwnd_ = CreateWindowExW(0, kDispatcherClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 UiThread::~UiThread() {
@@ -42,6 +43,14 @@ bool UiThread::post(std::function<void()> work) {
     return false;
 }
 
+bool UiThread::postAfter(unsigned delayMs, std::function<void()> work) {
+    // A timer belongs to the thread of its window: it is set from the loop.
+    return post([this, delayMs, work = std::move(work)]() mutable {
+        const UINT_PTR id = nextTimer_++;
+        if (SetTimer(hwnd_, id, delayMs, nullptr)) timers_.emplace(id, std::move(work));
+    });
+}
+
 void UiThread::quit(int code) {
     post([code] { PostQuitMessage(code); });
 }
@@ -49,6 +58,17 @@ void UiThread::quit(int code) {
 LRESULT CALLBACK UiThread::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kRun) {
         (*reinterpret_cast<const std::function<void()>*>(lp))();
+        return 0;
+    }
+    if (msg == WM_TIMER) {
+        KillTimer(hwnd, wp);
+        auto* self = reinterpret_cast<UiThread*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self) return 0;
+        const auto it = self->timers_.find(wp);
+        if (it == self->timers_.end()) return 0;
+        const std::function<void()> work = std::move(it->second);
+        self->timers_.erase(it);
+        work();
         return 0;
     }
     if (msg == kPosted) {
