@@ -332,7 +332,8 @@ private:
         // Closing from the window manager only hides the overlay: the page keeps its state.
         g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
         g_signal_connect_swapped(window_, "show", G_CALLBACK(+[](Desktop* self) { self->page_.overlayShown(); }), this);
-        g_signal_connect_swapped(window_, "hide", G_CALLBACK(+[](Desktop* self) { self->page_.overlayHidden(); }), this);
+        g_signal_connect_swapped(window_, "hide", G_CALLBACK(+[](Desktop* self) { self->page_.overlayHidden(); }),
+                                 this);
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
         gtk_widget_show(GTK_WIDGET(view_));
         windows_.main = std::make_unique<GtkOverlayWindow>(window);
