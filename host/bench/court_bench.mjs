@@ -178,12 +178,12 @@ try {
   const idleAt = now();
   const settled = () =>
     s.execute(`return document.querySelector('[data-testid=play-area]').hasAttribute('data-resting') &&
-      [...document.querySelectorAll('.sweep, [data-rest-pause]')].every((e) => e.style.animationPlayState === 'paused')`);
+      [...document.querySelectorAll('.sweep')].every((e) => e.style.animationPlayState === 'paused')`);
   await waitFor(settled, 'the court at rest', 40000).catch(() => {});
   if (await settled()) figure('court_rests_after', ((now() - idleAt) / 1000).toFixed(1), 's untouched');
   else {
     const still = await s.execute(`return [document.querySelector('[data-testid=play-area]').hasAttribute('data-resting'),
-      ...[...document.querySelectorAll('.sweep, [data-rest-pause]')].map((e) => e.className.split(' ')[0] + '=' + (e.style.animationPlayState || 'running'))].join(' ')`);
+      ...[...document.querySelectorAll('.sweep')].map((e) => e.className.split(' ')[0] + '=' + (e.style.animationPlayState || 'running'))].join(' ')`);
     figure('court_rests_after', 'never', `s untouched (resting ${still})`);
   }
   await countFrames(s);

@@ -75,7 +75,13 @@ const std::string_view kBridgeScript = R"JS((function () {
 
   Object.defineProperty(window, '__hoopsweepIpc', { value: Object.freeze(ipc) });
   Object.defineProperty(window, 'hostBridge', {
-    value: Object.freeze({ invoke: invoke, transformCallback: transformCallback, desktop: linux ? 'linux' : 'windows' }),
+    value: Object.freeze({
+      invoke: invoke,
+      transformCallback: transformCallback,
+      desktop: linux ? 'linux' : 'windows',
+      // Set before this script by a program that paints the page in software.
+      painting: window.__hoopsweepPainting === 'software' ? 'software' : 'accelerated'
+    }),
     enumerable: true
   });
   Object.defineProperty(window, 'hostEventRegistry', {

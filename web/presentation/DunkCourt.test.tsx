@@ -504,33 +504,62 @@ describe('layout, visibility and per-frame writes', () => {
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
   });
 
-  it('rests after a quiet while: no frame asked, the ball on its rest point, the sweep stopped after its round; input and renders wake it', () => {
-    const { area, container, handle } = mount();
-    const sweep = container.querySelector<HTMLElement>('.sweep')!;
-    run(REST_AFTER_MS - 100);
-    expect(frames).toHaveLength(1);
-    run(3000);
-    expect(frames).toHaveLength(0);
-    expect(ballAt().x).toBe(g.rest.x);
-    expect(Math.abs(ballAt().y - g.rest.y)).toBeLessThan(0.5);
-    expect(area.hasAttribute('data-resting')).toBe(true);
-    expect(sweep.style.animationPlayState).toBe('');
-    fireEvent.animationIteration(sweep);
-    expect(sweep.style.animationPlayState).toBe('paused');
+  /** Runs `body` as the page of a host that paints in `painting`. */
+  function paintedIn(painting: 'software' | 'accelerated', body: () => void) {
+    Object.defineProperty(window, 'hostBridge', {
+      value: { invoke: () => new Promise(() => {}), transformCallback: () => 0, desktop: 'linux', painting },
+      configurable: true,
+    });
+    try {
+      body();
+    } finally {
+      delete (window as { hostBridge?: unknown }).hostBridge;
+    }
+  }
 
-    act(() => handle.setQueue([files[1], files[0]]));
-    expect(frames).toHaveLength(1);
-    expect(area.hasAttribute('data-resting')).toBe(false);
-    expect(sweep.style.animationPlayState).toBe('');
-    run(REST_AFTER_MS + 3000);
-    expect(frames).toHaveLength(0);
-
-    press(area);
-    expect(frames).toHaveLength(1);
-    run(100);
-    expect(phase()).toBe('aim');
-    expect(frames).toHaveLength(1);
+  it('keeps its idle motions where a GPU paints, the first hint pulsing too', () => {
+    for (const host of ['accelerated', 'browser'] as const) {
+      const check = () => {
+        frames = [];
+        const { area, unmount } = mount();
+        run(REST_AFTER_MS + 3000);
+        expect(frames).toHaveLength(1);
+        expect(area.hasAttribute('data-resting')).toBe(false);
+        unmount();
+      };
+      if (host === 'browser') check();
+      else paintedIn('accelerated', check);
+    }
   });
+
+  it('rests after a quiet while: no frame asked, the ball on its rest point, the sweep stopped after its round; input and renders wake it', () =>
+    paintedIn('software', () => {
+      const { area, container, handle } = mount();
+      const sweep = container.querySelector<HTMLElement>('.sweep')!;
+      run(REST_AFTER_MS - 100);
+      expect(frames).toHaveLength(1);
+      run(3000);
+      expect(frames).toHaveLength(0);
+      expect(ballAt().x).toBe(g.rest.x);
+      expect(Math.abs(ballAt().y - g.rest.y)).toBeLessThan(0.5);
+      expect(area.hasAttribute('data-resting')).toBe(true);
+      expect(sweep.style.animationPlayState).toBe('');
+      fireEvent.animationIteration(sweep);
+      expect(sweep.style.animationPlayState).toBe('paused');
+
+      act(() => handle.setQueue([files[1], files[0]]));
+      expect(frames).toHaveLength(1);
+      expect(area.hasAttribute('data-resting')).toBe(false);
+      expect(sweep.style.animationPlayState).toBe('');
+      run(REST_AFTER_MS + 3000);
+      expect(frames).toHaveLength(0);
+
+      press(area);
+      expect(frames).toHaveLength(1);
+      run(100);
+      expect(phase()).toBe('aim');
+      expect(frames).toHaveLength(1);
+    }));
 
   it('stops its loop and decorations while the page is hidden, and takes them up again when shown', () => {
     const { area, container } = mount();

@@ -12,6 +12,8 @@ export interface HostBridge {
   transformCallback(callback: (value: unknown) => void, once: boolean): number;
   /** Said by the Linux program; a host that says nothing is the Windows program. */
   desktop?: HostDesktop;
+  /** How the host paints the page; said by the Linux program. */
+  painting?: 'software' | 'accelerated';
 }
 
 export interface HostEventRegistry {
@@ -28,6 +30,11 @@ declare global {
 /** True when the host injected its bridge (the property's presence is enough). */
 export function isInsideHost(): boolean {
   return typeof window !== 'undefined' && 'hostBridge' in window;
+}
+
+/** True when the host paints the page in software, where every moving pixel costs a repaint. */
+export function paintsInSoftware(): boolean {
+  return isInsideHost() && bridge()?.painting === 'software';
 }
 
 /** The desktop the host program runs on, or null in a browser. */

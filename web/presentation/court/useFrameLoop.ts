@@ -1,9 +1,11 @@
-// The court's frame loop. It runs while something moves; once the court has been still for
-// REST_AFTER_MS it rests: the loop asks for no more frames, and the looping decorations (the light
-// sweep, the hint's ring) stop at the end of their current round, where they are invisible. In
-// software painting every moving pixel costs a repaint and a copy of the window; a court nobody
-// plays costs nothing. Input, a shatter, a resize and every render wake it.
+// The court's frame loop. It runs while something moves. Where the host paints in software, every
+// moving pixel costs a repaint and a copy of the window: there, once the court has been still for
+// REST_AFTER_MS it rests (the loop asks for no more frames, and the light sweep stops at the end of
+// its current round, where it is invisible), so a court nobody plays costs nothing; input, a
+// shatter, a resize and every render wake it. Painted by a GPU, the idle motions go on. The first
+// shot's hint keeps pulsing in every mode: a frozen hint reads as a stuck program.
 import { useCallback, useEffect, useRef, type RefObject } from 'react';
+import { paintsInSoftware } from '../../shell/bridge';
 
 /** Quiet time after which a court at rest stops its idle motions until something wakes it. */
 export const REST_AFTER_MS = 6000;
@@ -23,7 +25,9 @@ export interface FrameLoopHandlers {
   rest(): void;
 }
 
-const DECORATIONS = '.sweep, [data-rest-pause]';
+/** What a rest stops after its round; a hidden page stops these and the hint's ring at once. */
+const RESTING = '.sweep';
+const DECORATIONS = '.sweep, [data-idle-motion]';
 
 /**
  * Drives `handlers` once per animation frame on the play area `area`; returns `wake`, which
@@ -41,11 +45,12 @@ export function useFrameLoop(area: RefObject<HTMLElement | null>, handlers: Fram
     let last = 0;
     let busySince = performance.now();
     let visible = true;
+    const rests = paintsInSoftware();
 
     const rest = (on: boolean) => {
       if (on) el.setAttribute('data-resting', '');
       else el.removeAttribute('data-resting');
-      for (const deco of el.querySelectorAll<HTMLElement>(DECORATIONS)) {
+      for (const deco of el.querySelectorAll<HTMLElement>(on ? RESTING : DECORATIONS)) {
         if (!on) deco.style.animationPlayState = '';
         else {
           const stop = () => {
@@ -63,7 +68,7 @@ export function useFrameLoop(area: RefObject<HTMLElement | null>, handlers: Fram
       if (!visible) return;
       const report = latest.current.frame(dt);
       if (!report.still) busySince = now;
-      else if (now - busySince >= REST_AFTER_MS && report.atRestPoint) {
+      else if (rests && now - busySince >= REST_AFTER_MS && report.atRestPoint) {
         latest.current.rest();
         rest(true);
         return;

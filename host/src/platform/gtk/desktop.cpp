@@ -291,6 +291,13 @@ private:
         const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(
             webkit_user_script_new(std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+        if (!accelerate) {
+            // The page's court rests its idle motions only where each moving pixel costs a repaint.
+            const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> painting(
+                webkit_user_script_new("window.__hoopsweepPainting = 'software';", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+            webkit_user_content_manager_add_script(content.get(), painting.get());
+        }
         webkit_user_content_manager_add_script(content.get(), script.get());
         g_signal_connect(content.get(), "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(content.get(), "hoopsweep");
