@@ -25,6 +25,13 @@ export interface Toast {
   tone: ToastTone;
   title: string;
   body: string;
+  /** One line per item the notice is about, drawn as a list that scrolls when long. */
+  items?: string[];
+  /**
+   * A failure the user must read: newer notices never push it out; it still goes after its
+   * time or by its button.
+   */
+  lasting?: boolean;
 }
 
 export type ToastInput = Omit<Toast, 'id'>;
