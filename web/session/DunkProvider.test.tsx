@@ -268,6 +268,18 @@ describe('notices', () => {
     expect(s.ctx().toasts).toEqual([]);
   });
 
+  it('keeps a notice listing items until it is closed', () => {
+    const s = setup({ initialFiles: files(1) });
+    let id = '';
+    s.act((c) => {
+      id = c.pushToast({ app: 'Hoopsweep', tone: 'warn', title: '2 éléments écartés', body: '', items: ['a', 'b'] });
+    });
+    s.advance(60_000);
+    expect(s.ctx().toasts.map((t) => t.items)).toEqual([['a', 'b']]);
+    s.act((c) => c.dismissToast(id));
+    expect(s.ctx().toasts).toEqual([]);
+  });
+
   it('gives ids counted over the page', () => {
     const s = setup();
     const a = s.ctx().pushToast({ app: 'Hoopsweep', tone: 'info', title: 'x', body: '' });

@@ -120,6 +120,8 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
       const id = `t${++toastCounter}`;
       ids.push(id);
       next = model.withToast(next, { ...notice, id });
+      // A list takes longer to read than the notice's time: it stays until its button closes it.
+      if (notice.items) continue;
       const timer = setTimeout(() => {
         toastTimers.current.delete(timer);
         commit.current({ state: model.withoutToast(stateRef.current, id) });

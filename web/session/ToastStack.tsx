@@ -66,7 +66,7 @@ export function ToastStack({ show }: ToastStackProps) {
               </div>
             </div>
           </div>
-          <div className="h-[3px] w-full bg-arena-700">
+          <div className="h-[3px] w-full bg-arena-700" hidden={toast.items !== undefined}>
             <div
               className="h-full"
               style={{

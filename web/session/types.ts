@@ -25,7 +25,10 @@ export interface Toast {
   tone: ToastTone;
   title: string;
   body: string;
-  /** One line per item the notice is about, drawn as a list that scrolls when long. */
+  /**
+   * One line per item the notice is about, drawn as a list that scrolls when long; such a notice
+   * stays until the user closes it.
+   */
   items?: string[];
   /**
    * A failure the user must read: newer notices never push it out; it still goes after its
