@@ -172,5 +172,6 @@ describe('a refused restore', () => {
     const after = settleRestore(c.state, c.item!, reason);
     expect(after.state.undo.stack.some((d) => d.path === '/d/c.txt')).toBe(!final);
     expect(after.notices?.[0].body).toBe(`c.txt n'a pas été remis en place : ${reason}`);
+    expect(recoveryLine(after.state.undo)).toBe(final ? '' : '1 resté dans la corbeille');
   });
 });

@@ -98,7 +98,8 @@ export function refusalNotice(item: DunkedItem, reason: string) {
 export function recoveryLine(undo: UndoState): string {
   const parts: string[] = [];
   const back = undo.returned.length;
-  const left = undo.refused.length;
+  // One the host found gone is not in the bin either: its notice said so.
+  const left = undo.refused.filter((r) => !refusalIsFinal(r.reason)).length;
   if (back > 0) parts.push(`${back} ${plural(back, 'fichier')} ${plural(back, 'récupéré')}`);
   if (left > 0) parts.push(`${left} ${plural(left, 'resté')} dans la corbeille`);
   if (undo.asked.length > 0) parts.push('récupération en cours…');
