@@ -77,8 +77,11 @@ export interface UndoState {
   stack: DunkedItem[];
   /** Asked back from the host, not answered yet. */
   asked: DunkedItem[];
-  /** Back at their place, in the order they came. */
+  /** Back at their place and not dunked since, in the order they came. */
   returned: DunkedItem[];
-  /** Could not come back, each with the host's reason; they stay in the bin. */
+  /**
+   * Could not come back, each with the host's latest reason: still in the bin (and on the stack
+   * again), unless the host found it gone.
+   */
   refused: { item: DunkedItem; reason: string }[];
 }
