@@ -2,7 +2,15 @@
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import type { AppConfig, CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from '../shell/hostApi';
+import type {
+  AppConfig,
+  CommandName,
+  FileInfo,
+  HostAnswers,
+  HostEventName,
+  HostEventPayloads,
+  RefusedItem,
+} from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
 import { makeShot, missShot, type PlayOptions } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
@@ -15,6 +23,12 @@ interface HostSetup {
   binErrors?: Record<string, string>;
   /** How many `install_service` calls fail before one succeeds. */
   installFailures?: number;
+  /** Paths whose `send_to_recycle_bin` answers only when the test releases them. */
+  binHeld?: string[];
+  /** Error texts by path for `restore_from_recycle_bin`, each given once. */
+  restoreErrors?: Record<string, string>;
+  /** What `take_refused_items` hands over first. */
+  refused?: RefusedItem[];
 }
 
 interface HostCall {
@@ -33,6 +47,9 @@ function fakeHost(setup: HostSetup) {
   let next = 1;
   let installFailures = setup.installFailures ?? 0;
   const state = { files: setup.files ?? [], freeMode: setup.freeMode ?? false };
+  const held = new Map<string, () => void>();
+  const restoreErrors = { ...setup.restoreErrors };
+  let refused = setup.refused ?? [];
 
   const answers: HostAnswers = {
     get_app_status: () => setup.status,
@@ -50,7 +67,20 @@ function fakeHost(setup: HostSetup) {
     send_to_recycle_bin: (args) => {
       const error = setup.binErrors?.[args.path];
       if (error) throw error;
+      if (setup.binHeld?.includes(args.path))
+        return new Promise<true>((resolve) => held.set(args.path, () => resolve(true)));
       return true;
+    },
+    restore_from_recycle_bin: (args) => {
+      const error = restoreErrors[args.path];
+      delete restoreErrors[args.path];
+      if (error) throw error;
+      return true;
+    },
+    take_refused_items: () => {
+      const items = refused;
+      refused = [];
+      return items;
     },
     install_service: () => {
       if (installFailures > 0) {
@@ -97,6 +127,8 @@ function fakeHost(setup: HostSetup) {
       calls,
       state,
       subscribed: () => handlers.size,
+      release: (path: string) => held.get(path)?.(),
+      refuse: (items: RefusedItem[]) => (refused = [...refused, ...items]),
       emit(event: string, payload: unknown) {
         const h = handlers.get(event);
         if (h) callbacks.get(h.handler)?.({ event, id: h.eventId, payload });
@@ -109,6 +141,8 @@ interface FakeHostHandle {
   calls: HostCall[];
   state: { files: FileInfo[]; freeMode: boolean };
   subscribed(): number;
+  release(path: string): void;
+  refuse(items: RefusedItem[]): void;
   emit(event: string, payload: unknown): void;
 }
 declare global {
@@ -387,6 +421,134 @@ it('warns when the bin refuses a file', async () => {
   );
   await screenshot('bin-refused-notice');
   expect(pageErrors).toEqual([]);
+});
+
+it('names a folder and a file without extension as they are when the bin refuses them', async () => {
+  const error = 'Accès refusé';
+  await open({
+    status: installed,
+    files: [
+      { path: '/d/Photos', name: 'Photos', ext: 'dir', size_kb: 4 },
+      { path: '/d/README', name: 'README', ext: '', size_kb: 1 },
+    ],
+    binErrors: { '/d/Photos': error, '/d/README': error },
+  });
+  await dunk('Photos.dir');
+  await dunk('README.');
+  await expect.poll(() => page.getByRole('status').allInnerTexts()).toHaveLength(2);
+  const bodies = (await page.getByRole('status').allInnerTexts()).join('\n');
+  expect(bodies).toContain(`Photos est resté sur le disque : ${error}`);
+  expect(bodies).toContain(`README est resté sur le disque : ${error}`);
+  // Neither reached the bin.
+  expect(await page.getByTestId('bin').innerText()).toContain('00');
+});
+
+it('tells every item the host left out in one notice, however many, the list scrolling', async () => {
+  const left = (n: number, from = 0) =>
+    Array.from({ length: n }, (_, i) => ({
+      path: `/d/dossier partagé/pièce ${from + i + 1}.pdf`,
+      reason: 'introuvable',
+    }));
+  await open({ status: installed, files: [info('/d/pris.pdf')], refused: left(5) });
+  const notice = page.getByRole('status');
+  await expect.poll(() => notice.count()).toBe(1);
+  await expect.poll(() => notice.locator('li').allInnerTexts()).toEqual(left(5).map((r) => `${r.path} : introuvable`));
+  expect(await notice.innerText()).toContain('5 éléments écartés');
+  await screenshot('left-out-items-notice');
+
+  // Forty more while it shows: the same notice takes them in, and stays on the screen.
+  await page.evaluate((items) => window.fakeHost.refuse(items), left(40, 5));
+  await emit('hoopsweep:files_updated', null);
+  await expect.poll(() => notice.innerText()).toContain('45 éléments écartés');
+  expect(await notice.count()).toBe(1);
+  const list = notice.locator('ul');
+  expect(await list.locator('li').count()).toBe(45);
+  const box = (await notice.boundingBox())!;
+  expect(box.y).toBeGreaterThanOrEqual(0);
+  expect(box.y + box.height).toBeLessThanOrEqual(800);
+  await list.locator('li').last().scrollIntoViewIfNeeded();
+  expect(await list.evaluate((ul) => ul.scrollTop > 0 && ul.scrollHeight > ul.clientHeight)).toBe(true);
+  expect(await list.locator('li').last().isVisible()).toBe(true);
+});
+
+it('offers "Annuler" on a banner only for its own file, once the host has put it in the bin', async () => {
+  await open(
+    {
+      status: installed,
+      files: [info('/d/a.txt'), info('/d/b.txt'), info('/d/c.txt'), info('/d/d.txt')],
+      binErrors: { '/d/b.txt': 'Accès refusé' },
+      binHeld: ['/d/c.txt'],
+    },
+    { clock: true },
+  );
+  await page.getByTestId('name-chip').waitFor();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  const banner = page.getByTestId('shot-banner');
+  const undo = banner.getByRole('button', { name: /Annuler/ });
+  const bannerGone = async () => {
+    await page.clock.runFor(2000);
+    expect(await banner.count()).toBe(0);
+  };
+
+  await dunk('a.txt', { clock: true });
+  expect(await undo.count()).toBe(1);
+  await bannerGone();
+  // b's move failed: a is in the bin, but this banner is b's.
+  await dunk('b.txt', { clock: true });
+  await expect.poll(() => page.getByRole('status').count()).toBe(1);
+  expect(await banner.count()).toBe(1);
+  expect(await undo.count()).toBe(0);
+  await bannerGone();
+  // c's move is under way: nothing to bring back yet, then c itself.
+  await dunk('c.txt', { clock: true });
+  expect(await banner.count()).toBe(1);
+  expect(await undo.count()).toBe(0);
+  await page.evaluate(() => window.fakeHost.release('/d/c.txt'));
+  await undo.waitFor();
+  await undo.click();
+  await expect.poll(() => calls('restore_from_recycle_bin')).toEqual([{ path: '/d/c.txt' }]);
+  await expect.poll(onBall).toBe('c.txt');
+  expect(pageErrors).toEqual([]);
+});
+
+it('counts the files in the bin at the end, and keeps a refused restore on offer', async () => {
+  await open(
+    {
+      status: installed,
+      files: [info('/d/a.txt'), info('/d/b.txt')],
+      restoreErrors: { '/d/b.txt': 'un élément du même nom occupe déjà sa place ; il reste dans la corbeille' },
+    },
+    { clock: true },
+  );
+  await page.getByTestId('name-chip').waitFor();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  // a dunked, brought back, dunked again; then b.
+  await dunk('a.txt', { clock: true });
+  await page.keyboard.press('Control+z');
+  await expect.poll(onBall).toBe('a.txt');
+  await dunk('a.txt', { clock: true });
+  await dunk('b.txt', { clock: true });
+  await page.clock.runFor(3000);
+  const card = page.getByRole('dialog');
+  await card.waitFor();
+  expect(await card.innerText()).toMatch(/2\s+fichiers supprimés/i);
+  expect(await card.innerText()).not.toMatch(/récupéré/);
+
+  // b's place is taken: it stays in the bin, and on offer.
+  const bringBack = card.getByRole('button', { name: '↩ Tout récupérer' });
+  await bringBack.click();
+  await expect.poll(() => card.innerText()).toMatch(/1 fichier récupéré · 1 resté dans la corbeille/);
+  // Its place freed, the user asks again.
+  await bringBack.click();
+  await expect.poll(() => card.innerText()).toMatch(/2 fichiers récupérés/);
+  expect(await card.innerText()).not.toMatch(/resté/);
+  expect(await bringBack.count()).toBe(0);
+  expect((await calls('restore_from_recycle_bin')).map((a) => a.path)).toEqual([
+    '/d/a.txt',
+    '/d/b.txt',
+    '/d/a.txt',
+    '/d/b.txt',
+  ]);
 });
 
 it('finishes the warm-up once: done banner at once, overlay closed 2500 ms later', async () => {

@@ -196,9 +196,12 @@ describe('DunkCourt shot cycle', () => {
     expect(phase()).toBe('idle');
   });
 
-  it('offers "Annuler" on a made shot once its file is in the bin; the file comes back onto the ball', () => {
+  it('offers "Annuler" on a made shot once its own file is in the bin; that file comes back onto the ball', () => {
     const asked: DunkedItem[][] = [];
     const { area, handle } = mount(files, {}, (items) => void asked.push(items));
+    // An earlier file in the bin is not this shot's: while the host moves this one, nothing is offered.
+    const earlier = { file: { id: 'target_9', name: 'ancien', ext: 'txt', sizeKb: 1 }, path: '/d/ancien.txt' };
+    act(() => handle.session.recordDunk(earlier));
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
     run(1060);

@@ -89,7 +89,8 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   const [renderPhase, setRenderPhase] = useState<ShotPhase>('idle');
   const [active, setActive] = useState<FileItem | null>(() => queue[0] ?? null);
   const [target, setTarget] = useState(() => firstTarget());
-  const [banner, setBanner] = useState<ShotBanner | null>(null);
+  // The banner of the last shot, with the ball it was about: its "Annuler" brings back that file only.
+  const [banner, setBanner] = useState<(ShotBanner & { fileId: string | null }) | null>(null);
   const [firstHint, setFirstHint] = useState(true);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
@@ -135,9 +136,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   // ---- shot ---------------------------------------------------------------------------
 
-  function showBanner(b: Omit<ShotBanner, 'id'>, ms: number) {
+  function showBanner(b: Omit<ShotBanner, 'id'>, ms: number, fileId: string | null) {
     if (bannerTimer.current) clearTimeout(bannerTimer.current);
-    setBanner({ ...b, id: Date.now() });
+    setBanner({ ...b, id: Date.now(), fileId });
     bannerTimer.current = setTimeout(() => {
       bannerTimer.current = null;
       setBanner(null);
@@ -168,7 +169,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
         camp.levelStep(e.outcome, e.startedCold);
         break;
       case 'banner':
-        showBanner(e.banner, e.ms);
+        showBanner(e.banner, e.ms, shotFileRef.current?.id ?? null);
         break;
       case 'register':
         sessionRef.current.registerShot(e.file, e.outcome);
@@ -392,6 +393,11 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     soundEngine.play('ui');
     act();
   };
+  // Offered once the shot's own file is in the bin (the host has answered), never for another one.
+  const undoOf = (b: { kind: ShotBanner['kind']; fileId: string | null }) => {
+    const binned = isMade(b.kind) && !isFreeMode && session.undo.stack.find((d) => d.file.id === b.fileId);
+    return binned ? ui(() => session.restoreItem(binned.path)) : undefined;
+  };
   const run = camp.run;
   const emptyCourt =
     !transparent &&
@@ -500,13 +506,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             />
             {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
-            {banner && (
-              <ShotBannerView
-                key={banner.id}
-                banner={banner}
-                onUndo={isMade(banner.kind) && session.canRestore ? ui(session.restoreLast) : undefined}
-              />
-            )}
+            {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
             <FreezeOverlay triggerId={iceTrigger} onShatter={onShatter} />
             <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />
             {emptyCourt && <EmptyCourtPanel onLoad={ui(() => session.refill(5))} />}

@@ -252,6 +252,34 @@ describe('notices', () => {
     expect(s.ctx().toasts).toEqual([]);
   });
 
+  it('never lets a newer notice push out a lasting one', () => {
+    const s = setup({ initialFiles: files(1) });
+    const push = (title: string, lasting = false) =>
+      s.act((c) => c.pushToast({ app: 'Hoopsweep', tone: 'warn', title, body: '', lasting }));
+    push('kept', true);
+    for (const title of ['a', 'b', 'c']) push(title);
+    expect(s.ctx().toasts.map((t) => t.title)).toEqual(['kept', 'b', 'c']);
+    push('kept too', true);
+    push('d', true);
+    expect(s.ctx().toasts.map((t) => t.title)).toEqual(['kept', 'kept too', 'd']);
+    push('e');
+    expect(s.ctx().toasts.map((t) => t.title)).toEqual(['kept', 'kept too', 'd', 'e']);
+    s.advance(5200);
+    expect(s.ctx().toasts).toEqual([]);
+  });
+
+  it('keeps a notice listing items until it is closed', () => {
+    const s = setup({ initialFiles: files(1) });
+    let id = '';
+    s.act((c) => {
+      id = c.pushToast({ app: 'Hoopsweep', tone: 'warn', title: '2 éléments écartés', body: '', items: ['a', 'b'] });
+    });
+    s.advance(60_000);
+    expect(s.ctx().toasts.map((t) => t.items)).toEqual([['a', 'b']]);
+    s.act((c) => c.dismissToast(id));
+    expect(s.ctx().toasts).toEqual([]);
+  });
+
   it('gives ids counted over the page', () => {
     const s = setup();
     const a = s.ctx().pushToast({ app: 'Hoopsweep', tone: 'info', title: 'x', body: '' });

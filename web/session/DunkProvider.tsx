@@ -47,10 +47,14 @@ export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally
   requestEndSession(): void;
   /** The host moved this file to the bin. */
   recordDunk(item: DunkedItem): void;
+  /** The host could not move the file of this ball: it is not in the bin. */
+  recordFailedMove(fileId: string): void;
   /** Whether something this session dunked can still be asked back. */
   canRestore: boolean;
   /** Asks back the last item dunked, then the one before, and so on. */
   restoreLast(): void;
+  /** Asks back the item binned from `path`, if it is still in the bin and not already asked. */
+  restoreItem(path: string): void;
   /** Asks back every item still in the bin, the last dunked first. */
   restoreAll(): void;
   /** The answer for an item asked back: null when it is back; the ids of the notices it raised. */
@@ -116,6 +120,8 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
       const id = `t${++toastCounter}`;
       ids.push(id);
       next = model.withToast(next, { ...notice, id });
+      // A list takes longer to read than the notice's time: it stays until its button closes it.
+      if (notice.items) continue;
       const timer = setTimeout(() => {
         toastTimers.current.delete(timer);
         commit.current({ state: model.withoutToast(stateRef.current, id) });
@@ -177,6 +183,11 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
   const ops = useMemo(() => {
     const run = (step: model.Step) => commit.current(step);
     const cur = () => stateRef.current;
+    const askBack = (taken: { state: model.SessionState; item: DunkedItem | null }) => {
+      if (!onRestoreRef.current || freeRef.current || !taken.item) return;
+      run({ state: taken.state });
+      onRestoreRef.current([taken.item]);
+    };
     return {
       addFiles: (files: FileItem[]) => void run({ state: model.addFiles(cur(), files, Date.now()) }),
       registerShot: (file: FileItem, result: ShotResult) =>
@@ -192,13 +203,9 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
       toggleSound: () => void run({ state: { ...cur(), soundOn: !cur().soundOn } }),
       requestEndSession: () => void run(model.endSession(cur(), 'complete', freeRef.current, Date.now())),
       recordDunk: (item: DunkedItem) => void run({ state: undo.recordDunk(cur(), item) }),
-      restoreLast: () => {
-        if (!onRestoreRef.current || freeRef.current) return;
-        const taken = undo.takeLast(cur());
-        if (!taken.item) return;
-        run({ state: taken.state });
-        onRestoreRef.current([taken.item]);
-      },
+      recordFailedMove: (fileId: string) => void run({ state: undo.recordFailedMove(cur(), fileId) }),
+      restoreLast: () => askBack(undo.takeLast(cur())),
+      restoreItem: (path: string) => askBack(undo.takeItem(cur(), path)),
       restoreAll: () => {
         if (!onRestoreRef.current || freeRef.current) return;
         const taken = undo.takeAll(cur());

@@ -55,11 +55,18 @@ export function ToastStack({ show }: ToastStackProps) {
                 <div className="min-w-0">
                   <div className="text-[13px] leading-tight font-semibold text-chalk">{toast.title}</div>
                   <div className="mt-0.5 text-xs leading-snug text-chalk-dim">{toast.body}</div>
+                  {toast.items && (
+                    <ul className="mt-1 max-h-28 overflow-y-auto pr-1 text-[11px] leading-snug break-words text-chalk-dim">
+                      {toast.items.map((line, i) => (
+                        <li key={i}>{line}</li>
+                      ))}
+                    </ul>
+                  )}
                 </div>
               </div>
             </div>
           </div>
-          <div className="h-[3px] w-full bg-arena-700">
+          <div className="h-[3px] w-full bg-arena-700" hidden={toast.items !== undefined}>
             <div
               className="h-full"
               style={{

@@ -2,7 +2,7 @@
 // storage and notices' ids; everything that decides what a shot or an end
 // of session does lives here.
 import { makeDemoFiles } from './demoFiles';
-import { minutesSeconds, plural } from './wording';
+import { itemName, minutesSeconds, plural } from './wording';
 import type { SoundCue } from './soundSeam';
 import type {
   FileItem,
@@ -184,7 +184,7 @@ export function skipActive(s: SessionState): Step {
         app: 'Hoopsweep',
         tone: 'info',
         title: 'Fichier renvoyé sur le disque',
-        body: `${first.name}.${first.ext} reste à sa place.`,
+        body: `${itemName(first)} reste à sa place.`,
       },
     ],
   };
@@ -200,11 +200,14 @@ export function endSession(s: SessionState, reason: EndReason, free: boolean, no
     sessions: s.persisted.sessions + 1,
   };
 
+  // A file dunked, brought back and dunked again is one file in the bin, and one that came back
+  // is in it no more: the card counts what the bin holds, not the shots that made it.
+  const dunks = free ? t.dunks : new Set(s.trashed.map((f) => f.id)).size;
   let summary = s.summary;
   let notice: ToastInput;
   if ((reason === 'complete' || free) && t.dunks + t.skipped > 0) {
     summary = {
-      dunks: t.dunks,
+      dunks,
       skipped: t.skipped,
       score: t.score,
       streak: t.best,
@@ -216,7 +219,7 @@ export function endSession(s: SessionState, reason: EndReason, free: boolean, no
     notice = {
       app: 'Hoopsweep',
       tone: 'success',
-      title: `Session terminée : ${t.dunks} ${plural(t.dunks, noun)} ${plural(t.dunks, 'dunké')}`,
+      title: `Session terminée : ${dunks} ${plural(dunks, noun)} ${plural(dunks, 'dunké')}`,
       body: `${t.score} pts · meilleur streak ${t.best} · ${t.swishes} swishs · ${minutesSeconds(durationSeconds)}`,
     };
   } else {
@@ -269,9 +272,19 @@ export function refill(s: SessionState, count: number, now: number): Step {
   return { state: { ...open, queue: [...open.queue, ...added], pulse: open.pulse + 1 } };
 }
 
-/** Keeps the two newest notices on show and adds the new one. */
+export const TOAST_CAP = 3;
+
+/**
+ * Adds a notice. Above three on show, the oldest ones go first; a lasting one never goes for a
+ * newer one, nor does the new one itself, so they may stand above the cap.
+ */
 export function withToast(s: SessionState, toast: Toast): SessionState {
-  return { ...s, toasts: [...s.toasts.slice(-2), toast] };
+  const toasts = [...s.toasts, toast];
+  for (let i = 0; toasts.length > TOAST_CAP && i < toasts.length - 1;) {
+    if (toasts[i].lasting) i++;
+    else toasts.splice(i, 1);
+  }
+  return { ...s, toasts };
 }
 
 export function withoutToast(s: SessionState, id: string): SessionState {

@@ -25,6 +25,16 @@ export interface Toast {
   tone: ToastTone;
   title: string;
   body: string;
+  /**
+   * One line per item the notice is about, drawn as a list that scrolls when long; such a notice
+   * stays until the user closes it.
+   */
+  items?: string[];
+  /**
+   * A failure the user must read: newer notices never push it out; it still goes after its
+   * time or by its button.
+   */
+  lasting?: boolean;
 }
 
 export type ToastInput = Omit<Toast, 'id'>;
@@ -67,8 +77,11 @@ export interface UndoState {
   stack: DunkedItem[];
   /** Asked back from the host, not answered yet. */
   asked: DunkedItem[];
-  /** Back at their place, in the order they came. */
+  /** Back at their place and not dunked since, in the order they came. */
   returned: DunkedItem[];
-  /** Could not come back, each with the host's reason; they stay in the bin. */
+  /**
+   * Could not come back, each with the host's latest reason: still in the bin (and on the stack
+   * again), unless the host found it gone.
+   */
   refused: { item: DunkedItem; reason: string }[];
 }

@@ -1,7 +1,19 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { emptyStats, endSession, initialState, registerShot, resetSession, type SessionState } from './sessionModel';
 import type { DunkedItem, FileItem } from './types';
-import { canRestore, recordDunk, recoveryLine, settleRestore, takeAll, takeLast } from './undoModel';
+import {
+  canRestore,
+  recordDunk,
+  recordFailedMove,
+  recoveryLine,
+  refusalIsFinal,
+  settleRestore,
+  takeAll,
+  takeItem,
+  takeLast,
+} from './undoModel';
 
 const ball = (name: string): FileItem => ({ id: `target_/d/${name}.txt`, name, ext: 'txt', sizeKb: 1 });
 const dunked = (file: FileItem): DunkedItem => ({ file, path: `/d/${file.name}.txt` });
@@ -39,7 +51,8 @@ describe('bringing back what the session dunked', () => {
     // Dunked again, it is again the next to come back.
     s = recordDunk(registerShot(s, ball('b'), swish, false, 2).state, dunked(ball('b')));
     expect(takeLast(s).item?.file.name).toBe('b');
-    expect(recoveryLine(s.undo)).toBe('2 fichiers récupérés');
+    // Back in the bin, it is no longer among the files that came back.
+    expect(recoveryLine(s.undo)).toBe('1 fichier récupéré');
   });
 
   it('asks everything back at once, newest first, and tells each refusal with its reason', () => {
@@ -86,5 +99,79 @@ describe('bringing back what the session dunked', () => {
     const fresh = resetSession(s, [ball('e')], 4000);
     expect(canRestore(fresh)).toBe(false);
     expect(recoveryLine(fresh.undo)).toBe('');
+  });
+});
+
+describe('what the summary counts', () => {
+  it('counts the files in the bin at the end, not the shots, with the ones that came back beside', () => {
+    const [a, b, c, d] = ['a', 'b', 'c', 'd'].map(ball);
+    const dunk = (s: SessionState, f: FileItem) => recordDunk(registerShot(s, f, swish, false, 1).state, dunked(f));
+    let s = initialState([a, b, c, d], emptyStats(), 0);
+    // a dunked, brought back, dunked again: one file in the bin.
+    s = dunk(s, a);
+    const back = takeLast(s);
+    s = settleRestore(back.state, back.item!, null).state;
+    s = dunk(s, a);
+    s = dunk(s, b);
+    // c's move failed: it never reached the bin.
+    s = recordFailedMove(registerShot(s, c, swish, false, 1).state, c.id);
+    // d dunked and brought back: it is on the disk again.
+    s = dunk(s, d);
+    const d2 = takeLast(s);
+    s = settleRestore(d2.state, d2.item!, null).state;
+    expect(s.shots).toBe(5);
+
+    const end = endSession(s, 'complete', false, 5000);
+    expect(end.state.summary?.dunks).toBe(2);
+    expect(end.notices?.[0].title).toBe('Session terminée : 2 fichiers dunkés');
+    expect(recoveryLine(end.state.undo)).toBe('1 fichier récupéré');
+  });
+});
+
+describe('a refused restore', () => {
+  const sameName = 'un élément du même nom occupe déjà sa place ; il reste dans la corbeille';
+
+  it('stays on offer below the others, and coming back later clears the refusal', () => {
+    let s = afterThreeDunks();
+    const c = takeLast(s);
+    s = settleRestore(c.state, c.item!, sameName).state;
+    expect(canRestore(s)).toBe(true);
+    expect(recoveryLine(s.undo)).toBe('1 resté dans la corbeille');
+    // The next Ctrl+Z reaches the one dunked before; c comes after all the others.
+    expect(takeAll(s).items.map((d) => d.file.name)).toEqual(['b', 'a', 'c']);
+    expect(takeLast(s).item?.file.name).toBe('b');
+
+    // Its place freed, the user asks for it again.
+    const again = takeItem(s, '/d/c.txt');
+    expect(again.item?.file.name).toBe('c');
+    expect(takeItem(again.state, '/d/c.txt').item).toBeNull();
+    s = settleRestore(again.state, again.item!, null).state;
+    expect(recoveryLine(s.undo)).toBe('1 fichier récupéré');
+    expect(s.queue.map((f) => f.name)).toEqual(['c', 'd']);
+    expect(s.undo.stack.map((d) => d.file.name)).toEqual(['a', 'b']);
+  });
+
+  // The host's own words (host/src/messages.cpp), each with whether it still holds the item.
+  const messages = readFileSync(join(import.meta.dirname, '../../host/src/messages.cpp'), 'utf8');
+  const hostText = (code: string) => {
+    const found = new RegExp(`case ErrorCode::${code}:\\s*return "([^"]*)"`).exec(messages);
+    if (!found) throw new Error(`${code} has no text in messages.cpp`);
+    return found[1];
+  };
+  it.each([
+    ['GoneFromBin', true],
+    ['NotBinnedHere', true],
+    ['NameTaken', false],
+    ['OriginFolderGone', false],
+    ['OriginFolderReadOnly', false],
+  ])('after %s, is offered again: %s', (code, final) => {
+    const reason = hostText(code);
+    expect(refusalIsFinal(reason)).toBe(final);
+    const s = afterThreeDunks();
+    const c = takeLast(s);
+    const after = settleRestore(c.state, c.item!, reason);
+    expect(after.state.undo.stack.some((d) => d.path === '/d/c.txt')).toBe(!final);
+    expect(after.notices?.[0].body).toBe(`c.txt n'a pas été remis en place : ${reason}`);
+    expect(recoveryLine(after.state.undo)).toBe(final ? '' : '1 resté dans la corbeille');
   });
 });

@@ -23,3 +23,15 @@ export function formatDuration(seconds: number | undefined): string {
   if (seconds < 60) return `${seconds}s`;
   return minutesSeconds(seconds);
 }
+
+/**
+ * An item's name as its folder shows it. The host describes a folder with "dir" where a file has
+ * its extension, and a file without one with none; the path, when known, tells a folder from a
+ * file whose name ends in ".dir".
+ */
+export function itemName(file: { name: string; ext: string }, path?: string): string {
+  if (file.ext === '') return file.name;
+  const full = `${file.name}.${file.ext}`;
+  if (file.ext !== 'dir') return full;
+  return path !== undefined && (path.endsWith(`/${full}`) || path.endsWith(`\\${full}`)) ? full : file.name;
+}

@@ -203,9 +203,11 @@ describe('OverlayApp', () => {
     expect(screen.getByRole('status').textContent).toContain(`Fichier non récupéré`);
     expect(screen.getByRole('status').textContent).toContain(`b.txt n'a pas été remis en place : ${reason}`);
     await undo();
-    await undo();
     expect(ballLabels()).toEqual(['a.txt', 'c.txt', 'd.txt']);
-    expect(host.sent('restore_from_recycle_bin')).toEqual(['c', 'b', 'a'].map((n) => ({ path: `/d/${n}.txt` })));
+    // Still in the bin and still recorded by the host: b stays on offer, after the others.
+    await undo();
+    expect(host.sent('restore_from_recycle_bin')).toEqual(['c', 'b', 'a', 'b'].map((n) => ({ path: `/d/${n}.txt` })));
+    expect(screen.getAllByRole('status')).toHaveLength(2);
 
     // Dunked again, it is again the one Ctrl+Z brings back.
     await dunk('c.txt');
@@ -245,7 +247,7 @@ describe('OverlayApp', () => {
     expect(ballLabels()).toEqual([]);
   });
 
-  it('tells each item the host left out, with its reason, once', async () => {
+  it('tells every item the host left out, with its reason, once, in one notice', async () => {
     let refused = [{ path: '/d/100txt', reason: 'introuvable' }];
     const host = fakeHost({
       get_app_status: () => installed,
@@ -261,12 +263,17 @@ describe('OverlayApp', () => {
     expect(screen.getByRole('status').textContent).toContain("Élément écarté/d/100txt n'a pas été pris : introuvable");
     expect(ballLabels()).toEqual(['a.pdf']);
 
+    // More of them while it shows: the same notice takes them in.
     refused = [{ path: '/d/caf\uFFFD.txt', reason: 'nom illisible (encodage invalide)' }];
     await host.emit('hoopsweep:files_updated', null);
-    await vi.waitFor(() => expect(screen.getAllByRole('status')).toHaveLength(2));
-    expect(screen.getAllByRole('status')[1].textContent).toContain("/d/caf\uFFFD.txt n'a pas été pris : nom illisible");
+    await vi.waitFor(() => expect(screen.getByRole('status').textContent).toContain('2 éléments écartés'));
+    expect(screen.getAllByRole('listitem').map((li) => li.textContent)).toEqual([
+      '/d/100txt : introuvable',
+      '/d/caf\uFFFD.txt : nom illisible (encodage invalide)',
+    ]);
     await host.emit('hoopsweep:files_updated', null);
-    expect(screen.getAllByRole('status')).toHaveLength(2);
+    expect(screen.getAllByRole('status')).toHaveLength(1);
+    expect(screen.getAllByRole('listitem')).toHaveLength(2);
   });
 
   it('plays free mode without touching files, and a new selection ends it', async () => {

@@ -11,7 +11,8 @@ import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
-import type { DunkedItem, FileItem } from '../session/types';
+import type { DunkedItem, FileItem, ToastInput } from '../session/types';
+import { itemName } from '../session/wording';
 
 export interface Targets {
   files: FileInfo[];
@@ -47,6 +48,27 @@ export function findTarget(files: readonly FileInfo[], name: string, id: string)
   const file = files.find((f) => targetId(f.path) === id);
   if (!file) return undefined;
   return file.name === name || `${file.name}.${file.ext}` === name ? file : undefined;
+}
+
+/** The notice telling the items the host left out, each with its reason. */
+export function refusedItemsNotice(items: readonly RefusedItem[]): ToastInput {
+  const [first] = items;
+  if (items.length === 1)
+    return {
+      app: 'Hoopsweep',
+      tone: 'warn',
+      title: 'Élément écarté',
+      body: `${first.path} n'a pas été pris : ${first.reason}`,
+      lasting: true,
+    };
+  return {
+    app: 'Hoopsweep',
+    tone: 'warn',
+    title: `${items.length} éléments écartés`,
+    body: "Ils n'ont pas été pris :",
+    items: items.map((item) => `${item.path} : ${item.reason}`),
+    lasting: true,
+  };
 }
 
 /** Ctrl+Z, as in the file managers: the last dunked item comes back. */
@@ -91,6 +113,8 @@ export function OverlayApp() {
   const binned = useRef(new Set<string>());
   const session = useRef<DunkContextValue | null>(null);
   const failureNotices = useRef(new Set<string>());
+  // The notice of left-out items on show, and the items it tells.
+  const refusalNotice = useRef<{ id: string; items: RefusedItem[] } | null>(null);
   const closes = useRef(0);
   const warmUpClose = useRef<ReturnType<typeof setTimeout> | null>(null);
   // Whether the court is what the overlay shows (not the installation screen).
@@ -105,6 +129,7 @@ export function OverlayApp() {
     closes.current += 1;
     binned.current.clear();
     failureNotices.current.clear();
+    refusalNotice.current = null;
     if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
     warmUpClose.current = null;
     setFreeMode(false);
@@ -194,19 +219,19 @@ export function OverlayApp() {
   }, [refreshTargets, takeRefused, requestClose]);
 
   // A handed item never vanishes in silence: the user is told which one and why. Runs after every
-  // render, since the session it tells them to may arrive later than the items.
+  // render, since the session it tells them to may arrive later than the items. They are told in
+  // one notice, which takes in those still on show: however many there are, none pushes another out.
   // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => {
-    if (refused.length === 0 || !session.current) return;
-    for (const item of refused) {
-      const noticeId = session.current.pushToast({
-        app: 'Hoopsweep',
-        tone: 'warn',
-        title: 'Élément écarté',
-        body: `${item.path} n'a pas été pris : ${item.reason}`,
-      });
-      failureNotices.current.add(noticeId);
-    }
+    const s = session.current;
+    if (refused.length === 0 || !s) return;
+    const shown = refusalNotice.current;
+    const still = shown !== null && s.toasts.some((t) => t.id === shown.id);
+    if (still) s.dismissToast(shown.id);
+    const items = still ? [...shown.items, ...refused] : refused;
+    const id = s.pushToast(refusedItemsNotice(items));
+    refusalNotice.current = { id, items };
+    failureNotices.current.add(id);
     setRefused([]);
   });
 
@@ -222,11 +247,13 @@ export function OverlayApp() {
             if (asked === closes.current) session.current?.recordDunk({ file: ballOf(file), path: file.path });
           },
           (error: unknown) => {
+            if (asked === closes.current) session.current?.recordFailedMove(targetId(file.path));
             const noticeId = session.current?.pushToast({
               app: 'Hoopsweep',
               tone: 'warn',
               title: 'Fichier non déplacé',
-              body: `${file.name}.${file.ext} est resté sur le disque : ${errorText(error)}`,
+              body: `${itemName(file, file.path)} est resté sur le disque : ${errorText(error)}`,
+              lasting: true,
             });
             if (noticeId) failureNotices.current.add(noticeId);
           },
