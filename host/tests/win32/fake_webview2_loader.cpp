@@ -453,3 +453,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironment
                                {"target_version", target}});
     return S_OK;
 }
+
+// Loaded at all: a test that plants this library where the program must not look sees it here.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) log({{"attached", ownPath()}});
+    return TRUE;
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +61,87 @@ TEST(Program, WithoutWebViewRuntimeExplainsAndFails) {
     EXPECT_EQ(finish(process), 2);
 }
 
+// Run from a folder where someone left DLLs of the names it could look for (a Downloads
+// folder), the program loads none of them: it finds no runtime and says so.
+TEST(Program, LoadsNoLibraryLeftBesideIt) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    if (!std::filesystem::exists(ownDirectory().parent_path() / L"hoopsweep.exe")) GTEST_SKIP() << "not built";
+    if (!runningUnderWine()) GTEST_SKIP() << "a real Windows machine may have the runtime";
+
+    ScratchDir dir;
+    const auto program = copyProgram(dir.path(), false);
+    for (const wchar_t* name : {L"WebView2Loader.dll", L"dwmapi.dll", L"version.dll"})
+        std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll",
+                                   program.parent_path() / name);
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    HANDLE process = startProcess(program, {}, program.parent_path().native());
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+    ASSERT_NE(process, nullptr);
+    Search search{GetProcessId(process), nullptr};
+    for (int i = 0; i < 300 && !search.found; ++i) {
+        Sleep(100);
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.found, nullptr) << "no message box";
+    PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(finish(process), 2);
+    EXPECT_EQ(readBytes(log), "");
+}
+
+namespace {
+
+// The DLL names in an executable's import table.
+std::vector<std::string> importedLibraries(const std::filesystem::path& exe) {
+    const std::string image = readBytes(exe);
+    auto at = [&](std::size_t offset, auto value) {
+        std::memcpy(&value, image.data() + offset, sizeof value);
+        return value;
+    };
+    const auto nt = at(0x3C, LONG{});
+    const auto sections = at(nt + 6, WORD{});
+    const std::size_t optional = nt + 24;
+    const auto importRva = at(optional + offsetof(IMAGE_OPTIONAL_HEADER64, DataDirectory) +
+                                  IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY),
+                              DWORD{});
+    const std::size_t sectionTable = optional + at(nt + 20, WORD{});
+    auto fileOffset = [&](DWORD rva) -> std::size_t {
+        for (WORD i = 0; i < sections; ++i) {
+            const auto section = at(sectionTable + i * sizeof(IMAGE_SECTION_HEADER), IMAGE_SECTION_HEADER{});
+            if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.Misc.VirtualSize)
+                return rva - section.VirtualAddress + section.PointerToRawData;
+        }
+        return 0;
+    };
+    std::vector<std::string> names;
+    for (std::size_t entry = fileOffset(importRva);; entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto descriptor = at(entry, IMAGE_IMPORT_DESCRIPTOR{});
+        if (descriptor.Name == 0) break;
+        std::string name(image.data() + fileOffset(descriptor.Name));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+// What the system loads before the program's first line runs is found by name along the search
+// path, the program's own folder first, unless the system always takes it from its own folder
+// (its known DLLs, and the API sets).
+TEST(Program, ImportsOnlyLibrariesTheSystemAlwaysTakesFromItsOwnFolder) {
+    const auto program = ownDirectory().parent_path() / L"hoopsweep.exe";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built";
+    const std::set<std::string> known = {"advapi32.dll", "combase.dll", "comdlg32.dll", "gdi32.dll",
+                                         "imm32.dll",    "kernel32.dll", "msvcrt.dll",   "ole32.dll",
+                                         "oleaut32.dll", "rpcrt4.dll",   "sechost.dll",  "shell32.dll",
+                                         "shlwapi.dll",  "user32.dll",   "ws2_32.dll",   "ntdll.dll"};
+    const auto imports = importedLibraries(program);
+    EXPECT_FALSE(imports.empty());
+    for (const std::string& name : imports)
+        EXPECT_TRUE(known.contains(name) || name.starts_with("api-ms-win-")) << name;
+}
 
 // `hoopsweep.exe --uninstall` while the program runs: it quits first, the registry entries go,
 // and a message box says what was removed.
@@ -146,7 +230,7 @@ TEST(Program, ShowsThePageThroughWebView2AndAnswersIt) {
             if (lines[i].contains(key)) return static_cast<long>(i);
         return -1L;
     };
-    EXPECT_EQ(find("environment")["browser_folder_given"], false);
+    EXPECT_EQ(find("environment")["runtime_type"], 1);
     EXPECT_TRUE(find("environment")["user_data"].get<std::string>().ends_with("\\Hoopsweep\\WebView2"));
     EXPECT_EQ(find("controller_parent_is_window")["controller_parent_is_window"], true);
     EXPECT_EQ(find("background")["background"], nlohmann::json({0, 0, 0, 0}));
@@ -216,8 +300,8 @@ bool quitThroughTray() {
 
 }  // namespace
 
-// Without a loader beside it, the program starts the runtime's own library, found through
-// the updater's registration or the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
+// The program starts the runtime's own library, found through the updater's registration or
+// the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
 TEST(Program, StartsTheRuntimeItFinds) {
     wchar_t display[256];
     if (!runningUnderWine()) GTEST_SKIP() << "writes the machine's runtime registrations";

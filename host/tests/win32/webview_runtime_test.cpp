@@ -22,8 +22,8 @@ struct Registration {
 
 }  // namespace
 
-// Without a loader beside the program, the runtime is found where its updater registered it,
-// or in the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
+// The runtime is found where its updater registered it, or in the folder
+// WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
 TEST(WebViewRuntime, IsFoundWhereverItIsInstalled) {
     if (!runningUnderWine()) GTEST_SKIP() << "writes the machine's runtime registrations";
     const HKEY machine = HKEY_LOCAL_MACHINE, user = HKEY_CURRENT_USER;

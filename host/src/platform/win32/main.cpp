@@ -36,6 +36,9 @@ int uninstall() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything is loaded by name: from the system folder only, never from the program's
+    // folder or the working directory, where anyone may have left a DLL of that name.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     const InstanceMessage mine = currentProcessMessage();
     if (mine.args.size() == 2 && mine.args[1] == L"--uninstall") return uninstall();
     static SingleInstance guard(kInstanceName);

@@ -2,6 +2,7 @@
 
 #include <dwmapi.h>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/webview.h"
 #include "product.h"
 #include "window_config.h"
@@ -18,7 +19,9 @@ void makeTransparent(HWND hwnd) {
     blur.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION;
     blur.fEnable = TRUE;
     blur.hRgnBlur = nowhere;
-    DwmEnableBlurBehindWindow(hwnd, &blur);
+    using BlurBehind = HRESULT(WINAPI*)(HWND, const DWM_BLURBEHIND*);
+    static const auto enableBlurBehind = systemFunction<BlurBehind>(L"dwmapi.dll", "DwmEnableBlurBehindWindow");
+    if (enableBlurBehind) enableBlurBehind(hwnd, &blur);
     if (nowhere) DeleteObject(nowhere);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 #include "platform/win32/webview2.h"
 
@@ -119,19 +120,9 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-using LoaderCreate = HRESULT(STDAPICALLTYPE*)(PCWSTR browserFolder, PCWSTR userDataFolder, IUnknown* options,
-                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 using InstalledCreate = HRESULT(STDAPICALLTYPE*)(bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder,
                                                  IUnknown* options,
                                                  ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-
-std::wstring ownDirectory() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    std::wstring path(buffer, n < MAX_PATH ? n : 0);
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
 
 std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
     wchar_t buffer[1024];
@@ -166,7 +157,9 @@ std::wstring clientLibrary(const std::wstring& folder) {
 }
 
 std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::wstring& library, std::wstring version) {
-    UniqueModule module(LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    // A full path; what it needs comes from its own folder or the system's, never the search path.
+    UniqueModule module(
+        LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (!module) return std::nullopt;
     if (FARPROC create = GetProcAddress(module.get(), "CreateWebViewEnvironmentWithOptionsInternal"))
         return WebViewRuntime{kind, module.release(), create, library, std::move(version)};
@@ -174,14 +167,21 @@ std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::w
 }
 
 std::wstring fileVersion(const std::wstring& file) {
+    using InfoSize = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+    using Info = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+    using Query = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+    static const auto infoSize = systemFunction<InfoSize>(L"version.dll", "GetFileVersionInfoSizeW");
+    static const auto readInfo = systemFunction<Info>(L"version.dll", "GetFileVersionInfoW");
+    static const auto query = systemFunction<Query>(L"version.dll", "VerQueryValueW");
+    if (!infoSize || !readInfo || !query) return {};
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    const DWORD size = infoSize(file.c_str(), &ignored);
     if (size == 0) return {};
     std::vector<BYTE> data(size);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+    if (!readInfo(file.c_str(), 0, size, data.data()) ||
+        !query(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
     return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
            L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
@@ -228,12 +228,8 @@ std::string contentType(std::string_view mime) {
 }  // namespace
 
 std::optional<WebViewRuntime> findWebViewRuntime() {
-    // Only the loader beside the program, never one found through the search path.
-    const std::wstring loader = ownDirectory() + L"\\WebView2Loader.dll";
-    if (UniqueModule module{LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)}) {
-        if (FARPROC create = GetProcAddress(module.get(), "CreateCoreWebView2EnvironmentWithOptions"))
-            return WebViewRuntime{WebViewRuntime::Kind::Loader, module.release(), create, loader, {}};
-    }
+    // No loader DLL is shipped, and none is looked for beside the program: one found there
+    // could have been put there by anyone (a Downloads folder).
     // A runtime chosen for this machine by its owner; nothing else is tried in its place.
     wchar_t folder[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", folder, MAX_PATH);
@@ -275,9 +271,7 @@ HRESULT WebView::create() {
         },
         [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
             const auto create = reinterpret_cast<void*>(runtime_.create);
-            if (runtime_.kind == WebViewRuntime::Kind::Loader)
-                return reinterpret_cast<LoaderCreate>(create)(nullptr, userDataFolder_.c_str(), nullptr, handler);
-            // The runtime's own library: told whether it is an installed or a fixed-version runtime.
+            // Told whether it is an installed or a fixed-version runtime.
             const int runtimeType = runtime_.kind == WebViewRuntime::Kind::Installed ? 0 : 1;
             const ComPtr<EnvironmentOptions> options(new EnvironmentOptions(kMinimumRuntimeVersion));
             return reinterpret_cast<InstalledCreate>(create)(true, runtimeType, userDataFolder_.c_str(), options.get(),

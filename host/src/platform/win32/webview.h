@@ -23,11 +23,11 @@ struct ICoreWebView2Environment;
 struct ICoreWebView2ProcessFailedEventArgs;
 }  // namespace wv2
 
-// Where the runtime comes from: WebView2Loader.dll beside the executable; else the
-// runtime's own client library, from the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names
-// (a fixed-version runtime) or from an installation registered with the updater.
+// Where the runtime comes from: its own client library, from the folder
+// WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names (a fixed-version runtime) or from an installation
+// registered with the updater.
 struct WebViewRuntime {
-    enum class Kind { Loader, Installed, Folder } kind = Kind::Loader;
+    enum class Kind { Installed, Folder } kind = Kind::Installed;
     HMODULE module = nullptr;  // stays loaded while the program runs
     FARPROC create = nullptr;
     std::wstring library;  // the DLL that was loaded
