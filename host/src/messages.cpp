@@ -65,6 +65,13 @@ std::string badArgumentText(std::string_view command, std::string_view member, s
 
 std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
 
+std::string removeDataQuestion(const std::vector<std::string>& folders) {
+    std::string out = "Supprimer aussi les réglages de Hoopsweep et les données de sa page ?\n\n";
+    for (const std::string& folder : folders) out += folder + "\n";
+    out += "\nVos fichiers ne sont pas concernés.";
+    return out;
+}
+
 std::string removalFailureText(const Error& error) {
     switch (error.code) {
         case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";

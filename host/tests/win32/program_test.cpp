@@ -143,48 +143,86 @@ TEST(Program, ImportsOnlyLibrariesTheSystemAlwaysTakesFromItsOwnFolder) {
         EXPECT_TRUE(known.contains(name) || name.starts_with("api-ms-win-")) << name;
 }
 
+namespace {
+
+// The next message box of that process: its text, once answered with `button`.
+std::string answerMessageBox(HANDLE process, int button) {
+    Search search{GetProcessId(process), nullptr};
+    for (int i = 0; i < 300 && !search.found; ++i) {
+        Sleep(100);
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    if (!search.found) return "(no message box)";
+    wchar_t text[2048] = {};
+    GetDlgItemTextW(search.found, 0xFFFF, text, 2048);  // the static text of a message box
+    PostMessageW(search.found, WM_COMMAND, button, 0);
+    // Gone before the next one is looked for.
+    for (int i = 0; i < 100 && IsWindow(search.found); ++i) Sleep(50);
+    return narrow(text);
+}
+
+}  // namespace
+
 // `hoopsweep.exe --uninstall` while the program runs: it quits first, the registry entries go,
-// and a message box says what was removed.
+// the user is asked about the program's own data, and a message box says what was removed.
 TEST(Program, UninstallQuitsTheRunningProgramAndSaysWhatItRemoved) {
     wchar_t display[256];
     if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
     const auto built = ownDirectory().parent_path() / L"hoopsweep.exe";
     if (!std::filesystem::exists(built)) GTEST_SKIP() << "hoopsweep.exe is not built";
 
-    ScratchDir dir;
-    const auto program = copyProgram(dir.path(), true);
-    const auto log = dir.path() / L"webview.jsonl";
-    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
-    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", LR"([{"id":10,"cmd":"install_service","args":{}}])");
-    HANDLE running = startProcess(program, {});
-    ASSERT_NE(running, nullptr);
-    EXPECT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(10,"); }));
-    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
-    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", nullptr);
+    wchar_t roaming[MAX_PATH], local[MAX_PATH];
+    ASSERT_TRUE(GetEnvironmentVariableW(L"APPDATA", roaming, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH));
+    const auto settings = std::filesystem::path(roaming) / L"Hoopsweep";
+    const auto profile = std::filesystem::path(local) / L"Hoopsweep";
+    const std::string removed =
+        "  - HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep\n"
+        "  - HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep\n"
+        "  - HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)\n"
+        "  - HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep\n";
+    const std::string question = "Supprimer aussi les réglages de Hoopsweep et les données de sa page ?\n\n" +
+                                 narrow(settings.native()) + "\n" + narrow(profile.native()) +
+                                 "\n\nVos fichiers ne sont pas concernés.";
 
-    HANDLE uninstall = startProcess(program, {L"--uninstall"});
-    ASSERT_NE(uninstall, nullptr);
-    EXPECT_EQ(finish(running, 30000), 0);
-    Search search{GetProcessId(uninstall), nullptr};
-    for (int i = 0; i < 300 && !search.found; ++i) {
-        Sleep(100);
-        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    // Answered "no", then "yes".
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        ScratchDir dir;
+        const auto program = copyProgram(dir.path(), true);
+        const auto log = dir.path() / L"webview.jsonl";
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", LR"([{"id":10,"cmd":"install_service","args":{}}])");
+        HANDLE running = startProcess(program, {});
+        ASSERT_NE(running, nullptr);
+        EXPECT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(10,"); }));
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+        SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS", nullptr);
+
+        HANDLE uninstall = startProcess(program, {L"--uninstall"});
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_EQ(finish(running, 30000), 0);
+        EXPECT_EQ(answerMessageBox(uninstall, answer), question);
+        const std::string report = answerMessageBox(uninstall, IDOK);
+        EXPECT_EQ(finish(uninstall), 0);
+        if (answer == IDNO) {
+            EXPECT_EQ(report, "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+                              "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
+                                  removed + "\nLes réglages et vos fichiers sont conservés.\n");
+            EXPECT_TRUE(std::filesystem::exists(settings / L"settings.json"));
+            EXPECT_TRUE(std::filesystem::exists(profile / L"WebView2"));
+        } else {
+            EXPECT_EQ(report, "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+                              "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
+                                  removed + "  - " + narrow(settings.native()) + "\n  - " +
+                                  narrow(profile.native()) + "\n\nVos fichiers sont conservés.\n");
+            EXPECT_FALSE(std::filesystem::exists(settings));
+            EXPECT_FALSE(std::filesystem::exists(profile));
+        }
+        HKEY key = nullptr;
+        EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell\\Hoopsweep", 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
     }
-    ASSERT_NE(search.found, nullptr) << "no message box";
-    wchar_t text[2048] = {};
-    GetDlgItemTextW(search.found, 0xFFFF, text, 2048);
-    PostMessageW(search.found, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(finish(uninstall), 0);
-    EXPECT_EQ(narrow(text),
-              "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
-              "Hoopsweep est désinstallé.\n"
-              "\nSupprimé :\n"
-              "  - HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep\n"
-              "  - HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep\n"
-              "  - HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)\n"
-              "\nLes réglages et vos fichiers sont conservés.\n");
-    HKEY key = nullptr;
-    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell\\Hoopsweep", 0, KEY_READ, &key), ERROR_SUCCESS);
 }
 
 // The program end to end with a stand-in runtime: the page served from memory, the bridge

@@ -58,6 +58,8 @@ public:
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
+    // The entry of Settings ▸ Apps, whose uninstall runs `"<exe>" --uninstall`.
+    void writeUninstallEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
 };
@@ -66,6 +68,7 @@ inline constexpr wchar_t kFileVerbKey[] = L"Software\\Classes\\*\\shell\\Hoopswe
 inline constexpr wchar_t kFolderVerbKey[] = L"Software\\Classes\\Directory\\shell\\Hoopsweep";
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr wchar_t kRunValue[] = L"Hoopsweep";
+inline constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep";
 
 // One item of the Recycle Bin, as the bin's shell folder describes it.
 struct BinEntry {
