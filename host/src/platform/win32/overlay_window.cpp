@@ -2,6 +2,7 @@
 
 #include <dwmapi.h>
 
+#include "platform/win32/placement.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/webview.h"
 #include "product.h"
@@ -56,7 +57,7 @@ bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
                             nullptr, wc.hInstance, this);
     if (!hwnd_) return false;
     if (config.transparent) makeTransparent(hwnd_);
-    placeWindowed();
+    placeOnPointerMonitor();
     return true;
 }
 
@@ -72,21 +73,22 @@ void OverlayWindow::finishStart() {
     SetForegroundWindow(hwnd_);
 }
 
-void OverlayWindow::placeWindowed() {
+void OverlayWindow::placeOnPointerMonitor() {
     const WindowConfig& config = kMainWindow;
-    // The primary monitor's work area, at that monitor's DPI.
-    HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(monitor, &info)) return;
-    const RECT work = info.rcWork;
-    SetWindowPos(hwnd_, nullptr, work.left, work.top, config.width, config.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    const UINT dpi = GetDpiForWindow(hwnd_);
-    const int width = MulDiv(config.width, dpi ? dpi : 96, 96);
-    const int height = MulDiv(config.height, dpi ? dpi : 96, 96);
-    const int x = config.centered ? work.left + (work.right - work.left - width) / 2 : work.left;
-    const int y = config.centered ? work.top + (work.bottom - work.top - height) / 2 : work.top;
-    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<MonitorArea> monitors = currentMonitors();
+    POINT pointer{};  // when the pointer cannot be read, the primary monitor's origin
+    GetCursorPos(&pointer);
+    const std::optional<std::size_t> chosen = monitorUnderPointer(monitors, pointer);
+    if (!chosen) return;
+    const RECT r = overlayRect(monitors[*chosen], fullscreen_, config.width, config.height, config.centered);
+    // Already sized for that monitor's scale: the move must not be scaled again.
+    placing_ = true;
+    if (fullscreen_)
+        SetWindowPos(hwnd_, config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else
+        SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
 }
 
 void OverlayWindow::coverMonitor() {
@@ -109,6 +111,8 @@ bool OverlayWindow::show() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
+        // Coming up for a selection: where the user is, not where it was last shown.
+        if (!IsWindowVisible(hwnd_)) placeOnPointerMonitor();
         ShowWindow(hwnd_, SW_SHOW);
         ok = IsWindowVisible(hwnd_);
     });
@@ -129,7 +133,8 @@ bool OverlayWindow::setFullscreen() {
     ui_.run([&] {
         fullscreen_ = true;
         if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-        coverMonitor();
+        if (IsWindowVisible(hwnd_)) coverMonitor();
+        else placeOnPointerMonitor();
     });
     return true;
 }
@@ -175,6 +180,7 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (view_) view_->parentMoved();
             return 0;
         case WM_DPICHANGED:
+            if (placing_) return 0;
             if (fullscreen_) {
                 coverMonitor();
             } else {
