@@ -382,6 +382,61 @@ TEST(Program, StartsTheRuntimeItFinds) {
     }
 }
 
+// A hidden overlay leaves its page invisible, suspended and light on memory; the next selection
+// resumes it before the overlay shows again.
+TEST(Program, SuspendsThePageWhileHidden) {
+    wchar_t display[256];
+    if (runningUnderWine() && !GetEnvironmentVariableW(L"DISPLAY", display, 256)) GTEST_SKIP() << "needs a display";
+    if (!std::filesystem::exists(ownDirectory().parent_path() / L"hoopsweep.exe")) GTEST_SKIP() << "not built";
+
+    ScratchDir dir;
+    const auto program = copyProgram(dir.path(), true);
+    const auto first = dir.path() / L"premier.txt";
+    const auto second = dir.path() / L"second.txt";
+    writeBytes(first, "x");
+    writeBytes(second, "y");
+    const auto log = dir.path() / L"webview.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
+    HANDLE process = startProcess(program, {first.native()});
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(waitFor(log, [](const auto& line) { return executed(line, "resolve(5,"); })) << readBytes(log);
+
+    // Alt+F4 hides the overlay.
+    HWND overlay = FindWindowW(L"com.hoopsweep.installer.overlay", nullptr);
+    ASSERT_NE(overlay, nullptr);
+    const std::size_t before = readLog(log).size();
+    PostMessageW(overlay, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(waitFor(log, [](const auto& line) { return line.contains("suspend"); })) << readBytes(log);
+    EXPECT_EQ(finish(startProcess(program, {second.native()}), 60000), 0);
+    const nlohmann::json shown{{"controller_visible", true}};
+    EXPECT_TRUE(waitFor(log, [&](const auto& line) { return line == shown; })) << readBytes(log);
+    EXPECT_TRUE(quitThroughTray());
+    EXPECT_EQ(finish(process, 30000), 0);
+    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
+
+    // What the view was told from the hide until it showed again, scripts aside.
+    std::vector<nlohmann::json> told;
+    const auto lines = readLog(log);
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        if (lines[i].contains("execute")) continue;
+        told.push_back(lines[i]);
+        if (lines[i] == shown) break;
+    }
+    ASSERT_GE(told.size(), 6u) << readBytes(log);
+    EXPECT_EQ(told[0], (nlohmann::json{{"controller_visible", false}}));
+    EXPECT_EQ(told[1], (nlohmann::json{{"memory_target", 1}}));
+    EXPECT_EQ(told[2], (nlohmann::json{{"suspend", true}}));
+    // Resumed before anything is asked of the page, and normal again before it shows.
+    EXPECT_EQ(told[3], (nlohmann::json{{"resume", true}}));
+    EXPECT_EQ(told[told.size() - 2], (nlohmann::json{{"memory_target", 0}}));
+    EXPECT_EQ(told.back(), shown);
+    // The second selection reached the page.
+    bool announced = false;
+    for (std::size_t i = before; i < lines.size(); ++i) announced |= executed(lines[i], "hoopsweep:files_updated");
+    EXPECT_TRUE(announced);
+}
+
+
 // When a web process fails: a hang is waited out once and then reloaded; a renderer that
 // exits is reloaded; a browser process that exits gets a whole new view, with the host's
 // list intact; and nothing is retried again before the page has come back.

@@ -64,6 +64,7 @@ bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
 void OverlayWindow::attach(WebView* view) {
     view_ = view;
     fitView();
+    if (view_) view_->setShown(startPending_ || IsWindowVisible(hwnd_));
 }
 
 void OverlayWindow::finishStart() {
@@ -113,6 +114,7 @@ bool OverlayWindow::show() {
         startPending_ = false;
         // Coming up for a selection: where the user is, not where it was last shown.
         if (!IsWindowVisible(hwnd_)) placeOnPointerMonitor();
+        if (view_) view_->setShown(true);
         ShowWindow(hwnd_, SW_SHOW);
         ok = IsWindowVisible(hwnd_);
     });
@@ -124,6 +126,7 @@ bool OverlayWindow::hide() {
     ui_.run([&] {
         startPending_ = false;
         ShowWindow(hwnd_, SW_HIDE);
+        if (view_) view_->setShown(false);
         ok = !IsWindowVisible(hwnd_);
     });
     return ok;
@@ -196,6 +199,7 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             // Closing only hides the overlay: the page keeps its state and the program lives on.
             startPending_ = false;
             ShowWindow(hwnd_, SW_HIDE);
+            if (view_) view_->setShown(false);
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {

@@ -246,8 +246,16 @@ WebView::WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(
 
 WebView::~WebView() { release(); }
 
+namespace {
+// The one view of the program, for the thread timer that suspends it.
+WebView* suspendTarget = nullptr;
+}  // namespace
+
 // The view first, then its controller, then the environment they came from.
 void WebView::release() {
+    if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
+    shown_ = true;
+    suspended_ = false;
     if (controller_) controller_->Close();
     webview_.reset();
     controller_.reset();
@@ -320,6 +328,7 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
             // The runtime shows its error page in place of ours: load ours again.
             if (recovering_) break;
             recovering_ = true;
+            wake();
             webview_->Reload();
             break;
         case kRenderProcessUnresponsive:
@@ -330,6 +339,7 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
                 break;
             }
             recovering_ = true;
+            wake();
             webview_->Reload();
             break;
         default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
@@ -465,7 +475,60 @@ void WebView::parentMoved() {
 }
 
 void WebView::execute(const std::string& script) {
-    if (webview_) webview_->ExecuteScript(wide(script).c_str(), nullptr);
+    if (!webview_) return;
+    wake();
+    webview_->ExecuteScript(wide(script).c_str(), nullptr);
+}
+
+void WebView::setShown(bool shown) {
+    if (!controller_ || !webview_ || shown == shown_) return;
+    shown_ = shown;
+    ComPtr<ICoreWebView2_19> memory;
+    webview_->QueryInterface(ICoreWebView2_19::iid, memory.outVoid());
+    if (shown) {
+        if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
+        wake();
+        if (memory) memory->put_MemoryUsageTargetLevel(kMemoryUsageNormal);
+        controller_->put_IsVisible(TRUE);
+        return;
+    }
+    // The runtime suspends only a view that is not visible.
+    controller_->put_IsVisible(FALSE);
+    if (memory) memory->put_MemoryUsageTargetLevel(kMemoryUsageLow);
+    suspend();
+}
+
+void WebView::wake() {
+    if (suspended_) {
+        suspended_ = false;
+        if (ComPtr<ICoreWebView2_3> view3;
+            SUCCEEDED(webview_->QueryInterface(ICoreWebView2_3::iid, view3.outVoid())) && view3)
+            view3->Resume();
+    }
+    if (!shown_) suspendLater();
+}
+
+void WebView::suspendLater() {
+    suspendTarget = this;
+    // Restarted by each call: the page is suspended once it has been quiet for two seconds.
+    suspendTimer_ = SetTimer(nullptr, suspendTimer_, 2000, suspendTimer);
+}
+
+void CALLBACK WebView::suspendTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!suspendTarget || suspendTarget->suspendTimer_ != id) return;
+    suspendTarget->suspendTimer_ = 0;
+    suspendTarget->suspend();
+}
+
+void WebView::suspend() {
+    if (shown_ || suspended_ || !webview_) return;
+    ComPtr<ICoreWebView2_3> view3;
+    if (FAILED(webview_->QueryInterface(ICoreWebView2_3::iid, view3.outVoid())) || !view3) return;
+    const HRESULT hr = withHandler<ICoreWebView2TrySuspendCompletedHandler>(
+        [](HRESULT, BOOL) { return S_OK; }, [&](auto* handler) { return view3->TrySuspend(handler); });
+    // Taken as suspended from the request on: whatever comes next resumes it first.
+    suspended_ = SUCCEEDED(hr);
 }
 
 }  // namespace hoopsweep::win32
