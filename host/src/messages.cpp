@@ -26,6 +26,8 @@ std::string errorText(const Error& error) {
         case ErrorCode::BinRefusesItem:
             return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
         case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        case ErrorCode::DestroyedNotBinned:
+            return "Windows a supprimé cet élément définitivement au lieu de le mettre dans la Corbeille.";
         // The page puts these after "<name> n'a pas été remis en place : ".
         case ErrorCode::NotBinnedHere:
             return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + error.item;

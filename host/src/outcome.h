@@ -22,6 +22,7 @@ enum class ErrorCode {
     NotBinned,       // any other reason, in `detail`
     BinRefusesItem,  // the bin would have destroyed it instead: it stays
     ItemNotMoved,    // the system answered success but the item is still there
+    DestroyedNotBinned,  // the system deleted it for good instead of binning it
     // Bringing an item back from the bin: why it stays there.
     NotBinnedHere,         // `item` was not moved to the bin by this showing of the overlay
     NameTaken,             // its original place holds an item of that name

@@ -77,12 +77,13 @@ struct BinEntry {
     std::wstring name;
     // Where the bin keeps it; that file keeps the item's own extension.
     std::wstring storedPath;
-    // When it was deleted, in the bin's own unit: only compared with other entries.
+    // When it was deleted, as a FILETIME (the bin's detail may be in local time).
     unsigned long long deleted = 0;
 };
 
-// The newest entry binned from `target` (a full path), or none.
-std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target);
+// The newest entry binned from `target` (a full path) no earlier than `since`, or none.
+std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target,
+                                            unsigned long long since = 0);
 
 struct BinItem {
     BinEntry entry;
