@@ -26,6 +26,9 @@ std::string errorText(const Error& error) {
         case ErrorCode::BinRefusesItem:
             return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
         case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        case ErrorCode::ItemInUse: return headline("L'élément est ouvert dans un autre programme", error);
+        case ErrorCode::PathTooLong: return headline("Chemin trop long", error);
+        case ErrorCode::BinFull: return headline("Pas assez de place dans la Corbeille pour cet élément", error);
         case ErrorCode::DestroyedNotBinned:
             return "Windows a supprimé cet élément définitivement au lieu de le mettre dans la Corbeille.";
         // The page puts these after "<name> n'a pas été remis en place : ".

@@ -40,6 +40,7 @@ public:
     StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
 
     DWORD operationFlags = 0;
+    HWND ownerWindow = nullptr;
     bool askedBeforeActing = false;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -116,7 +117,10 @@ public:
     HRESULT STDMETHODCALLTYPE SetProgressMessage(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetProgressDialog(IOperationsProgressDialog*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetProperties(IPropertyChangeArray*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND owner) override {
+        ownerWindow = owner;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
@@ -246,7 +250,11 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
+        HWND overlay = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        recycle.setOwnerWindow(overlay);
         const Result<std::string> receipt = recycle.moveToBin(narrow(item.native()));
+        EXPECT_EQ(operation.ownerWindow, overlay);
+        DestroyWindow(overlay);
         const std::optional<std::string> result = failureText(receipt.outcome());
 
         EXPECT_TRUE(operation.askedBeforeActing);

@@ -201,6 +201,29 @@ TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
     EXPECT_EQ(hresultText(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), text);
 }
 
+// The shell's file operations report these without a message of their own: the user reads them
+// in French, not as "Erreur système 0x8027…".
+TEST(SystemErrorText, FileOperationFailuresAreWorded) {
+    const struct {
+        HRESULT hr;
+        const char* text;
+    } cases[] = {
+        {HRESULT(0x80270027), "L'élément est ouvert dans un autre programme"},  // sharing violation, source
+        {HRESULT(0x80270028), "L'élément est ouvert dans un autre programme"},  // ... destination
+        {HRESULT(0x80270021), "Accès refusé"},
+        {HRESULT(0x80270002), "Accès refusé"},  // would need elevation
+        {HRESULT(0x8027001D), "Chemin trop long"},
+        {HRESULT(0x80270038), "Chemin trop long"},  // too long for the bin
+        {HRESULT(0x80270037), "Pas assez de place dans la Corbeille pour cet élément"},
+        {HRESULT(0x80270036), "Pas assez de place dans la Corbeille pour cet élément"},  // would be destroyed
+        {HRESULT(0x8027003A), "Aucune corbeille utilisable sur ce volume"},
+        {HRESULT(0x80270023), "Fichier introuvable"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorText(hresultError(c.hr)), c.text) << std::hex << c.hr;
+    // Others keep the system's own words.
+    EXPECT_EQ(errorText(hresultError(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED))), systemErrorText(ERROR_ACCESS_DENIED));
+}
+
 // Installation as the page asks for it, twice, from a program whose path has spaces: the same
 // registry entries each time, the settings record and the warm-up files.
 TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {

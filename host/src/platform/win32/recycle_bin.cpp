@@ -14,6 +14,7 @@
 #include <atomic>
 #include <charconv>
 
+#include "messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
@@ -162,9 +163,8 @@ std::wstring takeText(LPWSTR raw) {
 Error restoreError(HRESULT hr) {
     if (hr == E_ACCESSDENIED || hr == HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT))
         return Error{ErrorCode::OriginFolderReadOnly};
-    Error error = hresultError(hr);
-    error.code = ErrorCode::NotRestored;
-    return error;
+    if (const auto code = fileOperationErrorCode(hr)) return Error{ErrorCode::NotRestored, errorText(Error{*code})};
+    return Error{ErrorCode::NotRestored, hresultText(hr)};
 }
 
 unsigned long long fileTimeNow() {
@@ -276,6 +276,8 @@ Result<std::string> Win32RecycleBin::moveToBin(const std::string& path) {
     hr = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_NOERRORUI |
                                       FOF_SILENT | FOFX_EARLYFAILURE);
     if (FAILED(hr)) return hresultError(hr);
+    // Else a dialog the shell still shows would open behind the topmost overlay.
+    if (HWND owner = owner_) operation->SetOwnerWindow(owner);
 
     ComPtr<IShellItem> item;
     hr = SHCreateItemFromParsingName(target.c_str(), nullptr, IID_IShellItem, item.outVoid());
@@ -338,6 +340,7 @@ Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::stri
     hr = operation->SetOperationFlags(FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_RENAMEONCOLLISION |
                                       FOFX_EARLYFAILURE);
     if (FAILED(hr)) return restoreError(hr);
+    if (HWND owner = owner_) operation->SetOwnerWindow(owner);
 
     VetoSink sink;
     sink.keepFree = target;

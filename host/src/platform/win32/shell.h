@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,10 +110,13 @@ public:
     Result<std::string> moveToBin(const std::string& path) override;
     Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
+    // The window a dialog of the shell's (elevation, a conflict) comes up in front of.
+    void setOwnerWindow(HWND owner) { owner_ = owner; }
 
 private:
     OperationFactory makeOperation_;
     BinReader readBin_;
+    std::atomic<HWND> owner_{nullptr};
 };
 
 // The notification-area icon and its menu; the balloon of the warm-up goes through it.
