@@ -437,7 +437,7 @@ TEST(Program, SuspendsThePageWhileHidden) {
 }
 
 
-// When a web process fails: a hang is waited out once and then reloaded; a renderer that
+// When a web process fails: a hang is waited out once, then the view is made again; a renderer that
 // exits is reloaded; a browser process that exits gets a whole new view, with the host's
 // list intact; and nothing is retried again before the page has come back.
 TEST(Program, RecoversFromFailedWebProcesses) {
@@ -469,27 +469,30 @@ TEST(Program, RecoversFromFailedWebProcesses) {
     auto pageComesBack = [&](bool back) { SendMessageTimeoutW(control, WM_APP + 1, back, 0, SMTO_NORMAL, 10000, nullptr); };
     constexpr int kBrowserExited = 0, kRendererExited = 1, kUnresponsive = 2, kGpuExited = 6;
 
+    // A hang: the second report closes the view and makes a new one (a reload would go to the
+    // same hung renderer).
     raise(kUnresponsive);
-    EXPECT_EQ(reloads(), 0u);
+    EXPECT_EQ(views(), 1u);
     raise(kUnresponsive);
-    EXPECT_EQ(reloads(), 1u);
+    EXPECT_TRUE(waitFor(log, [&](const auto&) { return views() == 2; }));
     EXPECT_TRUE(loaded(2));
+    EXPECT_EQ(reloads(), 0u);
 
     raise(kGpuExited);
     raise(kRendererExited);
-    EXPECT_EQ(reloads(), 2u);
+    EXPECT_EQ(reloads(), 1u);
     EXPECT_TRUE(loaded(3));
 
     raise(kBrowserExited);
-    EXPECT_TRUE(waitFor(log, [&](const auto&) { return views() == 2; }));
+    EXPECT_TRUE(waitFor(log, [&](const auto&) { return views() == 3; }));
     EXPECT_TRUE(loaded(4));
-    EXPECT_EQ(reloads(), 2u);
+    EXPECT_EQ(reloads(), 1u);
     const auto lines = readLog(log);
     std::string lastList;
     for (const auto& line : lines)
         if (executed(line, "resolve(2,")) lastList = line["execute"];
     EXPECT_NE(lastList.find("cible.txt"), std::string::npos) << lastList;
-    EXPECT_EQ(countLines(log, [](const auto& line) { return line.contains("close"); }), 1u);
+    EXPECT_EQ(countLines(log, [](const auto& line) { return line.contains("close"); }), 2u);
 
     // A page that dies as it loads: one reload, then nothing more until it is back.
     pageComesBack(false);
@@ -497,7 +500,8 @@ TEST(Program, RecoversFromFailedWebProcesses) {
     raise(kRendererExited);
     raise(kUnresponsive);
     raise(kUnresponsive);
-    EXPECT_EQ(reloads(), 3u);
+    EXPECT_EQ(reloads(), 2u);
+    EXPECT_EQ(views(), 3u);
     pageComesBack(true);
 
     // The browser process failing again before the page came back: the program gives up
@@ -511,5 +515,5 @@ TEST(Program, RecoversFromFailedWebProcesses) {
     ASSERT_NE(search.found, nullptr) << "no message box";
     PostMessageW(search.found, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(finish(process), 2);
-    EXPECT_EQ(views(), 2u);
+    EXPECT_EQ(views(), 3u);
 }

@@ -333,14 +333,18 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
             break;
         case kRenderProcessUnresponsive:
             // Reported every few seconds while the page hangs: the first report is waited out.
+            // A reload would go to the same hung renderer: the view is made again instead.
             if (recovering_) break;
             if (!hangReported_) {
                 hangReported_ = true;
                 break;
             }
             recovering_ = true;
-            wake();
-            webview_->Reload();
+            callbacks_.later([this] {
+                release();
+                const HRESULT hr = create();
+                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+            });
             break;
         default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
