@@ -138,7 +138,8 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     bool add();
-    void openMenu();
+    void openMenu(POINT at);
+    void activate(POINT at);
 
     HICON icon_;
     HWND hwnd_ = nullptr;
@@ -150,6 +151,8 @@ private:
     std::function<void(TrayClick)> onClick_;
     UINT taskbarCreated_ = 0;
     bool added_ = false;
+    bool menuOpen_ = false;
+    ULONGLONG menuClosedAt_ = 0;
     std::mutex mutex_;
 };
 
