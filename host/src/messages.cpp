@@ -70,6 +70,8 @@ std::string badArgumentText(std::string_view command, std::string_view member, s
 
 std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
 
+std::string moreOptionsVerbDirections() { return "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'"; }
+
 std::string removeDataQuestion(const std::vector<std::string>& folders) {
     std::string out = "Supprimer aussi les réglages de Hoopsweep et les données de sa page ?\n\n";
     for (const std::string& folder : folders) out += folder + "\n";

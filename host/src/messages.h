@@ -18,6 +18,9 @@ std::string refusalText(const Error& error);
 std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected);
 std::string unknownCommandText(std::string_view command);
 
+// Where the verb is when the file manager's first menu leaves it under "more options".
+std::string moreOptionsVerbDirections();
+
 // What the uninstallation asks before removing the program's own data, in these folders.
 std::string removeDataQuestion(const std::vector<std::string>& folders);
 

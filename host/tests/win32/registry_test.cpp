@@ -201,6 +201,18 @@ TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
     EXPECT_EQ(hresultText(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), text);
 }
 
+// Windows 11 keeps the verb under "more options": the warm-up says so there, and keeps its
+// words on Windows 10.
+TEST_F(Registry, SaysWhereTheVerbIsOnThisWindows) {
+    for (const auto [build, moreOptions] : {std::pair{19045UL, false}, std::pair{21999UL, false},
+                                            std::pair{22000UL, true}, std::pair{26100UL, true}})
+        EXPECT_EQ(verbUnderMoreOptions(build), moreOptions) << build;
+    const unsigned long build = windowsBuild();
+    EXPECT_GT(build, 0u);
+    EXPECT_EQ(shell.verbDirections(), build >= 22000 ? "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'"
+                                                     : "Clic Droit -> 'Dunk it 🏀'");
+}
+
 // The shell's file operations report these without a message of their own: the user reads them
 // in French, not as "Erreur système 0x8027…".
 TEST(SystemErrorText, FileOperationFailuresAreWorded) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
@@ -139,6 +140,22 @@ RemovalReport Win32ShellIntegration::removeRegistration() {
     removeLoginEntry(report);
     removeUninstallEntry(report);
     return report;
+}
+
+bool verbUnderMoreOptions(unsigned long build) { return build >= 22000; }
+
+unsigned long windowsBuild() {
+    // GetVersionEx answers what the manifest lets it; the kernel's own answer is the build.
+    using GetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto get = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    return get && get(&info) == 0 ? info.dwBuildNumber : 0;
+}
+
+std::string Win32ShellIntegration::verbDirections() {
+    return verbUnderMoreOptions(windowsBuild()) ? moreOptionsVerbDirections() : ShellIntegration::verbDirections();
 }
 
 void Win32ShellIntegration::writeUninstallEntry(const std::string& exe) {

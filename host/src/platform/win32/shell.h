@@ -59,11 +59,18 @@ public:
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
+    // Windows 11 shows the verb only under "Afficher d'autres options".
+    std::string verbDirections() override;
     // The entry of Settings ▸ Apps, whose uninstall runs `"<exe>" --uninstall`.
     void writeUninstallEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
 };
+
+// Whether Explorer shows the verb only under "more options" on that build (Windows 11, 22000 on).
+bool verbUnderMoreOptions(unsigned long build);
+// The running system's build number.
+unsigned long windowsBuild();
 
 inline constexpr wchar_t kFileVerbKey[] = L"Software\\Classes\\*\\shell\\Hoopsweep";
 inline constexpr wchar_t kFolderVerbKey[] = L"Software\\Classes\\Directory\\shell\\Hoopsweep";
