@@ -19,9 +19,9 @@ enum class ErrorCode {
     AccessDenied,
     NoUsableBin,  // this volume has no bin
     ReadOnlyVolume,
-    NotBinned,       // any other reason, in `detail`
-    BinRefusesItem,  // the bin would have destroyed it instead: it stays
-    ItemNotMoved,    // the system answered success but the item is still there
+    NotBinned,           // any other reason, in `detail`
+    BinRefusesItem,      // the bin would have destroyed it instead: it stays
+    ItemNotMoved,        // the system answered success but the item is still there
     DestroyedNotBinned,  // the system deleted it for good instead of binning it
     // What the shell's file operations report without words of their own.
     ItemInUse,    // another program holds it open

@@ -29,8 +29,7 @@ DWORD putInPlace(const std::filesystem::path& temp, const std::filesystem::path&
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             // The old file is gone from its place (deleted, or kept under another name): the
             // new one is finished by a plain move, and never deleted.
-            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                return 0;
+            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
             tempHoldsOnlyCopy = true;
             return GetLastError();
         }

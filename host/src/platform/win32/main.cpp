@@ -47,7 +47,8 @@ void removeDataIfAsked(hoopsweep::RemovalReport& report) {
         }
         if (error && error.category() == std::system_category())
             report.failed.push_back(systemError(static_cast<DWORD>(error.value()), names[i]));
-        else if (error) report.failed.push_back(hoopsweep::Error{hoopsweep::ErrorCode::System, error.message(), names[i]});
+        else if (error)
+            report.failed.push_back(hoopsweep::Error{hoopsweep::ErrorCode::System, error.message(), names[i]});
         else report.removed.push_back(names[i]);
     }
 }

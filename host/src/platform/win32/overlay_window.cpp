@@ -87,8 +87,7 @@ void OverlayWindow::placeOnPointerMonitor() {
     if (fullscreen_)
         SetWindowPos(hwnd_, config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    else
-        SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    else SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     placing_ = false;
 }
 

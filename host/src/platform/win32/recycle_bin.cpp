@@ -70,7 +70,8 @@ public:
         // itself is checked: the shell moves a folder's contents one by one into the folder it
         // has just made there.
         int order = 1;
-        const bool top = movedItem && item && SUCCEEDED(item->Compare(movedItem, SICHINT_CANONICAL, &order)) && order == 0;
+        const bool top =
+            movedItem && item && SUCCEEDED(item->Compare(movedItem, SICHINT_CANONICAL, &order)) && order == 0;
         if (top && !keepFree.empty() && GetFileAttributesW(keepFree.c_str()) != INVALID_FILE_ATTRIBUTES) {
             nameTaken = true;
             return HRESULT_FROM_WIN32(ERROR_CANCELLED);
@@ -184,7 +185,8 @@ unsigned long long earliestDeletion(const std::string& receipt) {
     FILETIME local;
     unsigned long long earliest = binnedAt;
     if (FileTimeToLocalFileTime(&utc, &local))
-        earliest = std::min(earliest, (static_cast<unsigned long long>(local.dwHighDateTime) << 32) | local.dwLowDateTime);
+        earliest =
+            std::min(earliest, (static_cast<unsigned long long>(local.dwHighDateTime) << 32) | local.dwLowDateTime);
     constexpr unsigned long long kTwoSeconds = 2 * 10'000'000ULL;
     return earliest > kTwoSeconds ? earliest - kTwoSeconds : 0;
 }
