@@ -148,3 +148,27 @@ TEST(OverlayPlacement, FollowsThePointerToItsMonitorAndScale) {
     EXPECT_EQ(edges(overlayRect(monitors[2], false, 640, 520, false)), (std::array<LONG, 4>{1920, 0, 2720, 650}));
     EXPECT_EQ(edges(overlayRect(monitors[1], true, 640, 520, true)), edges(monitors[1].monitor));
 }
+
+// Shown again for a selection, the overlay comes up where the pointer is, not where it was left.
+TEST(OverlayWindow, ComesUpOnThePointersMonitor) {
+    if (!displayAvailable()) GTEST_SKIP() << "windows need a display";
+    UiThread ui;
+    OverlayWindow window(ui);
+    ASSERT_TRUE(window.create(nullptr, nullptr));
+    HWND hwnd = window.handle();
+    window.finishStart();
+    EXPECT_TRUE(window.hide());
+    // Left far from any monitor (one since unplugged, say).
+    SetWindowPos(hwnd, nullptr, 20000, 20000, 640, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_TRUE(window.show());
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT r = windowRect(hwnd);
+    EXPECT_GE(r.left, info.rcWork.left);
+    EXPECT_GE(r.top, info.rcWork.top);
+    EXPECT_LE(r.right, info.rcWork.right);
+    EXPECT_LE(r.bottom, info.rcWork.bottom);
+}
