@@ -26,6 +26,11 @@ std::string errorText(const Error& error) {
         case ErrorCode::BinRefusesItem:
             return "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place.";
         case ErrorCode::ItemNotMoved: return "L'élément n'a pas été déplacé dans la Corbeille.";
+        case ErrorCode::ItemInUse: return headline("L'élément est ouvert dans un autre programme", error);
+        case ErrorCode::PathTooLong: return headline("Chemin trop long", error);
+        case ErrorCode::BinFull: return headline("Pas assez de place dans la Corbeille pour cet élément", error);
+        case ErrorCode::DestroyedNotBinned:
+            return "Windows a supprimé cet élément définitivement au lieu de le mettre dans la Corbeille.";
         // The page puts these after "<name> n'a pas été remis en place : ".
         case ErrorCode::NotBinnedHere:
             return "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : " + error.item;
@@ -64,6 +69,15 @@ std::string badArgumentText(std::string_view command, std::string_view member, s
 }
 
 std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
+
+std::string moreOptionsVerbDirections() { return "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'"; }
+
+std::string removeDataQuestion(const std::vector<std::string>& folders) {
+    std::string out = "Supprimer aussi les réglages de Hoopsweep et les données de sa page ?\n\n";
+    for (const std::string& folder : folders) out += folder + "\n";
+    out += "\nVos fichiers ne sont pas concernés.";
+    return out;
+}
 
 std::string removalFailureText(const Error& error) {
     switch (error.code) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outcome.h"
 
@@ -16,6 +17,12 @@ std::string refusalText(const Error& error);
 // What the page is told when a command's argument is missing or of the wrong type.
 std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected);
 std::string unknownCommandText(std::string_view command);
+
+// Where the verb is when the file manager's first menu leaves it under "more options".
+std::string moreOptionsVerbDirections();
+
+// What the uninstallation asks before removing the program's own data, in these folders.
+std::string removeDataQuestion(const std::vector<std::string>& folders);
 
 // One line of the uninstallation's report: what was not removed, and why.
 std::string removalFailureText(const Error& error);

@@ -19,9 +19,14 @@ enum class ErrorCode {
     AccessDenied,
     NoUsableBin,  // this volume has no bin
     ReadOnlyVolume,
-    NotBinned,       // any other reason, in `detail`
-    BinRefusesItem,  // the bin would have destroyed it instead: it stays
-    ItemNotMoved,    // the system answered success but the item is still there
+    NotBinned,           // any other reason, in `detail`
+    BinRefusesItem,      // the bin would have destroyed it instead: it stays
+    ItemNotMoved,        // the system answered success but the item is still there
+    DestroyedNotBinned,  // the system deleted it for good instead of binning it
+    // What the shell's file operations report without words of their own.
+    ItemInUse,    // another program holds it open
+    PathTooLong,  // its path, or the one it would get, is too long
+    BinFull,      // not enough room in the bin for it
     // Bringing an item back from the bin: why it stays there.
     NotBinnedHere,         // `item` was not moved to the bin by this showing of the overlay
     NameTaken,             // its original place holds an item of that name

@@ -16,6 +16,7 @@ Outcome installIntegration(Host& host) {
     if (Outcome done = shell.registerFolderVerb(*exe); !done) return done;
     if (Outcome done = shell.openLoginEntryLocation(); !done) return done;
     shell.writeLoginEntry(*exe);
+    shell.writeUninstallEntry(*exe);
 
     bool wasOnboarded = false;
     updateSettings(host.platform.folders, [&](AppConfig& config) {
@@ -54,7 +55,7 @@ std::string removalReportText(const RemovalReport& report) {
     std::vector<std::string> failed;
     for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
     section(out, "Non supprimé :", failed);
-    out += "\nLes réglages et vos fichiers sont conservés.\n";
+    out += report.dataRemoved ? "\nVos fichiers sont conservés.\n" : "\nLes réglages et vos fichiers sont conservés.\n";
     return out;
 }
 

@@ -25,6 +25,8 @@ TEST(Messages, EachFailureReadsAsThePageShowsIt) {
         {{ErrorCode::BinRefusesItem},
          "La Corbeille ne peut pas recevoir cet élément : il n'a pas été supprimé et reste à sa place."},
         {{ErrorCode::ItemNotMoved}, "L'élément n'a pas été déplacé dans la Corbeille."},
+        {{ErrorCode::DestroyedNotBinned},
+         "Windows a supprimé cet élément définitivement au lieu de le mettre dans la Corbeille."},
         {{ErrorCode::NotBinnedHere, {}, "/tmp/a.txt"},
          "Ce fichier n'a pas été envoyé à la corbeille pendant cette session : /tmp/a.txt"},
         {{ErrorCode::NameTaken, {}, "/tmp/a.txt"}, "un élément du même nom occupe déjà sa place ; il reste dans la corbeille"},

@@ -81,6 +81,8 @@ struct RemovalReport {
     std::vector<std::string> kept;
     // Could not be removed, each with the reason (the item names what was left).
     std::vector<Error> failed;
+    // The user chose to remove the settings and the web view's data too.
+    bool dataRemoved = false;
 };
 
 // File-manager verbs and the login entry (the registry on Windows, desktop files on Linux).
@@ -95,6 +97,8 @@ public:
     // Opening the login-entry location may fail loudly; writing the entry itself fails quietly.
     virtual Outcome openLoginEntryLocation() = 0;
     virtual void writeLoginEntry(const std::string& exe) = 0;
+    // Where the system lists installed programs, when it has such a list; fails quietly.
+    virtual void writeUninstallEntry(const std::string&) {}
     // Where the user finds the verb, as the warm-up notification tells it.
     virtual std::string verbDirections() { return "Clic Droit -> 'Dunk it 🏀'"; }
     // Removes what the two register calls and the login entry wrote, each piece only while

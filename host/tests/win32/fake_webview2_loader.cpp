@@ -79,9 +79,11 @@ HRESULT STDMETHODCALLTYPE queryInterface(Object* self, REFIID, void** out) {
 ULONG STDMETHODCALLTYPE addRef(Object* self) { return ++self->refs; }
 ULONG STDMETHODCALLTYPE release(Object* self) { return --self->refs; }  // fakes live until exit
 
+// Room for the view's later versions: ICoreWebView2_19 ends at slot 120.
+constexpr int kSlots = 128;
 Slot* table(std::initializer_list<std::pair<int, Slot>> slots) {
-    auto* t = new Slot[64];
-    for (int i = 0; i < 64; ++i) t[i] = reinterpret_cast<Slot>(notImplemented);
+    auto* t = new Slot[kSlots];
+    for (int i = 0; i < kSlots; ++i) t[i] = reinterpret_cast<Slot>(notImplemented);
     t[0] = reinterpret_cast<Slot>(queryInterface);
     t[1] = reinterpret_cast<Slot>(addRef);
     t[2] = reinterpret_cast<Slot>(release);
@@ -263,7 +265,26 @@ HRESULT STDMETHODCALLTYPE getSettings(Object*, Object** out) {
     *out = &settings;
     return S_OK;
 }
+// ICoreWebView2_3 (slots 68, 69) and ICoreWebView2_19 (slot 120): IUnknown's 3, ICoreWebView2's 58
+// and ICoreWebView2_2's 7 come before TrySuspend; ICoreWebView2_4 to _18 add 46 more.
+HRESULT STDMETHODCALLTYPE trySuspend(Object*, void* handler) {
+    log({{"suspend", true}});
+    addRefHandler(handler);
+    defer([handler] { invoke(handler, S_OK, TRUE); });
+    return S_OK;
+}
+HRESULT STDMETHODCALLTYPE resume(Object*) {
+    log({{"resume", true}});
+    return S_OK;
+}
+HRESULT STDMETHODCALLTYPE putMemoryTarget(Object*, int level) {
+    log({{"memory_target", level}});
+    return S_OK;
+}
 Slot* webviewTable = table({{3, FN(getSettings)},
+                            {68, FN(trySuspend)},
+                            {69, FN(resume)},
+                            {120, FN(putMemoryTarget)},
                             {5, FN(navigate)},
                             {7, ADD(7)},
                             {25, ADD(25)},
@@ -452,4 +473,10 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironment
                                {"user_data", narrow(userDataFolder)},
                                {"target_version", target}});
     return S_OK;
+}
+
+// Loaded at all: a test that plants this library where the program must not look sees it here.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) log({{"attached", ownPath()}});
+    return TRUE;
 }

@@ -141,18 +141,6 @@ inline bool executed(const nlohmann::json& line, const std::string& part) {
     return line.contains("execute") && line["execute"].get<std::string>().find(part) != std::string::npos;
 }
 
-// A copy of the program in a folder with spaces, alone or with the stand-in loader.
-inline std::filesystem::path copyProgram(const std::filesystem::path& dir, bool withLoader) {
-    const auto folder = dir / L"Hoop sweep";
-    std::filesystem::create_directories(folder);
-    const auto program = folder / L"hoopsweep.exe";
-    std::filesystem::copy_file(ownDirectory().parent_path() / L"hoopsweep.exe", program);
-    if (withLoader)
-        std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll",
-                                   folder / L"WebView2Loader.dll");
-    return program;
-}
-
 // WebView2 runtimes as their updater registers them (only ever in a throw-away Wine prefix).
 inline constexpr wchar_t kStableChannel[] = L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 
@@ -163,6 +151,21 @@ inline std::filesystem::path placeRuntime(const std::filesystem::path& folder) {
     std::filesystem::copy_file(ownDirectory() / L"fake-webview2" / L"WebView2Loader.dll", library,
                                std::filesystem::copy_options::overwrite_existing);
     return library;
+}
+
+// A copy of the program in a folder with spaces. With the stand-in runtime, that runtime is
+// a fixed-version one named to the programs this process starts from now on.
+inline std::filesystem::path copyProgram(const std::filesystem::path& dir, bool withRuntime) {
+    const auto folder = dir / L"Hoop sweep";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"hoopsweep.exe";
+    std::filesystem::copy_file(ownDirectory().parent_path() / L"hoopsweep.exe", program);
+    if (withRuntime) {
+        const auto runtime = dir / L"Runtime";
+        placeRuntime(runtime);
+        SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", runtime.c_str());
+    }
+    return program;
 }
 
 inline bool registerRuntime(HKEY root, REGSAM view, const std::wstring& channel, const std::wstring& folder) {

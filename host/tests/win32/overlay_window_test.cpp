@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "helpers.h"
 #include "platform/win32/overlay_window.h"
+#include "platform/win32/placement.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::win32;
@@ -106,4 +108,67 @@ TEST(OverlayWindow, IsCreatedUndecoratedTopmostAndScaledThenDrivenFromAnyThread)
     windows.main = &window;
     EXPECT_EQ(windows.find("main"), &window);
     EXPECT_EQ(windows.find("Main"), nullptr);
+}
+
+namespace {
+
+std::array<LONG, 4> edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+// The overlay comes up on the monitor under the pointer, sized for that monitor's scale.
+TEST(OverlayPlacement, FollowsThePointerToItsMonitorAndScale) {
+    // The primary at 100 %; a taller one at 150 % to its left, higher up; one at 125 % to its
+    // right, shorter, leaving a gap below it.
+    const std::vector<MonitorArea> monitors = {
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96},
+        {{-2560, -200, 0, 1240}, {-2560, -200, 0, 1180}, 144},
+        {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}, 120},
+    };
+    const struct {
+        const char* what;
+        POINT pointer;
+        std::size_t monitor;
+    } cases[] = {
+        {"on the primary", {100, 100}, 0},
+        {"on the left one, at negative coordinates", {-10, -150}, 1},
+        {"a monitor's left edge is its own", {1920, 10}, 2},
+        {"its right edge is the next one's", {1919, 10}, 0},
+        {"in the gap below the shorter one", {2500, 1050}, 2},
+        {"far above every monitor: the nearest", {0, -5000}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(monitorUnderPointer(monitors, c.pointer), c.monitor);
+    }
+    EXPECT_EQ(monitorUnderPointer({}, POINT{0, 0}), std::nullopt);
+
+    // 640 x 520 at 150 %, centred in the left monitor's work area; fullscreen covers all of it.
+    EXPECT_EQ(edges(overlayRect(monitors[1], false, 640, 520, true)), (std::array<LONG, 4>{-1760, 100, -800, 880}));
+    EXPECT_EQ(edges(overlayRect(monitors[2], false, 640, 520, false)), (std::array<LONG, 4>{1920, 0, 2720, 650}));
+    EXPECT_EQ(edges(overlayRect(monitors[1], true, 640, 520, true)), edges(monitors[1].monitor));
+}
+
+// Shown again for a selection, the overlay comes up where the pointer is, not where it was left.
+TEST(OverlayWindow, ComesUpOnThePointersMonitor) {
+    if (!displayAvailable()) GTEST_SKIP() << "windows need a display";
+    UiThread ui;
+    OverlayWindow window(ui);
+    ASSERT_TRUE(window.create(nullptr, nullptr));
+    HWND hwnd = window.handle();
+    window.finishStart();
+    EXPECT_TRUE(window.hide());
+    // Left far from any monitor (one since unplugged, say).
+    SetWindowPos(hwnd, nullptr, 20000, 20000, 640, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_TRUE(window.show());
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT r = windowRect(hwnd);
+    EXPECT_GE(r.left, info.rcWork.left);
+    EXPECT_GE(r.top, info.rcWork.top);
+    EXPECT_LE(r.right, info.rcWork.right);
+    EXPECT_LE(r.bottom, info.rcWork.bottom);
 }

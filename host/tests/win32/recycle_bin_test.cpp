@@ -40,6 +40,7 @@ public:
     StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
 
     DWORD operationFlags = 0;
+    HWND ownerWindow = nullptr;
     bool askedBeforeActing = false;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -90,10 +91,16 @@ public:
             aborted_ = TRUE;
         } else {
             std::error_code ec;
-            if (script_.action == ShellAction::Recycle) std::filesystem::rename(path, bin_ / path.filename(), ec);
+            IShellItem* inBin = nullptr;  // what the shell hands over: the item now in the bin
+            if (script_.action == ShellAction::Recycle) {
+                std::filesystem::rename(path, bin_ / path.filename(), ec);
+                SHCreateItemFromParsingName((bin_ / path.filename()).c_str(), nullptr, IID_IShellItem,
+                                            reinterpret_cast<void**>(&inBin));
+            }
             if (script_.action == ShellAction::Destroy) std::filesystem::remove_all(path, ec);
             aborted_ = script_.aborted;
-            if (sink_) sink_->PostDeleteItem(script_.preDeleteFlags, item_, script_.itemResult, nullptr);
+            if (sink_) sink_->PostDeleteItem(script_.preDeleteFlags, item_, script_.itemResult, inBin);
+            if (inBin) inBin->Release();
         }
         if (sink_) sink_->FinishOperations(S_OK);
         return S_OK;
@@ -110,7 +117,10 @@ public:
     HRESULT STDMETHODCALLTYPE SetProgressMessage(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetProgressDialog(IOperationsProgressDialog*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetProperties(IPropertyChangeArray*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND owner) override {
+        ownerWindow = owner;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
@@ -147,6 +157,9 @@ private:
         askedBeforeActing = sink_ != nullptr;
         if (FAILED(verdict)) {
             aborted_ = TRUE;
+        } else if (script_.action == ShellAction::Recycle && std::filesystem::is_directory(pathOf(item_))) {
+            moveFolderItemByItem();
+            if (sink_) sink_->PostMoveItem(0, item_, moveTo_, moveName_.c_str(), S_OK, nullptr);
         } else {
             std::error_code ec;
             if (script_.action == ShellAction::Recycle) std::filesystem::rename(pathOf(item_), pathOf(moveTo_) / moveName_, ec);
@@ -155,6 +168,30 @@ private:
         }
         if (sink_) sink_->FinishOperations(S_OK);
         return S_OK;
+    }
+
+    // As the shell moves a folder: it makes the folder at the destination, then asks for and
+    // moves each item inside, one by one.
+    void moveFolderItemByItem() {
+        const std::filesystem::path from = pathOf(item_), to = pathOf(moveTo_) / moveName_;
+        std::filesystem::create_directory(to);
+        IShellItem* made = nullptr;
+        SHCreateItemFromParsingName(to.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&made));
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            IShellItem* child = nullptr;
+            SHCreateItemFromParsingName(entry.path().c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&child));
+            const std::wstring name = entry.path().filename().native();
+            const HRESULT verdict = sink_ ? sink_->PreMoveItem(0, child, made, name.c_str()) : S_OK;
+            if (child) child->Release();
+            if (FAILED(verdict)) {
+                aborted_ = TRUE;
+                break;
+            }
+            std::filesystem::rename(entry.path(), to / name);
+        }
+        if (made) made->Release();
+        std::error_code ec;
+        if (!aborted_) std::filesystem::remove(from, ec);
     }
 
     Script script_;
@@ -178,6 +215,7 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
         StandInOperation::Script script;
         bool folder;
         bool moved;  // else: refused, with the item intact where it was
+        bool destroyed = false;
     };
     // The shell announces every deletion it would not recycle (too large for the bin, a
     // volume without one, a network share) the same way: without the recycle flag.
@@ -192,6 +230,9 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
          {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)}, false, false},
         {"an operation the shell reports as aborted",
          {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, S_OK, TRUE}, false, false},
+        // Announced as recycled, then destroyed: nothing can bring it back, but it is not a success.
+        {"an item destroyed though announced for the bin", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Destroy},
+         false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,14 +250,28 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
             *out = &operation;
             return S_OK;
         });
-        const std::optional<std::string> result = failureText(recycle.moveToBin(narrow(item.native())).outcome());
+        HWND overlay = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        recycle.setOwnerWindow(overlay);
+        const Result<std::string> receipt = recycle.moveToBin(narrow(item.native()));
+        EXPECT_EQ(operation.ownerWindow, overlay);
+        DestroyWindow(overlay);
+        const std::optional<std::string> result = failureText(receipt.outcome());
 
         EXPECT_TRUE(operation.askedBeforeActing);
         EXPECT_TRUE(operation.operationFlags & FOF_ALLOWUNDO);
         EXPECT_TRUE(operation.operationFlags & FOFX_RECYCLEONDELETE);
         EXPECT_TRUE(operation.operationFlags & FOF_NOCONFIRMATION);
-        if (c.moved) {
+        if (c.destroyed) {
+            EXPECT_EQ(result, errorText(Error{ErrorCode::DestroyedNotBinned}));
+        } else if (c.moved) {
             EXPECT_FALSE(result.has_value()) << *result;
+            // When it was binned: the item to bring back is one deleted since then.
+            FILETIME now;
+            GetSystemTimeAsFileTime(&now);
+            const auto nowTicks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+            const unsigned long long binnedAt = std::stoull(*receipt);
+            EXPECT_LE(binnedAt, nowTicks);
+            EXPECT_GT(binnedAt, nowTicks - 60 * 10'000'000ULL);
             EXPECT_FALSE(std::filesystem::exists(item));
             const auto moved = bin / item.filename();
             EXPECT_EQ(readBytes(c.folder ? moved / L"plage.jpg" : moved), everyByte());
@@ -304,6 +359,84 @@ TEST(RecycleBin, FindsTheNewestItemBinnedFromAPlace) {
         {L"C:\\Users\\Léa\\Documents\\rapport.docx", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(newestBinnedFrom(entries, c.target), c.found) << narrow(c.target);
+
+    // Only what was binned since a moment counts.
+    EXPECT_EQ(newestBinnedFrom(entries, L"C:\\Users\\Léa\\Documents\\rapport.pdf", 30), 1u);
+    EXPECT_EQ(newestBinnedFrom(entries, L"C:\\Users\\Léa\\Documents\\rapport.pdf", 31), std::nullopt);
+    EXPECT_EQ(newestBinnedFrom(entries, L"C:\\Users\\Léa\\Documents\\notes.txt", 6), std::nullopt);
+}
+
+namespace {
+
+// A bin standing in for the shell's, holding one item binned from `place` at `deleted`.
+Win32RecycleBin::BinReader binHolding(const std::filesystem::path& stored, const std::filesystem::path& place,
+                                      unsigned long long deleted) {
+    return [=](std::vector<BinItem>& items) {
+        BinItem item{{place.parent_path().native(), place.filename().native(), stored.native(), deleted}, {}};
+        const HRESULT hr = SHCreateItemFromParsingName(stored.c_str(), nullptr, IID_IShellItem, item.item.outVoid());
+        items.push_back(std::move(item));
+        return hr;
+    };
+}
+
+Win32RecycleBin::OperationFactory lend(StandInOperation& operation) {
+    return [&operation](IFileOperation** out) {
+        operation.AddRef();
+        *out = &operation;
+        return S_OK;
+    };
+}
+
+}  // namespace
+
+// The receipt bounds what comes back: an item deleted from the same place before this one was
+// binned is another item (an older version), and stays in the bin.
+TEST(RecycleBin, BringsBackOnlyAnItemBinnedSinceItsReceipt) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "binned an hour before" : "binned since");
+        ScratchDir dir;
+        const auto bin = dir.path() / L"bin";
+        std::filesystem::create_directories(bin);
+        const auto place = dir.path() / L"notes.txt";
+        writeBytes(place, "la version jetée");
+        StandInOperation toBin({TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Recycle}, bin);
+        const Result<std::string> receipt = Win32RecycleBin(lend(toBin)).moveToBin(narrow(place.native()));
+        ASSERT_TRUE(receipt.ok());
+
+        const unsigned long long binnedAt = std::stoull(*receipt);
+        const unsigned long long deleted = older ? binnedAt - 3600 * 10'000'000ULL : binnedAt + 10'000'000ULL;
+        StandInOperation back({0, ShellAction::Recycle}, bin);
+        const Outcome restored =
+            Win32RecycleBin(lend(back), binHolding(bin / L"notes.txt", place, deleted)).restoreFromBin(narrow(place.native()), *receipt);
+        if (older) {
+            ASSERT_FALSE(restored.ok());
+            EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
+            EXPECT_FALSE(std::filesystem::exists(place));
+        } else {
+            EXPECT_TRUE(restored.ok()) << errorText(restored.error());
+            EXPECT_EQ(readBytes(place), "la version jetée");
+        }
+    }
+}
+
+// The shell moves a folder out of the bin by making it at its place and then moving what it
+// holds, asking before each: only the folder itself is checked against the place.
+TEST(RecycleBin, BringsBackAWholeFolder) {
+    ScratchDir dir;
+    const auto bin = dir.path() / L"bin";
+    const auto stored = bin / L"$R1";
+    std::filesystem::create_directories(stored / L"Été");
+    writeBytes(stored / L"plage.jpg", everyByte());
+    writeBytes(stored / L"Été" / L"notes.txt", "mer");
+    const auto place = dir.path() / L"Photos";
+
+    StandInOperation back({0, ShellAction::Recycle}, bin);
+    const Outcome restored =
+        Win32RecycleBin(lend(back), binHolding(stored, place, 1)).restoreFromBin(narrow(place.native()), "");
+    EXPECT_TRUE(restored.ok()) << errorText(restored.error());
+    EXPECT_EQ(readBytes(place / L"plage.jpg"), everyByte());
+    EXPECT_EQ(readBytes(place / L"Été" / L"notes.txt"), "mer");
+    EXPECT_FALSE(std::filesystem::exists(stored));
 }
 
 // Moving an item out of a bin that stands in for the shell's: the stand-in operation moves it as

@@ -38,8 +38,25 @@ std::wstring regEscaped(const std::wstring& text) {
 std::wstring expectedVerbExport(const std::wstring& key, const std::wstring& exe = kExe) {
     const std::wstring head = L"Windows Registry Editor Version 5.00\r\n\r\n";
     return head + L"[HKEY_CURRENT_USER\\" + key + L"]\r\n" + L"@=\"Dunk it \U0001F3C0\"\r\n" + L"\"Icon\"=\"" +
-           regEscaped(exe) + L"\"\r\n\r\n" + L"[HKEY_CURRENT_USER\\" + key + L"\\command]\r\n" + L"@=\"" +
-           regEscaped(L"\"" + exe + L"\" \"%1\"") + L"\"\r\n\r\n";
+           regEscaped(exe) + L"\"\r\n" + L"\"MultiSelectModel\"=\"Player\"\r\n\r\n" + L"[HKEY_CURRENT_USER\\" + key +
+           L"\\command]\r\n" + L"@=\"" + regEscaped(L"\"" + exe + L"\" \"%1\"") + L"\"\r\n\r\n";
+}
+
+// The entry of Settings > Apps, its values in the order `reg export` lists them; the size only
+// when the executable can be read.
+std::wstring expectedUninstallExport(const std::wstring& exe, std::optional<DWORD> kilobytes) {
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + std::wstring(kUninstallKey) +
+                        L"]\r\n\"DisplayIcon\"=\"" + regEscaped(exe) +
+                        L"\"\r\n\"DisplayName\"=\"Hoopsweep\"\r\n\"DisplayVersion\"=\"1.0.0\"\r\n";
+    if (kilobytes) {
+        wchar_t hex[16];
+        swprintf(hex, 16, L"%08lx", static_cast<unsigned long>(*kilobytes));
+        text += L"\"EstimatedSize\"=dword:" + std::wstring(hex) + L"\r\n";
+    }
+    return text + L"\"InstallLocation\"=\"" + regEscaped(folder) +
+           L"\"\r\n\"NoModify\"=dword:00000001\r\n\"NoRepair\"=dword:00000001\r\n\"Publisher\"=\"Hoopsweep\"\r\n" +
+           L"\"UninstallString\"=\"" + regEscaped(L"\"" + exe + L"\" --uninstall") + L"\"\r\n\r\n";
 }
 
 // The raw stored value: type and bytes, the terminating NUL included.
@@ -63,6 +80,7 @@ protected:
     void SetUp() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, kFileVerbKey);
         RegDeleteTreeW(HKEY_CURRENT_USER, kFolderVerbKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
         HKEY run = nullptr;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
             RegDeleteValueW(run, kRunValue);
@@ -76,6 +94,7 @@ protected:
         ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
         ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
         shell.writeLoginEntry(exe);
+        shell.writeUninstallEntry(exe);
     }
 
     Win32ShellIntegration shell;
@@ -95,6 +114,7 @@ TEST_F(Registry, WritesTheVerbsAndLoginEntryExactlyAndRewritesThemTheSame) {
                   std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" \"%1\"")));
         EXPECT_EQ(rawValue(kRunKey, kRunValue),
                   std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" --background")));
+        EXPECT_EQ(exportKey(kUninstallKey), utf16Bytes(expectedUninstallExport(kExe, std::nullopt))) << "round " << round;
     }
 }
 
@@ -122,7 +142,10 @@ TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
     setValue(L"Software\\Classes\\*\\shell\\Voisin\\command", nullptr, L"\"C:\\Outils\\voisin.exe\" \"%1\"");
     setValue(L"Software\\Classes\\Directory\\shell\\Voisin", nullptr, L"Voisin");
     setValue(kRunKey, L"Voisin", L"\"C:\\Outils\\voisin.exe\" --tray");
-    const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell", kRunKey};
+    const std::wstring uninstallList = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    setValue(uninstallList + L"\\Voisin", L"UninstallString", L"\"C:\\Outils\\voisin.exe\" --remove");
+    const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell", kRunKey,
+                                               uninstallList};
     std::vector<std::string> before;
     for (const auto& key : parents) before.push_back(exportKey(key));
 
@@ -131,7 +154,8 @@ TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
     EXPECT_EQ(report.removed, (std::vector<std::string>{
                                   "HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep",
                                   "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
-                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)"}));
+                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
+                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
     EXPECT_TRUE(report.kept.empty());
     EXPECT_TRUE(report.failed.empty());
     for (std::size_t i = 0; i < parents.size(); ++i) EXPECT_EQ(exportKey(parents[i]), before[i]) << narrow(parents[i]);
@@ -141,6 +165,7 @@ TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
     EXPECT_TRUE(again.removed.empty() && again.kept.empty() && again.failed.empty());
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell\\Voisin");
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\Directory\\shell\\Voisin");
+    RegDeleteTreeW(HKEY_CURRENT_USER, (uninstallList + L"\\Voisin").c_str());
 }
 
 TEST_F(Registry, UninstallLeavesEntriesThatNoLongerStartHoopsweep) {
@@ -148,11 +173,14 @@ TEST_F(Registry, UninstallLeavesEntriesThatNoLongerStartHoopsweep) {
     // Since taken over by another program.
     setValue(std::wstring(kFolderVerbKey) + L"\\command", nullptr, L"\"C:\\Outils\\autre.exe\" \"%1\"");
     setValue(kRunKey, kRunValue, L"C:\\Outils\\autre.exe --background");
+    setValue(kUninstallKey, L"UninstallString", L"\"C:\\Outils\\autre.exe\" /uninstall");
     const RemovalReport report = shell.removeRegistration();
     EXPECT_EQ(report.removed, std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep"});
     EXPECT_EQ(report.kept, (std::vector<std::string>{
                                "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
-                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)"}));
+                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
+                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
+    EXPECT_TRUE(keyExists(kUninstallKey));
     EXPECT_FALSE(keyExists(kFileVerbKey));
     EXPECT_TRUE(keyExists(std::wstring(kFolderVerbKey) + L"\\command"));
     EXPECT_EQ(rawValue(kRunKey, kRunValue).second, withNul(L"C:\\Outils\\autre.exe --background"));
@@ -173,6 +201,41 @@ TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
     EXPECT_EQ(hresultText(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)), text);
 }
 
+// Windows 11 keeps the verb under "more options": the warm-up says so there, and keeps its
+// words on Windows 10.
+TEST_F(Registry, SaysWhereTheVerbIsOnThisWindows) {
+    for (const auto [build, moreOptions] : {std::pair{19045UL, false}, std::pair{21999UL, false},
+                                            std::pair{22000UL, true}, std::pair{26100UL, true}})
+        EXPECT_EQ(verbUnderMoreOptions(build), moreOptions) << build;
+    const unsigned long build = windowsBuild();
+    EXPECT_GT(build, 0u);
+    EXPECT_EQ(shell.verbDirections(), build >= 22000 ? "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'"
+                                                     : "Clic Droit -> 'Dunk it 🏀'");
+}
+
+// The shell's file operations report these without a message of their own: the user reads them
+// in French, not as "Erreur système 0x8027…".
+TEST(SystemErrorText, FileOperationFailuresAreWorded) {
+    const struct {
+        HRESULT hr;
+        const char* text;
+    } cases[] = {
+        {HRESULT(0x80270027), "L'élément est ouvert dans un autre programme"},  // sharing violation, source
+        {HRESULT(0x80270028), "L'élément est ouvert dans un autre programme"},  // ... destination
+        {HRESULT(0x80270021), "Accès refusé"},
+        {HRESULT(0x80270002), "Accès refusé"},  // would need elevation
+        {HRESULT(0x8027001D), "Chemin trop long"},
+        {HRESULT(0x80270038), "Chemin trop long"},  // too long for the bin
+        {HRESULT(0x80270037), "Pas assez de place dans la Corbeille pour cet élément"},
+        {HRESULT(0x80270036), "Pas assez de place dans la Corbeille pour cet élément"},  // would be destroyed
+        {HRESULT(0x8027003A), "Aucune corbeille utilisable sur ce volume"},
+        {HRESULT(0x80270023), "Fichier introuvable"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorText(hresultError(c.hr)), c.text) << std::hex << c.hr;
+    // Others keep the system's own words.
+    EXPECT_EQ(errorText(hresultError(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED))), systemErrorText(ERROR_ACCESS_DENIED));
+}
+
 // Installation as the page asks for it, twice, from a program whose path has spaces: the same
 // registry entries each time, the settings record and the warm-up files.
 TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
@@ -183,6 +246,7 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
 
     RegDeleteTreeW(HKEY_CURRENT_USER, kFileVerbKey);
     RegDeleteTreeW(HKEY_CURRENT_USER, kFolderVerbKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
     Win32Folders folders;
     const auto settings = *folders.roamingAppData() / L"Hoopsweep" / L"settings.json";
     const auto documents = *folders.documents();
@@ -216,6 +280,8 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
     for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
         EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key, exe)));
     EXPECT_EQ(rawValue(kRunKey, kRunValue), std::make_pair(DWORD(REG_SZ), withNul(L"\"" + exe + L"\" --background")));
+    const auto kilobytes = static_cast<DWORD>((std::filesystem::file_size(program) + 1023) / 1024);
+    EXPECT_EQ(exportKey(kUninstallKey), utf16Bytes(expectedUninstallExport(exe, kilobytes)));
     EXPECT_EQ(readBytes(settings), R"({"is_installed":true,"is_onboarded":false})");
     EXPECT_EQ(readBytes(documents / L"Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
     EXPECT_EQ(readBytes(documents / L"Dunk_Me_2.tmp"), "Fichier 2 temporaire Hoopsweep");

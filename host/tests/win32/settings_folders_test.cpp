@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "helpers.h"
 #include "intake.h"
+#include "platform/win32/items.h"
 #include "platform/win32/shell.h"
 #include "settings.h"
 
@@ -70,6 +74,53 @@ TEST(Settings, SavesLandWhileOthersReadTheFile) {
     release.join();
     EXPECT_EQ(readBytes(file), R"({"is_installed":true,"is_onboarded":true})");
 
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+namespace {
+
+// ReplaceFileW failing once in one of the two ways its documentation describes, leaving the
+// files as described there; the next call is the system's own.
+DWORD failWith = 0;
+BOOL WINAPI replaceFailingOnce(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID, LPVOID) {
+    if (const DWORD error = std::exchange(failWith, 0)) {
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) DeleteFileW(replaced);  // the old file no longer exists
+        else MoveFileW(replaced, (std::wstring(replaced) + L".ancien").c_str());  // kept under another name
+        SetLastError(error);
+        return FALSE;
+    }
+    return ReplaceFileW(replaced, replacement, backup, flags, nullptr, nullptr);
+}
+
+}  // namespace
+
+// When the old file is already gone from its place, the new one is put there: the settings are
+// never left with no file at all.
+TEST(Settings, SurviveAReplacementThatCouldNotFinish) {
+    Win32Folders folders;
+    const auto file = *folders.roamingAppData() / L"Hoopsweep" / L"settings.json";
+    for (const DWORD error : {DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT), DWORD(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)}) {
+        SCOPED_TRACE(error);
+        saveSettings(folders, AppConfig{true, false});
+        replaceFile = replaceFailingOnce;
+        failWith = error;
+        saveSettings(folders, AppConfig{true, true});
+        replaceFile = ReplaceFileW;
+        EXPECT_EQ(readBytes(file), R"({"is_installed":true,"is_onboarded":true})");
+        std::vector<std::wstring> names;
+        // This program's files only (Wine's own replacement leaves files of its own there).
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            if (entry.path().filename().native().starts_with(L"settings.json"))
+                names.push_back(entry.path().filename().native());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::wstring> expected =
+            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ? std::vector<std::wstring>{L"settings.json"}
+                                                      : std::vector<std::wstring>{L"settings.json", L"settings.json.ancien"};
+        EXPECT_EQ(names, expected);
+        std::error_code ec;
+        std::filesystem::remove(file.parent_path() / L"settings.json.ancien", ec);
+    }
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }

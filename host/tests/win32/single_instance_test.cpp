@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <aclapi.h>
+
 #include "helpers.h"
 #include "platform/win32/single_instance.h"
 #include "platform/win32/text.h"
@@ -118,4 +120,36 @@ TEST(SingleInstance, SecondInstancesHandTheirArgumentsToTheFirst) {
     for (int i = 0; i < 50; ++i) expectedBurst.insert("burst-" + std::to_string(i));
     EXPECT_EQ(burstArgs, expectedBurst);
     EXPECT_EQ(received[at].args.back(), "--probe-quit");
+}
+
+// A first process the later ones may not open the guard of (it runs elevated, they do not):
+// they are not refused, they hand over.
+TEST(SingleInstance, AGuardLaterProcessesMayNotOpenStillMeansRunning) {
+    ScratchDir dir;
+    const auto log = dir.path() / L"received.jsonl";
+    SetEnvironmentVariableW(L"HOOPSWEEP_PROBE_LOG", log.c_str());
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"Local\\com.hoopsweep.probe.ready");
+    const auto probe = ownDirectory() / L"instance_probe.exe";
+    HANDLE first = startProcess(probe, {});
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+
+    // As an elevated process's guard looks to an unelevated one: nothing may open it.
+    HANDLE guard = OpenMutexW(READ_CONTROL | WRITE_DAC, FALSE, L"Local\\com.hoopsweep.installer.instance");
+    ASSERT_NE(guard, nullptr);
+    ACL empty;
+    ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+    ASSERT_EQ(SetSecurityInfo(guard, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &empty, nullptr),
+              DWORD(ERROR_SUCCESS));
+    CloseHandle(guard);
+    ASSERT_EQ(CreateMutexW(nullptr, FALSE, L"Local\\com.hoopsweep.installer.instance"), nullptr);
+    ASSERT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << "this system does not check the guard's access";
+
+    EXPECT_EQ(finish(startProcess(probe, {L"C:\\après élévation.txt"})), 0);
+    EXPECT_EQ(finish(startProcess(probe, {L"--probe-quit"})), 0);
+    EXPECT_EQ(finish(first), 0);
+    CloseHandle(ready);
+    const std::vector<Received> received = readReceived(log);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].args.back(), "C:\\après élévation.txt");
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "helpers.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
 #include "tray.h"
+
+#include <shellapi.h>
 
 using namespace hoopsweep;
 using namespace hoopsweep::win32;
@@ -62,8 +66,30 @@ TEST(Tray, BuildsTheIconMenuAndBalloon) {
         EndMenu();
         KillTimer(nullptr, id);
     });
-    SendMessageW(tray.window(), WM_APP + 1, 0, MAKELPARAM(WM_LBUTTONUP, 1));
+    SendMessageW(tray.window(), WM_APP + 1, MAKEWPARAM(40, 30), MAKELPARAM(WM_LBUTTONUP, 1));
     EXPECT_EQ(clicks, (std::vector<TrayClick>{TrayClick::LeftReleased}));
+
+    // From the keyboard (Win+B, arrows, then Enter or Space; Shift+F10 for the menu alone): the
+    // same, with the menu at the icon the message names, wherever the pointer is.
+    for (const auto [event, x, y, click] : {std::tuple{NIN_KEYSELECT, 120, 90, true},
+                                           std::tuple{NIN_SELECT, 60, 140, true},
+                                           std::tuple{WM_CONTEXTMENU, 200, 110, false}}) {
+        SCOPED_TRACE(event);
+        Sleep(250);  // apart from the previous click
+        SetCursorPos(5, 5);
+        static RECT opened;
+        opened = RECT{};
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+            if (HWND popup = FindWindowW(L"#32768", nullptr)) GetWindowRect(popup, &opened);
+            EndMenu();
+            KillTimer(nullptr, id);
+        });
+        const std::size_t before = clicks.size();
+        SendMessageW(tray.window(), WM_APP + 1, MAKEWPARAM(x, y), MAKELPARAM(event, 1));
+        EXPECT_EQ(clicks.size(), before + (click ? 1 : 0));
+        EXPECT_EQ(opened.left, x);
+        EXPECT_EQ(opened.top, y);
+    }
 
     Win32Notifier notifier(tray);
     EXPECT_TRUE(notifier.notify("🏀 Hoopsweep : Échauffement requis !",

@@ -57,6 +57,7 @@ public:
         if (!overlay_.create(loadProgramIcon(GetSystemMetrics(SM_CXICON)), icon_))
             startupFailure("creating the window failed: " + systemErrorText(GetLastError()));
         windows_.main = &overlay_;
+        bin_.setOwnerWindow(overlay_.handle());
 
         view_ = std::make_unique<WebView>(
             page_,

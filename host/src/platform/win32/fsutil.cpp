@@ -5,6 +5,10 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/items.h"
 
+namespace hoopsweep::win32 {
+decltype(&ReplaceFileW) replaceFile = ReplaceFileW;
+}  // namespace hoopsweep::win32
+
 namespace hoopsweep {
 namespace {
 
@@ -14,20 +18,28 @@ using win32::UniqueHandle;
 // Puts `temp` in the place of `target`; answers 0 or the system's error. A file that is open
 // cannot be renamed over, but ReplaceFileW can replace one whose readers share deletion (as
 // readWholeFile does); a reader that does not (another program) is waited out for a moment.
-DWORD putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+// `tempHoldsOnlyCopy` is set when the old file is no longer at its place: then `temp` must stay.
+DWORD putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool& tempHoldsOnlyCopy) {
     DWORD pause = 5;
     for (int attempt = 0;; ++attempt) {
-        if (ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        if (win32::replaceFile(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                               nullptr))
             return 0;
         DWORD error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old file is gone from its place (deleted, or kept under another name): the
+            // new one is finished by a plain move, and never deleted.
+            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+            tempHoldsOnlyCopy = true;
+            return GetLastError();
+        }
         if (error == ERROR_FILE_NOT_FOUND) {
             // Nothing to replace yet.
             if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
             error = GetLastError();
         }
         const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                          error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                          error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+                          error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
         if (!busy || attempt == 8) return error;  // about 1.3 s of waiting in all
         Sleep(pause);
         pause *= 2;
@@ -50,11 +62,12 @@ std::error_code replaceFileAtomically(const std::filesystem::path& target, std::
             error = lastError();
         else if (written != bytes.size()) error = std::make_error_code(std::errc::io_error);
     }
+    bool tempHoldsOnlyCopy = false;
     if (!error) {
-        if (const DWORD code = putInPlace(temp, target))
+        if (const DWORD code = putInPlace(temp, target, tempHoldsOnlyCopy))
             error = std::error_code(static_cast<int>(code), std::system_category());
     }
-    if (error) DeleteFileW(temp.c_str());
+    if (error && !tempHoldsOnlyCopy) DeleteFileW(temp.c_str());
     return error;
 }
 

@@ -1,5 +1,7 @@
-// How the Windows build tells a link from the item itself.
+// How the Windows build tells a link from the item itself, and replaces a file.
 #pragma once
+
+#include <windows.h>
 
 namespace hoopsweep {
 
@@ -9,3 +11,10 @@ namespace hoopsweep {
 bool reparseTagIsLink(unsigned long tag);
 
 }  // namespace hoopsweep
+
+namespace hoopsweep::win32 {
+
+// ReplaceFileW; a test puts a stand-in here to meet the failures the system documents.
+extern decltype(&ReplaceFileW) replaceFile;
+
+}  // namespace hoopsweep::win32

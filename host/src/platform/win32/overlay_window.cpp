@@ -2,6 +2,8 @@
 
 #include <dwmapi.h>
 
+#include "platform/win32/placement.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/webview.h"
 #include "product.h"
 #include "window_config.h"
@@ -18,7 +20,9 @@ void makeTransparent(HWND hwnd) {
     blur.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION;
     blur.fEnable = TRUE;
     blur.hRgnBlur = nowhere;
-    DwmEnableBlurBehindWindow(hwnd, &blur);
+    using BlurBehind = HRESULT(WINAPI*)(HWND, const DWM_BLURBEHIND*);
+    static const auto enableBlurBehind = systemFunction<BlurBehind>(L"dwmapi.dll", "DwmEnableBlurBehindWindow");
+    if (enableBlurBehind) enableBlurBehind(hwnd, &blur);
     if (nowhere) DeleteObject(nowhere);
 }
 
@@ -53,13 +57,14 @@ bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
                             nullptr, wc.hInstance, this);
     if (!hwnd_) return false;
     if (config.transparent) makeTransparent(hwnd_);
-    placeWindowed();
+    placeOnPointerMonitor();
     return true;
 }
 
 void OverlayWindow::attach(WebView* view) {
     view_ = view;
     fitView();
+    if (view_) view_->setShown(startPending_ || IsWindowVisible(hwnd_));
 }
 
 void OverlayWindow::finishStart() {
@@ -69,21 +74,21 @@ void OverlayWindow::finishStart() {
     SetForegroundWindow(hwnd_);
 }
 
-void OverlayWindow::placeWindowed() {
+void OverlayWindow::placeOnPointerMonitor() {
     const WindowConfig& config = kMainWindow;
-    // The primary monitor's work area, at that monitor's DPI.
-    HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(monitor, &info)) return;
-    const RECT work = info.rcWork;
-    SetWindowPos(hwnd_, nullptr, work.left, work.top, config.width, config.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    const UINT dpi = GetDpiForWindow(hwnd_);
-    const int width = MulDiv(config.width, dpi ? dpi : 96, 96);
-    const int height = MulDiv(config.height, dpi ? dpi : 96, 96);
-    const int x = config.centered ? work.left + (work.right - work.left - width) / 2 : work.left;
-    const int y = config.centered ? work.top + (work.bottom - work.top - height) / 2 : work.top;
-    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<MonitorArea> monitors = currentMonitors();
+    POINT pointer{};  // when the pointer cannot be read, the primary monitor's origin
+    GetCursorPos(&pointer);
+    const std::optional<std::size_t> chosen = monitorUnderPointer(monitors, pointer);
+    if (!chosen) return;
+    const RECT r = overlayRect(monitors[*chosen], fullscreen_, config.width, config.height, config.centered);
+    // Already sized for that monitor's scale: the move must not be scaled again.
+    placing_ = true;
+    if (fullscreen_)
+        SetWindowPos(hwnd_, config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
 }
 
 void OverlayWindow::coverMonitor() {
@@ -106,6 +111,9 @@ bool OverlayWindow::show() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
+        // Coming up for a selection: where the user is, not where it was last shown.
+        if (!IsWindowVisible(hwnd_)) placeOnPointerMonitor();
+        if (view_) view_->setShown(true);
         ShowWindow(hwnd_, SW_SHOW);
         ok = IsWindowVisible(hwnd_);
     });
@@ -117,6 +125,7 @@ bool OverlayWindow::hide() {
     ui_.run([&] {
         startPending_ = false;
         ShowWindow(hwnd_, SW_HIDE);
+        if (view_) view_->setShown(false);
         ok = !IsWindowVisible(hwnd_);
     });
     return ok;
@@ -126,7 +135,8 @@ bool OverlayWindow::setFullscreen() {
     ui_.run([&] {
         fullscreen_ = true;
         if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-        coverMonitor();
+        if (IsWindowVisible(hwnd_)) coverMonitor();
+        else placeOnPointerMonitor();
     });
     return true;
 }
@@ -172,6 +182,7 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (view_) view_->parentMoved();
             return 0;
         case WM_DPICHANGED:
+            if (placing_) return 0;
             if (fullscreen_) {
                 coverMonitor();
             } else {
@@ -187,6 +198,7 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             // Closing only hides the overlay: the page keeps its state and the program lives on.
             startPending_ = false;
             ShowWindow(hwnd_, SW_HIDE);
+            if (view_) view_->setShown(false);
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {

@@ -32,7 +32,7 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
-    void placeWindowed();
+    void placeOnPointerMonitor();
     void coverMonitor();
     void fitView();
 
@@ -41,6 +41,7 @@ private:
     WebView* view_ = nullptr;
     bool fullscreen_ = false;
     bool startPending_ = true;
+    bool placing_ = false;
 };
 
 class OverlayWindows : public WindowRegistry {

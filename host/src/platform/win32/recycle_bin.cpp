@@ -10,8 +10,11 @@
 #include <shlwapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 
+#include "messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
@@ -21,9 +24,11 @@ namespace {
 class VetoSink final : public IFileOperationProgressSink {
 public:
     bool vetoed = false;
+    bool destroyed = false;
     HRESULT deleteResult = S_OK;
     // A move out of the bin: the place that must still be free when the shell is about to act.
     std::wstring keepFree;
+    IShellItem* movedItem = nullptr;
     bool nameTaken = false;
     HRESULT moveResult = S_OK;
 
@@ -47,8 +52,10 @@ public:
         }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT hr, IShellItem*) override {
+    HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT hr, IShellItem* inBin) override {
         if (FAILED(hr)) deleteResult = hr;
+        // A deletion that left nothing in the bin destroyed the item.
+        else if (!inBin) destroyed = true;
         return S_OK;
     }
 
@@ -58,9 +65,14 @@ public:
     HRESULT STDMETHODCALLTYPE PostRenameItem(DWORD, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override {
-        // An item of that name appeared since it was checked: nothing is moved.
-        if (!keepFree.empty() && GetFileAttributesW(keepFree.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem* item, IShellItem*, LPCWSTR) override {
+        // An item of that name appeared since it was checked: nothing is moved. Only the item
+        // itself is checked: the shell moves a folder's contents one by one into the folder it
+        // has just made there.
+        int order = 1;
+        const bool top =
+            movedItem && item && SUCCEEDED(item->Compare(movedItem, SICHINT_CANONICAL, &order)) && order == 0;
+        if (top && !keepFree.empty() && GetFileAttributesW(keepFree.c_str()) != INVALID_FILE_ATTRIBUTES) {
             nameTaken = true;
             return HRESULT_FROM_WIN32(ERROR_CANCELLED);
         }
@@ -115,6 +127,8 @@ DWORD fullPath(const std::wstring& given, std::wstring& full) {
 }
 
 bool sameText(std::wstring_view a, std::wstring_view b) {
+    // The system refuses to compare empty text (no extension, say): equal, and said here.
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
 }
@@ -150,14 +164,37 @@ std::wstring takeText(LPWSTR raw) {
 Error restoreError(HRESULT hr) {
     if (hr == E_ACCESSDENIED || hr == HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT))
         return Error{ErrorCode::OriginFolderReadOnly};
-    Error error = hresultError(hr);
-    error.code = ErrorCode::NotRestored;
-    return error;
+    if (const auto code = fileOperationErrorCode(hr)) return Error{ErrorCode::NotRestored, errorText(Error{*code})};
+    return Error{ErrorCode::NotRestored, hresultText(hr)};
+}
+
+unsigned long long fileTimeNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
+// The earliest "date deleted" the item binned at the receipt's time can carry. The bin's detail
+// may be given in local time rather than UTC: the earlier of the two readings is taken, less
+// the detail's rounding. Without a receipt, none.
+unsigned long long earliestDeletion(const std::string& receipt) {
+    unsigned long long binnedAt = 0;
+    const auto [end, error] = std::from_chars(receipt.data(), receipt.data() + receipt.size(), binnedAt);
+    if (error != std::errc() || end != receipt.data() + receipt.size() || binnedAt == 0) return 0;
+    FILETIME utc{static_cast<DWORD>(binnedAt), static_cast<DWORD>(binnedAt >> 32)};
+    FILETIME local;
+    unsigned long long earliest = binnedAt;
+    if (FileTimeToLocalFileTime(&utc, &local))
+        earliest =
+            std::min(earliest, (static_cast<unsigned long long>(local.dwHighDateTime) << 32) | local.dwLowDateTime);
+    constexpr unsigned long long kTwoSeconds = 2 * 10'000'000ULL;
+    return earliest > kTwoSeconds ? earliest - kTwoSeconds : 0;
 }
 
 }  // namespace
 
-std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target) {
+std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target,
+                                            unsigned long long since) {
     const std::size_t cut = target.find_last_of(L"\\/");
     if (cut == std::wstring::npos) return std::nullopt;
     const std::wstring_view folder = withoutTrailingSeparators(std::wstring_view(target).substr(0, cut));
@@ -174,6 +211,7 @@ std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries
         const bool known = !e.storedPath.empty();
         const bool sameName = sameText(e.name, name) || (known && !extension.empty() && sameText(e.name, stem));
         if (!sameName || (known && !sameText(extensionOf(e.storedPath), extension))) continue;
+        if (e.deleted < since) continue;
         if (!newest || e.deleted > entries[*newest].deleted) newest = i;
     }
     return newest;
@@ -240,6 +278,8 @@ Result<std::string> Win32RecycleBin::moveToBin(const std::string& path) {
     hr = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_NOERRORUI |
                                       FOF_SILENT | FOFX_EARLYFAILURE);
     if (FAILED(hr)) return hresultError(hr);
+    // Else a dialog the shell still shows would open behind the topmost overlay.
+    if (HWND owner = owner_) operation->SetOwnerWindow(owner);
 
     ComPtr<IShellItem> item;
     hr = SHCreateItemFromParsingName(target.c_str(), nullptr, IID_IShellItem, item.outVoid());
@@ -249,6 +289,7 @@ Result<std::string> Win32RecycleBin::moveToBin(const std::string& path) {
     DWORD cookie = 0;
     hr = operation->Advise(&sink, &cookie);
     if (FAILED(hr)) return hresultError(hr);
+    const unsigned long long binnedAt = fileTimeNow();
     hr = operation->DeleteItem(item.get(), nullptr);
     if (SUCCEEDED(hr)) hr = operation->PerformOperations();
     BOOL aborted = FALSE;
@@ -258,14 +299,15 @@ Result<std::string> Win32RecycleBin::moveToBin(const std::string& path) {
     if (sink.vetoed) return Error{ErrorCode::BinRefusesItem};
     if (FAILED(hr)) return hresultError(hr);
     if (FAILED(sink.deleteResult)) return hresultError(sink.deleteResult);
+    if (sink.destroyed) return Error{ErrorCode::DestroyedNotBinned};
     if (aborted) return Error{ErrorCode::ItemNotMoved};
     // A success that left the item in place is not a success.
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return Error{ErrorCode::ItemNotMoved};
-    // The bin finds the item again by where it came from and when: no receipt to keep.
-    return std::string();
+    // The bin finds the item again by where it came from, deleted no earlier than this.
+    return std::to_string(binnedAt);
 }
 
-Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::string&) {
+Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::string& receipt) {
     ComApartment apartment;
     std::wstring target;
     if (const DWORD error = fullPath(wide(path), target)) return systemError(error);
@@ -281,7 +323,7 @@ Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::stri
     std::vector<BinEntry> entries;
     entries.reserve(items.size());
     for (const BinItem& item : items) entries.push_back(item.entry);
-    const std::optional<std::size_t> found = newestBinnedFrom(entries, target);
+    const std::optional<std::size_t> found = newestBinnedFrom(entries, target, earliestDeletion(receipt));
     if (!found) return Error{ErrorCode::GoneFromBin};
 
     const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
@@ -300,9 +342,11 @@ Outcome Win32RecycleBin::restoreFromBin(const std::string& path, const std::stri
     hr = operation->SetOperationFlags(FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_RENAMEONCOLLISION |
                                       FOFX_EARLYFAILURE);
     if (FAILED(hr)) return restoreError(hr);
+    if (HWND owner = owner_) operation->SetOwnerWindow(owner);
 
     VetoSink sink;
     sink.keepFree = target;
+    sink.movedItem = items[*found].item.get();
     DWORD cookie = 0;
     hr = operation->Advise(&sink, &cookie);
     if (FAILED(hr)) return restoreError(hr);

@@ -1,9 +1,12 @@
 #include <cwctype>
+#include <filesystem>
 #include <vector>
 
+#include "messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
+#include "product.h"
 
 namespace hoopsweep::win32 {
 namespace {
@@ -21,6 +24,10 @@ LSTATUS setText(HKEY key, const wchar_t* name, const std::wstring& text) {
                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+LSTATUS setNumber(HKEY key, const wchar_t* name, DWORD number) {
+    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+}
+
 Error failure(LSTATUS status) { return systemError(static_cast<DWORD>(status)); }
 
 Outcome writeVerb(const wchar_t* keyPath, const std::string& exe) {
@@ -29,6 +36,9 @@ Outcome writeVerb(const wchar_t* keyPath, const std::string& exe) {
     if (LSTATUS s = createKey(HKEY_CURRENT_USER, keyPath, verb)) return failure(s);
     if (LSTATUS s = setText(verb.get(), nullptr, wide(kVerbText))) return failure(s);
     if (LSTATUS s = setText(verb.get(), L"Icon", path)) return failure(s);
+    // Without it Explorer takes the verb for a document verb and hides it beyond 15 selected
+    // items; "Player" starts one process per item, as the hand-off expects.
+    if (LSTATUS s = setText(verb.get(), L"MultiSelectModel", L"Player")) return failure(s);
     RegistryKey command;
     if (LSTATUS s = createKey(verb.get(), L"command", command)) return failure(s);
     if (LSTATUS s = setText(command.get(), nullptr, L"\"" + path + L"\" \"%1\"")) return failure(s);
@@ -108,6 +118,19 @@ void removeLoginEntry(RemovalReport& report) {
     else report.failed.push_back(systemError(static_cast<DWORD>(s), what));
 }
 
+void removeUninstallEntry(RemovalReport& report) {
+    const std::optional<std::wstring> command = readText(HKEY_CURRENT_USER, kUninstallKey, L"UninstallString");
+    RegistryKey probe;
+    if (!command && RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_READ, out(probe)) != ERROR_SUCCESS) return;
+    if (!command || !startsHoopsweep(*command)) {
+        report.kept.push_back(keyName(kUninstallKey));
+        return;
+    }
+    const LSTATUS s = RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey);
+    if (s == ERROR_SUCCESS) report.removed.push_back(keyName(kUninstallKey));
+    else report.failed.push_back(systemError(static_cast<DWORD>(s), keyName(kUninstallKey)));
+}
+
 }  // namespace
 
 RemovalReport Win32ShellIntegration::removeRegistration() {
@@ -115,7 +138,46 @@ RemovalReport Win32ShellIntegration::removeRegistration() {
     removeVerb(report, kFileVerbKey);
     removeVerb(report, kFolderVerbKey);
     removeLoginEntry(report);
+    removeUninstallEntry(report);
     return report;
+}
+
+bool verbUnderMoreOptions(unsigned long build) { return build >= 22000; }
+
+unsigned long windowsBuild() {
+    // GetVersionEx answers what the manifest lets it; the kernel's own answer is the build.
+    using GetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto get = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    return get && get(&info) == 0 ? info.dwBuildNumber : 0;
+}
+
+std::string Win32ShellIntegration::verbDirections() {
+    return verbUnderMoreOptions(windowsBuild()) ? moreOptionsVerbDirections() : ShellIntegration::verbDirections();
+}
+
+void Win32ShellIntegration::writeUninstallEntry(const std::string& exe) {
+    const std::filesystem::path path = wide(exe);
+    const std::wstring version = std::to_wstring(product::kVersionMajor) + L"." +
+                                 std::to_wstring(product::kVersionMinor) + L"." +
+                                 std::to_wstring(product::kVersionPatch);
+    const std::wstring name(product::kName.begin(), product::kName.end());
+    RegistryKey key;
+    if (createKey(HKEY_CURRENT_USER, kUninstallKey, key) != ERROR_SUCCESS) return;
+    setText(key.get(), L"DisplayName", name);
+    setText(key.get(), L"DisplayIcon", path.native());
+    setText(key.get(), L"DisplayVersion", version);
+    setText(key.get(), L"Publisher", name);
+    setText(key.get(), L"InstallLocation", path.parent_path().native());
+    setText(key.get(), L"UninstallString", L"\"" + path.native() + L"\" --uninstall");
+    setNumber(key.get(), L"NoModify", 1);
+    setNumber(key.get(), L"NoRepair", 1);
+    // In kilobytes; the program is the whole installation.
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    if (!error) setNumber(key.get(), L"EstimatedSize", static_cast<DWORD>((bytes + 1023) / 1024));
 }
 
 Result<std::string> Win32ShellIntegration::executablePath() {

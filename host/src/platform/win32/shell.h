@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,14 +64,24 @@ public:
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
     void writeLoginEntry(const std::string& exe) override;
+    // Windows 11 shows the verb only under "Afficher d'autres options".
+    std::string verbDirections() override;
+    // The entry of Settings ▸ Apps, whose uninstall runs `"<exe>" --uninstall`.
+    void writeUninstallEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
 };
+
+// Whether Explorer shows the verb only under "more options" on that build (Windows 11, 22000 on).
+bool verbUnderMoreOptions(unsigned long build);
+// The running system's build number.
+unsigned long windowsBuild();
 
 inline constexpr wchar_t kFileVerbKey[] = L"Software\\Classes\\*\\shell\\Hoopsweep";
 inline constexpr wchar_t kFolderVerbKey[] = L"Software\\Classes\\Directory\\shell\\Hoopsweep";
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr wchar_t kRunValue[] = L"Hoopsweep";
+inline constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep";
 
 // One item of the Recycle Bin, as the bin's shell folder describes it.
 struct BinEntry {
@@ -79,12 +90,13 @@ struct BinEntry {
     std::wstring name;
     // Where the bin keeps it; that file keeps the item's own extension.
     std::wstring storedPath;
-    // When it was deleted, in the bin's own unit: only compared with other entries.
+    // When it was deleted, as a FILETIME (the bin's detail may be in local time).
     unsigned long long deleted = 0;
 };
 
-// The newest entry binned from `target` (a full path), or none.
-std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target);
+// The newest entry binned from `target` (a full path) no earlier than `since`, or none.
+std::optional<std::size_t> newestBinnedFrom(const std::vector<BinEntry>& entries, const std::wstring& target,
+                                            unsigned long long since = 0);
 
 struct BinItem {
     BinEntry entry;
@@ -110,10 +122,13 @@ public:
     Result<std::string> moveToBin(const std::string& path) override;
     Outcome restoreFromBin(const std::string& path, const std::string& receipt) override;
     void open() override;
+    // The window a dialog of the shell's (elevation, a conflict) comes up in front of.
+    void setOwnerWindow(HWND owner) { owner_ = owner; }
 
 private:
     OperationFactory makeOperation_;
     BinReader readBin_;
+    std::atomic<HWND> owner_{nullptr};
 };
 
 // The notification-area icon and its menu; the balloon of the warm-up goes through it.
@@ -135,7 +150,8 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     bool add();
-    void openMenu();
+    void openMenu(POINT at);
+    void activate(POINT at);
 
     HICON icon_;
     HWND hwnd_ = nullptr;
@@ -147,6 +163,8 @@ private:
     std::function<void(TrayClick)> onClick_;
     UINT taskbarCreated_ = 0;
     bool added_ = false;
+    bool menuOpen_ = false;
+    ULONGLONG menuClosedAt_ = 0;
     std::mutex mutex_;
 };
 

@@ -95,15 +95,21 @@ SingleInstance::~SingleInstance() {
 SingleInstance::Role SingleInstance::acquire(const InstanceMessage& mine) {
     const std::wstring mutexName = L"Local\\" + name_ + L".instance";
     mutex_.reset(CreateMutexW(nullptr, TRUE, mutexName.c_str()));
-    if (!mutex_) return Role::Failed;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return becomeFirst() ? Role::First : Role::Failed;
+    // A first process running elevated owns a mutex this one may not open: it is running all the same.
+    const bool deniedToUs = !mutex_ && GetLastError() == ERROR_ACCESS_DENIED;
+    if (!mutex_ && !deniedToUs) return Role::Failed;
+    if (!deniedToUs && GetLastError() != ERROR_ALREADY_EXISTS) return becomeFirst() ? Role::First : Role::Failed;
 
     const ULONGLONG deadline = GetTickCount64() + kHandOverPatienceMs;
     for (;;) {
         if (handOver(mine)) return Role::HandedOver;
-        // The first process may have ended meanwhile: then the mutex is ours.
-        const DWORD wait = WaitForSingleObject(mutex_.get(), 25);
-        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return becomeFirst() ? Role::First : Role::Failed;
+        if (deniedToUs) {
+            Sleep(25);
+        } else {
+            // The first process may have ended meanwhile: then the mutex is ours.
+            const DWORD wait = WaitForSingleObject(mutex_.get(), 25);
+            if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return becomeFirst() ? Role::First : Role::Failed;
+        }
         if (GetTickCount64() > deadline) return Role::Failed;
     }
 }
@@ -118,6 +124,9 @@ bool SingleInstance::becomeFirst() {
     RegisterClassExW(&wc);
     hwnd_ =
         CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+    // Run elevated, this process would not receive a hand-off from Explorer's unelevated later
+    // processes otherwise. What arrives is checked as any message is.
+    if (hwnd_) ChangeWindowMessageFilterEx(hwnd_, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
     return hwnd_ != nullptr;
 }
 

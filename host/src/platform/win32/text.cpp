@@ -48,6 +48,38 @@ Error systemError(DWORD code, std::string item) {
     return Error{ErrorCode::System, systemErrorText(code), std::move(item)};
 }
 
-Error hresultError(HRESULT hr) { return Error{ErrorCode::System, hresultText(hr)}; }
+std::optional<ErrorCode> fileOperationErrorCode(HRESULT hr) {
+    switch (static_cast<unsigned long>(hr)) {
+        case 0x80270027UL:  // COPYENGINE_E_SHARING_VIOLATION_SRC
+        case 0x80270028UL:  // ..._DEST
+            return ErrorCode::ItemInUse;
+        case 0x80270002UL:  // COPYENGINE_E_REQUIRES_ELEVATION
+        case 0x80270021UL:  // COPYENGINE_E_ACCESS_DENIED_SRC
+        case 0x80270022UL:  // ..._DEST
+        case 0x8027003FUL:  // COPYENGINE_E_ACCESSDENIED_READONLY
+            return ErrorCode::AccessDenied;
+        case 0x8027001DUL:  // COPYENGINE_E_PATH_TOO_DEEP_SRC
+        case 0x8027001EUL:  // ..._DEST
+        case 0x80270038UL:  // COPYENGINE_E_RECYCLE_PATH_TOO_LONG
+        case 0x8027003BUL:  // COPYENGINE_E_NEWFILE_NAME_TOO_LONG
+        case 0x8027003CUL:  // COPYENGINE_E_NEWFOLDER_NAME_TOO_LONG
+            return ErrorCode::PathTooLong;
+        case 0x80270037UL:  // COPYENGINE_E_RECYCLE_SIZE_TOO_BIG
+        case 0x80270036UL:  // COPYENGINE_E_RECYCLE_FORCE_NUKE: it would be deleted for good
+            return ErrorCode::BinFull;
+        case 0x8027003AUL:  // COPYENGINE_E_RECYCLE_BIN_NOT_FOUND
+            return ErrorCode::NoUsableBin;
+        case 0x80270023UL:  // COPYENGINE_E_PATH_NOT_FOUND_SRC
+        case 0x80270024UL:  // ..._DEST
+            return ErrorCode::ItemNotFound;
+        default: return std::nullopt;
+    }
+}
+
+Error hresultError(HRESULT hr) {
+    // The copy engine's results have no message of their own: "Erreur système 0x8027…" otherwise.
+    if (const auto code = fileOperationErrorCode(hr)) return Error{*code};
+    return Error{ErrorCode::System, hresultText(hr)};
+}
 
 }  // namespace hoopsweep::win32

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ std::string hresultText(HRESULT hr);
 
 // The same words as an Error, about `item` when one is named.
 Error systemError(DWORD code, std::string item = {});
+// A file operation's result as one of the failures the user is told in words of ours, when it is
+// one the system has no message for.
+std::optional<ErrorCode> fileOperationErrorCode(HRESULT hr);
 Error hresultError(HRESULT hr);
 
 }  // namespace hoopsweep::win32

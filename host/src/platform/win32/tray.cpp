@@ -1,6 +1,7 @@
 #include "platform/win32/shell.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "platform/win32/text.h"
 #include "product.h"
@@ -142,14 +143,22 @@ bool Win32Tray::showBalloon(const std::string& title, const std::string& body) {
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
-void Win32Tray::openMenu() {
-    POINT at{};
-    GetCursorPos(&at);
+void Win32Tray::openMenu(POINT at) {
+    menuOpen_ = true;
     // Without this the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(hwnd_);
     TrackPopupMenuEx(menu_, TPM_RIGHTBUTTON | (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN),
                      at.x, at.y, hwnd_, nullptr);
     PostMessageW(hwnd_, WM_NULL, 0, 0);
+    menuOpen_ = false;
+    menuClosedAt_ = GetTickCount64();
+}
+
+void Win32Tray::activate(POINT at) {
+    // One click arrives as a button release and a selection: the menu it opened answers both.
+    if (menuOpen_ || GetTickCount64() - menuClosedAt_ < 200) return;
+    if (onClick_) onClick_(TrayClick::LeftReleased);
+    openMenu(at);
 }
 
 LRESULT CALLBACK Win32Tray::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -161,13 +170,17 @@ LRESULT CALLBACK Win32Tray::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
 
     if (msg == kTrayCallback) {
+        // Where the icon is: under the pointer for a click, the icon itself when it was reached
+        // with the keyboard (the pointer may be anywhere then).
+        const POINT anchor{GET_X_LPARAM(wp), GET_Y_LPARAM(wp)};
         switch (LOWORD(lp)) {
             case WM_LBUTTONUP:
-                if (self->onClick_) self->onClick_(TrayClick::LeftReleased);
-                self->openMenu();
+            case NIN_SELECT:     // selected, then Enter
+            case NIN_KEYSELECT:  // reached with the keyboard, then Space or Enter
+                self->activate(anchor);
                 break;
-            case WM_CONTEXTMENU:  // right button released, or the keyboard
-                self->openMenu();
+            case WM_CONTEXTMENU:  // right button released, or Shift+F10 / the menu key
+                if (!self->menuOpen_) self->openMenu(anchor);
                 break;
             default: break;
         }

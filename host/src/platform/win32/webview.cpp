@@ -1,13 +1,17 @@
 #include "platform/win32/webview.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cwchar>
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 #include "platform/win32/webview2.h"
 
@@ -119,19 +123,9 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-using LoaderCreate = HRESULT(STDAPICALLTYPE*)(PCWSTR browserFolder, PCWSTR userDataFolder, IUnknown* options,
-                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 using InstalledCreate = HRESULT(STDAPICALLTYPE*)(bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder,
                                                  IUnknown* options,
                                                  ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-
-std::wstring ownDirectory() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    std::wstring path(buffer, n < MAX_PATH ? n : 0);
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
 
 std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
     wchar_t buffer[1024];
@@ -166,7 +160,9 @@ std::wstring clientLibrary(const std::wstring& folder) {
 }
 
 std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::wstring& library, std::wstring version) {
-    UniqueModule module(LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    // A full path; what it needs comes from its own folder or the system's, never the search path.
+    UniqueModule module(
+        LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (!module) return std::nullopt;
     if (FARPROC create = GetProcAddress(module.get(), "CreateWebViewEnvironmentWithOptionsInternal"))
         return WebViewRuntime{kind, module.release(), create, library, std::move(version)};
@@ -174,31 +170,89 @@ std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::w
 }
 
 std::wstring fileVersion(const std::wstring& file) {
+    using InfoSize = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+    using Info = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+    using Query = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+    static const auto infoSize = systemFunction<InfoSize>(L"version.dll", "GetFileVersionInfoSizeW");
+    static const auto readInfo = systemFunction<Info>(L"version.dll", "GetFileVersionInfoW");
+    static const auto query = systemFunction<Query>(L"version.dll", "VerQueryValueW");
+    if (!infoSize || !readInfo || !query) return {};
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    const DWORD size = infoSize(file.c_str(), &ignored);
     if (size == 0) return {};
     std::vector<BYTE> data(size);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+    if (!readInfo(file.c_str(), 0, size, data.data()) ||
+        !query(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
         return {};
     return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
            L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
            std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
+std::wstring ownPath() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::wstring(buffer, n < MAX_PATH ? n : 0);
+}
+
+std::wstring environmentText(const wchar_t* name) {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
+}
+
+// A WebView2 policy for this program, as an administrator sets it: a value named after the
+// executable, else "*", under Software\Policies\Microsoft\Edge\WebView2\<policy>, the machine's
+// first; text or a number.
+std::wstring policy(const wchar_t* name) {
+    const std::wstring key = std::wstring(L"Software\\Policies\\Microsoft\\Edge\\WebView2\\") + name;
+    const std::wstring self = ownPath();
+    const std::wstring exe = self.substr(self.find_last_of(L"\\/") + 1);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        for (const std::wstring& value : {exe, std::wstring(L"*")}) {
+            if (std::wstring text = readText(root, key, value.c_str(), 0); !text.empty()) return text;
+            DWORD number = 0, size = sizeof number;
+            if (RegGetValueW(root, key.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr, &number, &size) ==
+                ERROR_SUCCESS)
+                return std::to_wstring(number);
+        }
+    }
+    return {};
+}
+
+// The policy when one is set, else the environment variable of the same meaning.
+std::wstring setting(const wchar_t* policyName, const wchar_t* variable) {
+    std::wstring value = policy(policyName);
+    return value.empty() ? environmentText(variable) : value;
+}
+
+// A runtime folder named by a policy or the variable; a relative one is taken from the
+// program's own folder.
+std::wstring namedRuntimeFolder() {
+    std::wstring folder = setting(L"BrowserExecutableFolder", L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
+    if (folder.empty() || !PathIsRelativeW(folder.c_str())) return folder;
+    const std::wstring self = ownPath();
+    return self.substr(0, self.find_last_of(L"\\/")) + L"\\" + folder;
+}
+
 // The runtime registers each installation with its updater, per machine (as a 32-bit
 // program) or per user, under the value EBWebView: the installation's version folder. The
 // WebView2 Runtime itself comes first; the browser's preview channels carry the same
-// library and are taken only when it is missing.
+// library and are taken only when it is missing, unless a policy or the environment asks for
+// the least stable first. When no such registration leads to a runtime, the documented
+// detection: the runtime's version as `pv`, in its usual folder.
 std::optional<WebViewRuntime> findInstalledRuntime() {
-    constexpr const wchar_t* kChannels[] = {
+    std::vector<const wchar_t*> channels = {
         L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",  // WebView2 Runtime
         L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",  // Beta
         L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",  // Dev
         L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",  // Canary
     };
+    if (setting(L"ChannelSearchKind", L"WEBVIEW2_CHANNEL_SEARCH_KIND") == L"1" ||
+        setting(L"ReleaseChannelPreference", L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE") == L"1")
+        std::reverse(channels.begin(), channels.end());
     struct Place {
         HKEY root;
         DWORD view;
@@ -206,7 +260,7 @@ std::optional<WebViewRuntime> findInstalledRuntime() {
     const Place kPlaces[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY},
                              {HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6464KEY},
                              {HKEY_CURRENT_USER, 0}};
-    for (const wchar_t* channel : kChannels) {
+    for (const wchar_t* channel : channels) {
         const std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\") + channel;
         for (const Place& place : kPlaces) {
             const std::wstring folder = withoutTrailingSlashes(readText(place.root, key, L"EBWebView", place.view));
@@ -215,6 +269,26 @@ std::optional<WebViewRuntime> findInstalledRuntime() {
             if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version))
                 return runtime;
         }
+    }
+
+    // Only the runtime's own channel has a known folder.
+    const struct {
+        HKEY root;
+        DWORD view;
+        const GUID& base;
+    } kDocumented[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY, FOLDERID_ProgramFilesX86},
+                       {HKEY_CURRENT_USER, 0, FOLDERID_LocalAppData}};
+    for (const auto& place : kDocumented) {
+        const std::wstring version =
+            readText(place.root, L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
+                     L"pv", place.view);
+        PWSTR base = nullptr;
+        const bool known = SUCCEEDED(SHGetKnownFolderPath(place.base, 0, nullptr, &base));
+        const std::wstring folder =
+            known ? std::wstring(base) + L"\\Microsoft\\EdgeWebView\\Application\\" + version : std::wstring();
+        CoTaskMemFree(base);
+        if (folder.empty() || !recentEnough(version)) continue;
+        if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version)) return runtime;
     }
     return std::nullopt;
 }
@@ -228,16 +302,10 @@ std::string contentType(std::string_view mime) {
 }  // namespace
 
 std::optional<WebViewRuntime> findWebViewRuntime() {
-    // Only the loader beside the program, never one found through the search path.
-    const std::wstring loader = ownDirectory() + L"\\WebView2Loader.dll";
-    if (UniqueModule module{LoadLibraryExW(loader.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)}) {
-        if (FARPROC create = GetProcAddress(module.get(), "CreateCoreWebView2EnvironmentWithOptions"))
-            return WebViewRuntime{WebViewRuntime::Kind::Loader, module.release(), create, loader, {}};
-    }
+    // No loader DLL is shipped, and none is looked for beside the program: one found there
+    // could have been put there by anyone (a Downloads folder).
     // A runtime chosen for this machine by its owner; nothing else is tried in its place.
-    wchar_t folder[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", folder, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
+    if (const std::wstring folder = namedRuntimeFolder(); !folder.empty()) {
         const std::wstring library = clientLibrary(folder);
         std::wstring version = fileVersion(library);
         if (!recentEnough(version)) return std::nullopt;
@@ -250,8 +318,16 @@ WebView::WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(
 
 WebView::~WebView() { release(); }
 
+namespace {
+// The one view of the program, for the thread timer that suspends it.
+WebView* suspendTarget = nullptr;
+}  // namespace
+
 // The view first, then its controller, then the environment they came from.
 void WebView::release() {
+    if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
+    shown_ = true;
+    suspended_ = false;
     if (controller_) controller_->Close();
     webview_.reset();
     controller_.reset();
@@ -275,9 +351,7 @@ HRESULT WebView::create() {
         },
         [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
             const auto create = reinterpret_cast<void*>(runtime_.create);
-            if (runtime_.kind == WebViewRuntime::Kind::Loader)
-                return reinterpret_cast<LoaderCreate>(create)(nullptr, userDataFolder_.c_str(), nullptr, handler);
-            // The runtime's own library: told whether it is an installed or a fixed-version runtime.
+            // Told whether it is an installed or a fixed-version runtime.
             const int runtimeType = runtime_.kind == WebViewRuntime::Kind::Installed ? 0 : 1;
             const ComPtr<EnvironmentOptions> options(new EnvironmentOptions(kMinimumRuntimeVersion));
             return reinterpret_cast<InstalledCreate>(create)(true, runtimeType, userDataFolder_.c_str(), options.get(),
@@ -326,17 +400,23 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
             // The runtime shows its error page in place of ours: load ours again.
             if (recovering_) break;
             recovering_ = true;
+            wake();
             webview_->Reload();
             break;
         case kRenderProcessUnresponsive:
             // Reported every few seconds while the page hangs: the first report is waited out.
+            // A reload would go to the same hung renderer: the view is made again instead.
             if (recovering_) break;
             if (!hangReported_) {
                 hangReported_ = true;
                 break;
             }
             recovering_ = true;
-            webview_->Reload();
+            callbacks_.later([this] {
+                release();
+                const HRESULT hr = create();
+                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+            });
             break;
         default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
@@ -471,7 +551,60 @@ void WebView::parentMoved() {
 }
 
 void WebView::execute(const std::string& script) {
-    if (webview_) webview_->ExecuteScript(wide(script).c_str(), nullptr);
+    if (!webview_) return;
+    wake();
+    webview_->ExecuteScript(wide(script).c_str(), nullptr);
+}
+
+void WebView::setShown(bool shown) {
+    if (!controller_ || !webview_ || shown == shown_) return;
+    shown_ = shown;
+    ComPtr<ICoreWebView2_19> memory;
+    webview_->QueryInterface(ICoreWebView2_19::iid, memory.outVoid());
+    if (shown) {
+        if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
+        wake();
+        if (memory) memory->put_MemoryUsageTargetLevel(kMemoryUsageNormal);
+        controller_->put_IsVisible(TRUE);
+        return;
+    }
+    // The runtime suspends only a view that is not visible.
+    controller_->put_IsVisible(FALSE);
+    if (memory) memory->put_MemoryUsageTargetLevel(kMemoryUsageLow);
+    suspend();
+}
+
+void WebView::wake() {
+    if (suspended_) {
+        suspended_ = false;
+        if (ComPtr<ICoreWebView2_3> view3;
+            SUCCEEDED(webview_->QueryInterface(ICoreWebView2_3::iid, view3.outVoid())) && view3)
+            view3->Resume();
+    }
+    if (!shown_) suspendLater();
+}
+
+void WebView::suspendLater() {
+    suspendTarget = this;
+    // Restarted by each call: the page is suspended once it has been quiet for two seconds.
+    suspendTimer_ = SetTimer(nullptr, suspendTimer_, 2000, suspendTimer);
+}
+
+void CALLBACK WebView::suspendTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!suspendTarget || suspendTarget->suspendTimer_ != id) return;
+    suspendTarget->suspendTimer_ = 0;
+    suspendTarget->suspend();
+}
+
+void WebView::suspend() {
+    if (shown_ || suspended_ || !webview_) return;
+    ComPtr<ICoreWebView2_3> view3;
+    if (FAILED(webview_->QueryInterface(ICoreWebView2_3::iid, view3.outVoid())) || !view3) return;
+    const HRESULT hr = withHandler<ICoreWebView2TrySuspendCompletedHandler>(
+        [](HRESULT, BOOL) { return S_OK; }, [&](auto* handler) { return view3->TrySuspend(handler); });
+    // Taken as suspended from the request on: whatever comes next resumes it first.
+    suspended_ = SUCCEEDED(hr);
 }
 
 }  // namespace hoopsweep::win32

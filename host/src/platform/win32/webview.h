@@ -23,11 +23,11 @@ struct ICoreWebView2Environment;
 struct ICoreWebView2ProcessFailedEventArgs;
 }  // namespace wv2
 
-// Where the runtime comes from: WebView2Loader.dll beside the executable; else the
-// runtime's own client library, from the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names
-// (a fixed-version runtime) or from an installation registered with the updater.
+// Where the runtime comes from: its own client library, from the folder
+// WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names (a fixed-version runtime) or from an installation
+// registered with the updater.
 struct WebViewRuntime {
-    enum class Kind { Loader, Installed, Folder } kind = Kind::Loader;
+    enum class Kind { Installed, Folder } kind = Kind::Installed;
     HMODULE module = nullptr;  // stays loaded while the program runs
     FARPROC create = nullptr;
     std::wstring library;  // the DLL that was loaded
@@ -64,6 +64,9 @@ public:
     void parentMoved();
     void execute(const std::string& script);
     bool ready() const { return webview_.get() != nullptr; }
+    // The overlay was hidden or shown. Hidden, the view is told it is not visible, suspended and
+    // asked to use little memory; shown, it is resumed and back to normal first.
+    void setShown(bool shown);
 
 private:
     HRESULT create();
@@ -72,6 +75,12 @@ private:
     void onController(HRESULT result, wv2::ICoreWebView2Controller* controller);
     void onProcessFailed(wv2::ICoreWebView2* sender, wv2::ICoreWebView2ProcessFailedEventArgs* args);
     void serve(void* args);
+    // A suspended page is resumed before anything is asked of it; while hidden it is suspended
+    // again once it has been left alone for a moment.
+    void wake();
+    void suspendLater();
+    void suspend();
+    static void CALLBACK suspendTimer(HWND, UINT, UINT_PTR, DWORD);
 
     PageHost& page_;
     Callbacks callbacks_;
@@ -82,6 +91,9 @@ private:
     // page has called the host again (a page that fails as it loads must not loop).
     bool recovering_ = false;
     bool hangReported_ = false;
+    bool shown_ = true;
+    bool suspended_ = false;
+    UINT_PTR suspendTimer_ = 0;
     // Released in the reverse order: the view, its controller, then the environment.
     ComPtr<wv2::ICoreWebView2Environment> environment_;
     ComPtr<wv2::ICoreWebView2Controller> controller_;

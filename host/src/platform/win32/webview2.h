@@ -225,6 +225,118 @@ struct ICoreWebView2 : IUnknown {
     HOOPSWEEP_UNUSED(remove_WindowCloseRequested);
 };
 
+struct ICoreWebView2TrySuspendCompletedHandler : IUnknown {
+    static constexpr GUID iid{0x00f206a7, 0x9d17, 0x4605, {0x91, 0xf6, 0x4e, 0x8e, 0x4d, 0xe1, 0x92, 0xe3}};
+    virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, BOOL isSuccessful) = 0;
+};
+
+// The later versions of the view, each adding its methods after its parent's. Only the methods
+// used here are declared; each version in between keeps its slots.
+struct ICoreWebView2_2 : ICoreWebView2 {
+    HOOPSWEEP_UNUSED(add_WebResourceResponseReceived);
+    HOOPSWEEP_UNUSED(remove_WebResourceResponseReceived);
+    HOOPSWEEP_UNUSED(NavigateWithWebResourceRequest);
+    HOOPSWEEP_UNUSED(add_DOMContentLoaded);
+    HOOPSWEEP_UNUSED(remove_DOMContentLoaded);
+    HOOPSWEEP_UNUSED(get_CookieManager);
+    HOOPSWEEP_UNUSED(get_Environment);
+};
+
+struct ICoreWebView2_3 : ICoreWebView2_2 {
+    static constexpr GUID iid{0xa0d6df20, 0x3b92, 0x416d, {0xaa, 0x0c, 0x43, 0x7a, 0x9c, 0x72, 0x78, 0x57}};
+    virtual HRESULT STDMETHODCALLTYPE TrySuspend(ICoreWebView2TrySuspendCompletedHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Resume() = 0;
+    HOOPSWEEP_UNUSED(get_IsSuspended);
+    HOOPSWEEP_UNUSED(SetVirtualHostNameToFolderMapping);
+    HOOPSWEEP_UNUSED(ClearVirtualHostNameToFolderMapping);
+};
+
+struct ICoreWebView2_4 : ICoreWebView2_3 {
+    HOOPSWEEP_UNUSED(add_FrameCreated);
+    HOOPSWEEP_UNUSED(remove_FrameCreated);
+    HOOPSWEEP_UNUSED(add_DownloadStarting);
+    HOOPSWEEP_UNUSED(remove_DownloadStarting);
+};
+struct ICoreWebView2_5 : ICoreWebView2_4 {
+    HOOPSWEEP_UNUSED(add_ClientCertificateRequested);
+    HOOPSWEEP_UNUSED(remove_ClientCertificateRequested);
+};
+struct ICoreWebView2_6 : ICoreWebView2_5 {
+    HOOPSWEEP_UNUSED(OpenTaskManagerWindow);
+};
+struct ICoreWebView2_7 : ICoreWebView2_6 {
+    HOOPSWEEP_UNUSED(PrintToPdf);
+};
+struct ICoreWebView2_8 : ICoreWebView2_7 {
+    HOOPSWEEP_UNUSED(add_IsMutedChanged);
+    HOOPSWEEP_UNUSED(remove_IsMutedChanged);
+    HOOPSWEEP_UNUSED(get_IsMuted);
+    HOOPSWEEP_UNUSED(put_IsMuted);
+    HOOPSWEEP_UNUSED(add_IsDocumentPlayingAudioChanged);
+    HOOPSWEEP_UNUSED(remove_IsDocumentPlayingAudioChanged);
+    HOOPSWEEP_UNUSED(get_IsDocumentPlayingAudio);
+};
+struct ICoreWebView2_9 : ICoreWebView2_8 {
+    HOOPSWEEP_UNUSED(add_IsDefaultDownloadDialogOpenChanged);
+    HOOPSWEEP_UNUSED(remove_IsDefaultDownloadDialogOpenChanged);
+    HOOPSWEEP_UNUSED(get_IsDefaultDownloadDialogOpen);
+    HOOPSWEEP_UNUSED(OpenDefaultDownloadDialog);
+    HOOPSWEEP_UNUSED(CloseDefaultDownloadDialog);
+    HOOPSWEEP_UNUSED(get_DefaultDownloadDialogCornerAlignment);
+    HOOPSWEEP_UNUSED(put_DefaultDownloadDialogCornerAlignment);
+    HOOPSWEEP_UNUSED(get_DefaultDownloadDialogMargin);
+    HOOPSWEEP_UNUSED(put_DefaultDownloadDialogMargin);
+};
+struct ICoreWebView2_10 : ICoreWebView2_9 {
+    HOOPSWEEP_UNUSED(add_BasicAuthenticationRequested);
+    HOOPSWEEP_UNUSED(remove_BasicAuthenticationRequested);
+};
+struct ICoreWebView2_11 : ICoreWebView2_10 {
+    HOOPSWEEP_UNUSED(CallDevToolsProtocolMethodForSession);
+    HOOPSWEEP_UNUSED(add_ContextMenuRequested);
+    HOOPSWEEP_UNUSED(remove_ContextMenuRequested);
+};
+struct ICoreWebView2_12 : ICoreWebView2_11 {
+    HOOPSWEEP_UNUSED(add_StatusBarTextChanged);
+    HOOPSWEEP_UNUSED(remove_StatusBarTextChanged);
+    HOOPSWEEP_UNUSED(get_StatusBarText);
+};
+struct ICoreWebView2_13 : ICoreWebView2_12 {
+    HOOPSWEEP_UNUSED(get_Profile);
+};
+struct ICoreWebView2_14 : ICoreWebView2_13 {
+    HOOPSWEEP_UNUSED(add_ServerCertificateErrorDetected);
+    HOOPSWEEP_UNUSED(remove_ServerCertificateErrorDetected);
+    HOOPSWEEP_UNUSED(ClearServerCertificateErrorActions);
+};
+struct ICoreWebView2_15 : ICoreWebView2_14 {
+    HOOPSWEEP_UNUSED(add_FaviconChanged);
+    HOOPSWEEP_UNUSED(remove_FaviconChanged);
+    HOOPSWEEP_UNUSED(get_FaviconUri);
+    HOOPSWEEP_UNUSED(GetFavicon);
+};
+struct ICoreWebView2_16 : ICoreWebView2_15 {
+    HOOPSWEEP_UNUSED(Print);
+    HOOPSWEEP_UNUSED(ShowPrintUI);
+    HOOPSWEEP_UNUSED(PrintToPdfStream);
+};
+struct ICoreWebView2_17 : ICoreWebView2_16 {
+    HOOPSWEEP_UNUSED(PostSharedBufferToScript);
+};
+struct ICoreWebView2_18 : ICoreWebView2_17 {
+    HOOPSWEEP_UNUSED(add_LaunchingExternalUriScheme);
+    HOOPSWEEP_UNUSED(remove_LaunchingExternalUriScheme);
+};
+
+// COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL
+enum MemoryUsageTargetLevel : int { kMemoryUsageNormal = 0, kMemoryUsageLow = 1 };
+
+struct ICoreWebView2_19 : ICoreWebView2_18 {
+    static constexpr GUID iid{0x6921f954, 0x79b0, 0x437f, {0xa9, 0x97, 0xc8, 0x58, 0x11, 0x89, 0x7c, 0x68}};
+    HOOPSWEEP_UNUSED(get_MemoryUsageTargetLevel);
+    virtual HRESULT STDMETHODCALLTYPE put_MemoryUsageTargetLevel(MemoryUsageTargetLevel level) = 0;
+};
+
 struct ICoreWebView2Controller : IUnknown {
     static constexpr GUID iid{0x4d00c0d1, 0x9434, 0x4eb6, {0x80, 0x78, 0x86, 0x97, 0xa5, 0x60, 0x33, 0x4f}};
     HOOPSWEEP_UNUSED(get_IsVisible);
