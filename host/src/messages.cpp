@@ -65,6 +65,10 @@ std::string badArgumentText(std::string_view command, std::string_view member, s
 
 std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
 
+std::string unexpectedFailureText(std::string_view what) {
+    return what.empty() ? "Erreur inattendue" : "Erreur inattendue (" + std::string(what) + ")";
+}
+
 std::string removalFailureText(const Error& error) {
     switch (error.code) {
         case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";

@@ -16,6 +16,9 @@ std::string refusalText(const Error& error);
 // What the page is told when a command's argument is missing or of the wrong type.
 std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected);
 std::string unknownCommandText(std::string_view command);
+// What the page is told when a command ended in a way no other text covers (`what`: the
+// system's words, when it gave some).
+std::string unexpectedFailureText(std::string_view what);
 
 // One line of the uninstallation's report: what was not removed, and why.
 std::string removalFailureText(const Error& error);
