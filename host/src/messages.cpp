@@ -41,6 +41,9 @@ std::string errorText(const Error& error) {
         case ErrorCode::ActionListUnreadable: return "Thunar : " + error.item + " est illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged:
             return "Thunar : " + error.item + " est endommagé, laissé tel quel (" + error.detail + ")";
+        case ErrorCode::ActionListNotEdited:
+            return "Thunar : " + error.item + " ne peut pas être modifié sans l'abîmer, laissé tel quel (" +
+                   error.detail + ")";
         case ErrorCode::TrayIconNotCreated: return "Impossible de créer l'icône de notification";
         case ErrorCode::TrayIconExists: return "L'icône de la zone de notification existe déjà.";
         case ErrorCode::ProgramIconMissing: return "L'icône du programme est introuvable.";
@@ -73,6 +76,8 @@ std::string removalFailureText(const Error& error) {
     switch (error.code) {
         case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged: return error.item + " : endommagé, laissé tel quel (" + error.detail + ")";
+        case ErrorCode::ActionListNotEdited:
+            return error.item + " : ne peut pas être modifié sans l'abîmer, laissé tel quel (" + error.detail + ")";
         default: return error.item + " : " + error.detail;
     }
 }

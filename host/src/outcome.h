@@ -36,6 +36,7 @@ enum class ErrorCode {
     NoWarmUpFolder,
     ActionListUnreadable,  // a file manager's list of user actions, `item`, cannot be read
     ActionListDamaged,     // ... or cannot be parsed (`detail`)
+    ActionListNotEdited,   // ... or would not read the same once edited (`detail`)
     // The notification-area icon.
     TrayIconNotCreated,
     TrayIconExists,

@@ -80,7 +80,7 @@ TEST(Intake, RelativePathsOfTheFirstProcessAreTakenAsFullPaths) {
     std::filesystem::current_path(t.scratch.dir("ici"));
     t.scratch.file("ici/notes.txt");
     t.scratch.file("ici/sous/plan.txt");
-    setupHook(t.host, {"exe", "notes.txt", "sous/plan.txt", "absent.txt"});
+    EXPECT_EQ(setupHook(t.host, {"exe", "notes.txt", "sous/plan.txt", "absent.txt"}), Outcome());
     std::filesystem::current_path(cwd);
     const std::string here = (t.scratch.path() / "ici").string();
     EXPECT_EQ(targets(t), (std::vector<std::string>{here + "/notes.txt", here + "/sous/plan.txt"}));
