@@ -80,8 +80,12 @@ Json toJson(const FileInfo& info) {
 }
 
 std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders) {
-    if (auto documents = folders.documents()) return documents;
-    return folders.desktop();
+    // A desktop may name a Documents folder that was never made, or was removed since.
+    for (std::optional<std::filesystem::path> folder : {folders.documents(), folders.desktop()}) {
+        std::error_code ignored;
+        if (folder && std::filesystem::is_directory(*folder, ignored)) return folder;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> candidatePath(std::string_view raw) {

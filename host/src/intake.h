@@ -28,7 +28,8 @@ Json toJson(const FileInfo& info);
 
 inline constexpr std::string_view kWarmUpFileNames[] = {"Dunk_Me_1.tmp", "Dunk_Me_2.tmp"};
 
-// Documents, else Desktop; empty when neither resolves.
+// Where the warm-up files go: Documents when it is a folder, else the Desktop when it is one;
+// empty when neither is there.
 std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
 
 // Trims one raw argument (white space, then double quotes, then apostrophes); empty for

@@ -38,6 +38,8 @@ std::string errorText(const Error& error) {
         case ErrorCode::NameTooLong:
         case ErrorCode::NameNotUtf8: return refusalText(error);
         case ErrorCode::NoWarmUpFolder: return "Dossier introuvable";
+        case ErrorCode::WarmUpNotWritten:
+            return headline(("Impossible d'écrire dans « " + error.item + " »").c_str(), error);
         case ErrorCode::ActionListUnreadable: return "Thunar : " + error.item + " est illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged:
             return "Thunar : " + error.item + " est endommagé, laissé tel quel (" + error.detail + ")";
@@ -70,6 +72,15 @@ std::string unknownCommandText(std::string_view command) { return "commande inco
 
 std::string unexpectedFailureText(std::string_view what) {
     return what.empty() ? "Erreur inattendue" : "Erreur inattendue (" + std::string(what) + ")";
+}
+
+std::string warmUpNoticeText(const Error& error) {
+    const std::string lead = "Hoopsweep est installé, mais ";
+    if (error.code == ErrorCode::NoWarmUpFolder && error.item.empty())
+        return lead + "il n'a trouvé ni dossier Documents ni Bureau pour les fichiers d'échauffement.";
+    const std::string where = "les fichiers d'échauffement n'ont pas pu être écrits dans « " + error.item + " »";
+    if (error.code == ErrorCode::NoWarmUpFolder) return lead + where + " : ce dossier n'existe pas.";
+    return lead + where + (error.detail.empty() ? "" : " (" + error.detail + ")") + ".";
 }
 
 std::string removalFailureText(const Error& error) {

@@ -20,6 +20,10 @@ std::string unknownCommandText(std::string_view command);
 // system's words, when it gave some).
 std::string unexpectedFailureText(std::string_view what);
 
+// What the installation screen says when the installation succeeded but its warm-up could not
+// be made (NoWarmUpFolder, WarmUpNotWritten).
+std::string warmUpNoticeText(const Error& error);
+
 // One line of the uninstallation's report: what was not removed, and why.
 std::string removalFailureText(const Error& error);
 

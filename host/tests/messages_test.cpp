@@ -34,6 +34,8 @@ TEST(Messages, EachFailureReadsAsThePageShowsIt) {
          "son dossier d'origine est en lecture seule ; il reste dans la corbeille"},
         {{ErrorCode::NotRestored, "Input/output error"}, "il reste dans la corbeille (Input/output error)"},
         {{ErrorCode::NoWarmUpFolder}, "Dossier introuvable"},
+        {{ErrorCode::WarmUpNotWritten, "Permission denied", "/h/Documents"},
+         "Impossible d'écrire dans « /h/Documents » (Permission denied)"},
         {{ErrorCode::ActionListUnreadable, {}, "/h/uca.xml"}, "Thunar : /h/uca.xml est illisible, laissé tel quel"},
         {{ErrorCode::ActionListDamaged, "ligne 2", "/h/uca.xml"},
          "Thunar : /h/uca.xml est endommagé, laissé tel quel (ligne 2)"},
