@@ -324,25 +324,36 @@ struct Entries {
 };
 
 Entries entriesFor(const std::string& plainExe) {
-    const auto script = [&](const std::string& list) {
-        const std::string selection = "${" + list + "-}";
+    const auto script = [&](const std::string& variable) {
         return "#!/bin/sh\n"
                "# Hoopsweep: hands the selected items to Hoopsweep as full paths.\n"
                "# The exact paths, one per line, win when they name as many items as the arguments\n"
                "# (the arguments lose some characters, such as \"%\"); a name holding a line break\n"
-               "# cannot travel that way, and then the arguments go, made absolute.\n"
+               "# cannot travel that way (its lines split, or run into the next), so then the\n"
+               "# arguments go, made absolute.\n"
                "listed() {\n"
                "  for line do\n"
                "    case $line in /*) ;; *) return 1 ;; esac\n"
                "  done\n"
                "  [ $# -eq \"$count\" ]\n"
                "}\n"
+               "single() {\n"
+               "  for item do\n"
+               "    case $item in *'\n"
+               "'*) return 1 ;; esac\n"
+               "  done\n"
+               "}\n"
                "count=$#\n"
+               "list=${" + variable + "-}\n"
+               "single \"$@\" || list=\n"
+               "case $list in *'\n"
+               "\n"
+               "'*) list= ;; esac\n"
                "IFS='\n"
                "'\n"
                "set -f\n"
-               "if [ -n \"" + selection + "\" ] && listed " + selection + "; then\n"
-               "  exec '" + plainExe + "' " + selection + "\n"
+               "if [ -n \"$list\" ] && listed $list; then\n"
+               "  exec '" + plainExe + "' $list\n"
                "fi\n"
                "unset IFS\n"
                "set +f\n"
@@ -804,6 +815,47 @@ TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     EXPECT_EQ(recorder.args(), (std::vector<std::string>{"--background"}));
     // Nemo: its shell-like reading gives back the path.
     EXPECT_EQ(programOfNemoAction(readFile(nemoFile())), recorder.exe.string());
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
+}
+
+TEST(ShellIntegration, ANameWithALineBreakReachesTheProgramAsItselfNeverAsItsSibling) {
+    // "notes" and "notes\n" side by side: in the file manager's list of paths, one per line,
+    // "notes\n" followed by "b" reads as "notes" and "b", as many lines as there are items.
+    Recorder recorder;
+    GtkShellIntegration shell;
+    install(shell, recorder.exe.string());
+    const fs::path folder = home / "Mes fichiers";
+    fs::create_directories(folder);
+    const std::string broken = (folder / "notes\n").string();
+    const std::string twin = (folder / "notes").string();
+    const std::string other = (folder / "b").string();
+    const std::string inside = (folder / "x\n/y").string();
+    writeText(broken, "choisi");
+    writeText(twin, "jamais choisi");
+    writeText(other, "b");
+    for (const auto& [script, variable] : {std::pair{nautilusFile(), "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"},
+                                          std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
+        g_setenv(variable, (broken + "\n" + other + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "notes\n", "b"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{broken, other})) << variable;
+        }
+        // Whatever the arguments say, an empty line in the list means a name ended in a line break.
+        g_setenv(variable, (other + "\n" + broken + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "b", "notes\n"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{other, broken})) << variable;
+        }
+        g_setenv(variable, (inside + "\n" + other + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "x\n/y", "b"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{inside, other})) << variable;
+        }
+        g_unsetenv(variable);
+    }
+    EXPECT_EQ(readFile(twin), "jamais choisi");
+    fs::remove_all(folder);
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");
 }
