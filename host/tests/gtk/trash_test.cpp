@@ -386,7 +386,7 @@ TEST_F(Trash, AnInformationFileThatIsNotARegularFileIsNeverRead) {
     EXPECT_EQ(entries[0].name, "notes.txt");
 }
 
-TEST_F(Trash, OnlyVolumeTrashFoldersThatPassTheSpecificationsChecksAreRead) {
+TEST_F(Trash, OnlyVolumeTrashFoldersThatPassTheTrashChecksAreRead) {
     const Volume volume(place / "volume");
     if (!volume.mounted) GTEST_SKIP() << "mounting a volume and owning files as another user need the superuser";
     const fs::path& top = volume.top;

@@ -58,7 +58,7 @@ bool present(const fs::path& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// A real folder (not a link to one) owned by this user, as the trash specification asks of a
+// A real folder (not a link to one) owned by this user, as freedesktop.org asks of a
 // trash folder at a volume's top: anyone else could have planted entries in it.
 bool ownFolder(const fs::path& path) {
     struct stat st {};

@@ -30,7 +30,7 @@ struct Entry {
 };
 
 // The user's own trash, then those of the volume holding `originalPath` (".Trash/<uid>" and
-// ".Trash-<uid>" at the volume's top) that exist and pass the trash specification's checks: a
+// ".Trash-<uid>" at the volume's top) that exist and pass the freedesktop trash checks: a
 // real folder owned by the user, and ".Trash" a real folder with the sticky bit.
 std::vector<Directory> directoriesFor(const std::string& originalPath);
 
