@@ -1,8 +1,9 @@
 // Argument lists of arbitrary bytes (NUL separates arguments; the first is the executable)
 // through intakeArguments, from inside a scratch folder so relative names hit real files, and
 // now and then against a second instance's working folder.
-// Checks: every listed entry names an item that exists, is valid UTF-8 (the page sends it
-// back as JSON text), is listed once, came from an argument or the warm-up, and describes.
+// Checks: every listed entry is a full path, names an item that exists, is valid UTF-8 (the
+// page sends it back as JSON text), is listed once, came from an argument or the warm-up, and
+// describes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string base = size % 3 == 0 ? utf8FromPath(world.scratch.path() / "Documents") : "";
     intakeArguments(host, args, base);
 
+    // Each argument as given or trimmed, made full from the folder it was given in.
+    const std::string from = base.empty() ? utf8FromPath(world.scratch.path()) : base;
+    const auto full = [&](const std::string& path) { return utf8FromPath(pathFromUtf8(from) / pathFromUtf8(path)); };
     std::set<std::string> allowed;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (auto path = candidatePath(args[i])) {
-            allowed.insert(*path);
-            if (!base.empty()) allowed.insert(utf8FromPath(pathFromUtf8(base) / pathFromUtf8(*path)));
-        }
+        if (args[i].starts_with("--")) continue;
+        if (!args[i].empty()) allowed.insert(full(args[i]));
+        if (auto path = candidatePath(args[i]); path && !path->empty()) allowed.insert(full(*path));
     }
     for (std::string_view name : kWarmUpFileNames) allowed.insert(utf8FromPath(*world.folders.docs / name));
 
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::set<std::string>(listed.begin(), listed.end()).size() == listed.size(), "listed once");
     for (const std::string& path : listed) {
         require(allowed.contains(path), "came from an argument or the warm-up", path);
+        require(pathFromUtf8(path).is_absolute(), "a full path", path);
         require(sanitizeUtf8(path) == path, "valid UTF-8", path);
         require(pathExists(path), "names an existing item", path);
     }

@@ -98,7 +98,15 @@ const std::vector<Command> kTable = {
          host.state.setFreeMode(false);
          return CommandResult::success(nullptr);
      }},
-    {kInstallService, {}, [](Host& host, const Json&) { return CommandResult::from(installIntegration(host), true); }},
+    {kInstallService,
+     {},
+     [](Host& host, const Json&) {
+         const Result<Installation> done = installIntegration(host);
+         if (!done) return CommandResult::failure(errorText(done.error()));
+         // Installed: `true`, with a notice when the warm-up could not be made.
+         if (done->warmUp) return CommandResult::success(Json{{"notice", warmUpNoticeText(*done->warmUp)}});
+         return CommandResult::success(true);
+     }},
     {kEventListen,
      {kEventName, {"handler", isInteger, "un nombre"}},
      [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},

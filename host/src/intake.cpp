@@ -80,8 +80,12 @@ Json toJson(const FileInfo& info) {
 }
 
 std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders) {
-    if (auto documents = folders.documents()) return documents;
-    return folders.desktop();
+    // A desktop may name a Documents folder that was never made, or was removed since.
+    for (std::optional<std::filesystem::path> folder : {folders.documents(), folders.desktop()}) {
+        std::error_code ignored;
+        if (folder && std::filesystem::is_directory(*folder, ignored)) return folder;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> candidatePath(std::string_view raw) {
@@ -101,24 +105,55 @@ std::string resolveAgainst(const std::string& base, const std::string& path) {
     return utf8FromPath(pathFromUtf8(base) / p);
 }
 
+// What one argument may name: itself, exactly as given, and the spelling left once trimmed
+// (empty when that is an option).
+struct Spellings {
+    std::string exact;
+    std::optional<std::string> trimmed;
+};
+
 }  // namespace
 
 void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory) {
+    // Every path is kept whole: a relative one names an item of the folder it was given in, and
+    // would name another (or none) once this process's own folder is meant, at a dunk or a restore.
+    std::string base = baseDirectory;
+    if (base.empty()) {
+        std::error_code unknown;
+        base = utf8FromPath(std::filesystem::current_path(unknown));
+    }
+    std::vector<Spellings> spellings;
+    spellings.reserve(args.size());
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& raw = args[i];
+        if (raw.starts_with("--")) continue;
+        std::optional<std::string> trimmed = candidatePath(raw);
+        if (trimmed) *trimmed = resolveAgainst(base, *trimmed);
+        spellings.push_back({resolveAgainst(base, raw), std::move(trimmed)});
+    }
     // The list stays locked for the whole intake, so concurrent intakes and clears interleave
     // only between whole runs and nothing is lost or listed twice.
-    std::vector<std::string> paths;
-    paths.reserve(args.size());
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (auto path = candidatePath(args[i])) paths.push_back(resolveAgainst(baseDirectory, *path));
-    }
     host.state.withTargets([&](TargetList& targets) {
         // The checks wait on the file system, so a long list is checked on a few threads at once;
-        // the list then takes the paths in their order.
-        std::vector<char> accepted(paths.size());
-        inSlices(paths.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) accepted[i] = acceptable(paths[i]);
+        // the list then takes the paths in their order. An argument that names an item is that
+        // item, even when trimming would name its twin ("notes.txt " beside "notes.txt"); only
+        // one that names nothing is looked for trimmed of the spaces and quotes a launcher added.
+        std::vector<std::optional<std::string>> paths(spellings.size());
+        std::vector<char> accepted(spellings.size());
+        inSlices(spellings.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                Spellings& s = spellings[i];
+                if (acceptable(s.exact)) {
+                    paths[i] = std::move(s.exact);
+                    accepted[i] = true;
+                } else if (s.trimmed) {
+                    accepted[i] = *s.trimmed != s.exact && acceptable(*s.trimmed);
+                    paths[i] = std::move(s.trimmed);
+                }
+            }
         });
-        for (std::size_t i = 0; i < paths.size(); ++i) takePath(targets, std::move(paths[i]), accepted[i], true);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (paths[i]) takePath(targets, std::move(*paths[i]), accepted[i], true);
         if (!targets.empty()) return;
         if (loadSettings(host.platform.folders).is_onboarded) return;
         if (auto folder = warmUpFolder(host.platform.folders)) {

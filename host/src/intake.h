@@ -28,16 +28,18 @@ Json toJson(const FileInfo& info);
 
 inline constexpr std::string_view kWarmUpFileNames[] = {"Dunk_Me_1.tmp", "Dunk_Me_2.tmp"};
 
-// Documents, else Desktop; empty when neither resolves.
+// Where the warm-up files go: Documents when it is a folder, else the Desktop when it is one;
+// empty when neither is there.
 std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
 
 // Trims one raw argument (white space, then double quotes, then apostrophes); empty for
 // options such as "--background".
 std::optional<std::string> candidatePath(std::string_view raw);
 
-// Takes the paths among `args` (the first element is the executable) into the target list.
-// A relative path is taken relative to `baseDirectory` when one is given, else to this
-// process's current directory.
+// Takes the paths among `args` (the first element is the executable) into the target list,
+// each as a full path: a relative one is taken relative to `baseDirectory` when one is given,
+// else to this process's current directory. An argument is taken exactly as given when it
+// names an item; only otherwise is it trimmed (candidatePath) and looked for again.
 void intakeArguments(Host& host, const std::vector<std::string>& args, const std::string& baseDirectory = {});
 
 // A second instance handed over its arguments: fresh session when the overlay is hidden.

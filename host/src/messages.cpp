@@ -43,9 +43,14 @@ std::string errorText(const Error& error) {
         case ErrorCode::NameTooLong:
         case ErrorCode::NameNotUtf8: return refusalText(error);
         case ErrorCode::NoWarmUpFolder: return "Dossier introuvable";
+        case ErrorCode::WarmUpNotWritten:
+            return headline(("Impossible d'écrire dans « " + error.item + " »").c_str(), error);
         case ErrorCode::ActionListUnreadable: return "Thunar : " + error.item + " est illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged:
             return "Thunar : " + error.item + " est endommagé, laissé tel quel (" + error.detail + ")";
+        case ErrorCode::ActionListNotEdited:
+            return "Thunar : " + error.item + " ne peut pas être modifié sans l'abîmer, laissé tel quel (" +
+                   error.detail + ")";
         case ErrorCode::TrayIconNotCreated: return "Impossible de créer l'icône de notification";
         case ErrorCode::TrayIconExists: return "L'icône de la zone de notification existe déjà.";
         case ErrorCode::ProgramIconMissing: return "L'icône du programme est introuvable.";
@@ -79,10 +84,25 @@ std::string removeDataQuestion(const std::vector<std::string>& folders) {
     return out;
 }
 
+std::string unexpectedFailureText(std::string_view what) {
+    return what.empty() ? "Erreur inattendue" : "Erreur inattendue (" + std::string(what) + ")";
+}
+
+std::string warmUpNoticeText(const Error& error) {
+    const std::string lead = "Hoopsweep est installé, mais ";
+    if (error.code == ErrorCode::NoWarmUpFolder && error.item.empty())
+        return lead + "il n'a trouvé ni dossier Documents ni Bureau pour les fichiers d'échauffement.";
+    const std::string where = "les fichiers d'échauffement n'ont pas pu être écrits dans « " + error.item + " »";
+    if (error.code == ErrorCode::NoWarmUpFolder) return lead + where + " : ce dossier n'existe pas.";
+    return lead + where + (error.detail.empty() ? "" : " (" + error.detail + ")") + ".";
+}
+
 std::string removalFailureText(const Error& error) {
     switch (error.code) {
         case ErrorCode::ActionListUnreadable: return error.item + " : illisible, laissé tel quel";
         case ErrorCode::ActionListDamaged: return error.item + " : endommagé, laissé tel quel (" + error.detail + ")";
+        case ErrorCode::ActionListNotEdited:
+            return error.item + " : ne peut pas être modifié sans l'abîmer, laissé tel quel (" + error.detail + ")";
         default: return error.item + " : " + error.detail;
     }
 }

@@ -17,6 +17,13 @@ std::string refusalText(const Error& error);
 // What the page is told when a command's argument is missing or of the wrong type.
 std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected);
 std::string unknownCommandText(std::string_view command);
+// What the page is told when a command ended in a way no other text covers (`what`: the
+// system's words, when it gave some).
+std::string unexpectedFailureText(std::string_view what);
+
+// What the installation screen says when the installation succeeded but its warm-up could not
+// be made (NoWarmUpFolder, WarmUpNotWritten).
+std::string warmUpNoticeText(const Error& error);
 
 // Where the verb is when the file manager's first menu leaves it under "more options".
 std::string moreOptionsVerbDirections();

@@ -38,9 +38,11 @@ enum class ErrorCode {
     NameTooLong,
     NameNotUtf8,  // its repaired spelling would name another item
     // Installation.
-    NoWarmUpFolder,
+    NoWarmUpFolder,        // neither Documents nor the Desktop is a folder (`item`: the one looked for)
+    WarmUpNotWritten,      // a warm-up file could not be written in the folder `item`
     ActionListUnreadable,  // a file manager's list of user actions, `item`, cannot be read
     ActionListDamaged,     // ... or cannot be parsed (`detail`)
+    ActionListNotEdited,   // ... or would not read the same once edited (`detail`)
     // The notification-area icon.
     TrayIconNotCreated,
     TrayIconExists,

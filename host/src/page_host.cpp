@@ -1,8 +1,12 @@
 #include "page_host.h"
 
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "bridge.h"
+#include "messages.h"
+#include "utf8.h"
 #include "window_config.h"
 
 namespace hoopsweep {
@@ -46,12 +50,25 @@ bool PageHost::receive(std::string_view sender, std::string_view message) {
     if (std::optional<BridgeCall> call = parseBridgeMessage(message)) {
         // Commands may touch the disk: they run off the UI thread, and answer through it.
         ++commandsRunning_;
-        workers_.push([this, call = std::move(*call)] {
-            const CommandResult result = host_.dispatch(call.cmd, call.args);
-            answer(call.id, call.cmd, result);
-        });
+        workers_.push([this, call = std::move(*call)] { answer(call.id, call.cmd, runCommand(call)); });
     }
     return true;
+}
+
+CommandResult PageHost::runCommand(const BridgeCall& call) {
+    // A command that throws (a folder read failing half way, say) still owes the page its answer,
+    // and must not end the program.
+    std::string what;
+    try {
+        return host_.dispatch(call.cmd, call.args);
+    } catch (const std::exception& e) {
+        what = sanitizeUtf8(e.what());
+    } catch (...) {
+    }
+    std::fprintf(stderr, "hoopsweep: the command %s failed: %s\n", call.cmd.c_str(),
+                 what.empty() ? "(no reason given)" : what.c_str());
+    std::fflush(stderr);
+    return CommandResult::failure(unexpectedFailureText(what));
 }
 
 void PageHost::answer(unsigned long long id, std::string command, const CommandResult& result) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge.h"
 #include "embedded_assets.h"
 #include "host.h"
 #include "intake.h"
@@ -112,6 +113,7 @@ public:
     void finishCommands(const std::function<void()>& turnUiLoop);
 
 private:
+    CommandResult runCommand(const BridgeCall& call);
     void answer(unsigned long long id, std::string command, const CommandResult& result);
     void takeSecondInstances();
     void renewIfStillHidden(unsigned long long showing);

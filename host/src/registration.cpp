@@ -7,14 +7,14 @@
 
 namespace hoopsweep {
 
-Outcome installIntegration(Host& host) {
+Result<Installation> installIntegration(Host& host) {
     ShellIntegration& shell = host.platform.shell;
 
     const Result<std::string> exe = shell.executablePath();
     if (!exe) return exe.error();
-    if (Outcome done = shell.registerFileVerb(*exe); !done) return done;
-    if (Outcome done = shell.registerFolderVerb(*exe); !done) return done;
-    if (Outcome done = shell.openLoginEntryLocation(); !done) return done;
+    if (Outcome done = shell.registerFileVerb(*exe); !done) return done.error();
+    if (Outcome done = shell.registerFolderVerb(*exe); !done) return done.error();
+    if (Outcome done = shell.openLoginEntryLocation(); !done) return done.error();
     shell.writeLoginEntry(*exe);
     shell.writeUninstallEntry(*exe);
 
@@ -24,12 +24,13 @@ Outcome installIntegration(Host& host) {
         config.is_installed = true;
     });
 
+    Installation installation;
     if (!wasOnboarded) {
-        if (Outcome done = runWarmUp(host); !done) return done;
+        if (Outcome done = runWarmUp(host); !done) installation.warmUp = done.error();
     }
 
     if (Window* window = host.mainWindow()) window->setFullscreen();
-    return {};
+    return installation;
 }
 
 namespace {

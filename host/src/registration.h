@@ -2,6 +2,7 @@
 // warm-up and the fullscreen overlay, in that order.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/seam.h"
@@ -10,9 +11,17 @@ namespace hoopsweep {
 
 class Host;
 
-// The first failing step ends the call with its error; what was written stays written.
+// What an installation that succeeded could still not do.
+struct Installation {
+    // The warm-up's failure (NoWarmUpFolder, WarmUpNotWritten): the installation stands, and the
+    // page tells the user which folder could not be written.
+    std::optional<Error> warmUp;
+};
+
+// The first failing step ends the call with its error; what was written stays written. The
+// warm-up comes last and its failure does not fail the installation.
 // Nothing is ever removed, so running it again repairs a moved executable.
-Outcome installIntegration(Host& host);
+Result<Installation> installIntegration(Host& host);
 
 // What `hoopsweep --uninstall` tells the user, in French, one item per line.
 std::string removalReportText(const RemovalReport& report);

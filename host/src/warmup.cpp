@@ -25,13 +25,17 @@ std::string warmUpBody(std::string_view folderName, std::string_view verbDirecti
 
 Outcome runWarmUp(Host& host) {
     const std::optional<std::filesystem::path> folder = warmUpFolder(host.platform.folders);
-    std::error_code ignored;
-    if (!folder || !std::filesystem::is_directory(*folder, ignored)) return Error{ErrorCode::NoWarmUpFolder};
+    if (!folder) {
+        std::optional<std::filesystem::path> wanted = host.platform.folders.documents();
+        if (!wanted) wanted = host.platform.folders.desktop();
+        return Error{ErrorCode::NoWarmUpFolder, {}, wanted ? sanitizeUtf8(utf8FromPath(*wanted)) : ""};
+    }
     for (std::size_t i = 0; i < std::size(kWarmUpFileNames); ++i) {
         // Replaced by rename: a link planted under that name is replaced, never written through.
         // Without its files the notification would send the user looking for nothing.
         if (std::error_code failed = replaceFileAtomically(*folder / kWarmUpFileNames[i], kWarmUpContents[i]))
-            return Error{ErrorCode::System, sanitizeUtf8(failed.message())};
+            return Error{ErrorCode::WarmUpNotWritten, sanitizeUtf8(failed.message()),
+                         sanitizeUtf8(utf8FromPath(*folder))};
     }
     host.platform.notifier.notify(warmUpTitle(),
                                   warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));

@@ -23,7 +23,8 @@ std::string warmUpTitle();
 std::string warmUpBody(std::string_view folderName, std::string_view verbDirections);
 
 // Writes both files into the warm-up folder and posts the notification. A missing folder
-// or a file that could not be written (the system's reason) is an error, and then nothing
+// (NoWarmUpFolder, naming the Documents folder looked for, if any) or a file that could not be
+// written (WarmUpNotWritten: the folder and the system's reason) is an error, and then nothing
 // is posted; a notification failure is dropped.
 Outcome runWarmUp(Host& host);
 

@@ -1,8 +1,25 @@
 #include "worker_pool.h"
 
 #include <atomic>
+#include <cstdio>
+#include <exception>
 
 namespace hoopsweep {
+namespace {
+
+// A job's exception must not end the program: it is written to the standard error, and the
+// worker goes on with the next job. Jobs that owe someone an answer catch their own first.
+void runCaught(const std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hoopsweep: a background job failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "hoopsweep: a background job failed\n");
+    }
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(std::size_t maxThreads) : maxThreads_(maxThreads == 0 ? 1 : maxThreads) {}
 
@@ -61,7 +78,7 @@ void WorkerPool::work() {
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            job();
+            runCaught(job);
             job = nullptr;  // what the job holds goes before the pool is told it ended
             lock.lock();
             continue;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     // Each restore asked, as path and receipt; `refusal` answers them all when set.
     std::vector<std::pair<std::string, std::string>> restored;
     Outcome refusal;
+    // When set, a restore throws this instead of answering (a directory read that fails half way).
+    std::optional<std::string> throws;
     int opened = 0;
     Result<std::string> moveToBin(const std::string& path) override {
         std::error_code ec;
@@ -74,6 +77,7 @@ public:
     }
     Outcome restoreFromBin(const std::string& path, const std::string& receipt) override {
         restored.emplace_back(path, receipt);
+        if (throws) throw std::runtime_error(*throws);
         return refusal;
     }
     void open() override { ++opened; }

@@ -8,6 +8,7 @@
 
 #include "fakes.h"
 #include "intake.h"
+#include "lib/app.h"
 #include "settings.h"
 
 using namespace hoopsweep;
@@ -51,6 +52,44 @@ TEST(Intake, KeepsExistingPathsOnceInOrder) {
     EXPECT_EQ(targets(t), (std::vector<std::string>{a, b, bUpper}));
 }
 
+TEST(Intake, AnArgumentThatNamesAnItemIsTakenExactlyAsGivenAndTrimmedOnlyWhenItNamesNone) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    // Twins: a trailing space, a leading one, quotes that are part of the name.
+    const auto plain = t.scratch.file("notes.txt").string();
+    const auto spaced = t.scratch.file("notes.txt ").string();
+    const auto lead = t.scratch.file(" lead.txt").string();
+    t.scratch.file("lead.txt");
+    const auto quoted = t.scratch.file("'cité'").string();
+    t.scratch.file("cité");
+    const std::string dir = t.scratch.path().string();
+    intakeArguments(t.host, {"exe", spaced, dir + "/ lead.txt", quoted});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{spaced, lead, quoted}));
+
+    // Nothing by that exact name: the trimmed spelling is looked for.
+    t.host.state.clearTargets();
+    intakeArguments(t.host, {"exe", "  \"" + plain + "\"  ", " " + dir + "/lead.txt\t", "\"" + dir + "/absent \""});
+    EXPECT_EQ(targets(t), (std::vector<std::string>{plain, dir + "/lead.txt"}));
+    EXPECT_EQ(t.call("take_refused_items"), (Json{{{"path", dir + "/absent "}, {"reason", "introuvable"}}}));
+}
+
+TEST(Intake, RelativePathsOfTheFirstProcessAreTakenAsFullPaths) {
+    TestHost t;
+    saveSettings(t.folders, AppConfig{true, true});
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(t.scratch.dir("ici"));
+    t.scratch.file("ici/notes.txt");
+    t.scratch.file("ici/sous/plan.txt");
+    EXPECT_EQ(setupHook(t.host, {"exe", "notes.txt", "sous/plan.txt", "absent.txt"}), Outcome());
+    std::filesystem::current_path(cwd);
+    const std::string here = (t.scratch.path() / "ici").string();
+    EXPECT_EQ(targets(t), (std::vector<std::string>{here + "/notes.txt", here + "/sous/plan.txt"}));
+    EXPECT_EQ(t.call("take_refused_items"), (Json{{{"path", here + "/absent.txt"}, {"reason", "introuvable"}}}));
+    // What the bin is handed is that full path.
+    EXPECT_EQ(t.call("send_to_recycle_bin", {{"path", here + "/notes.txt"}}), Json(true));
+    EXPECT_EQ(t.bin.moved, std::vector<std::string>{here + "/notes.txt"});
+}
+
 TEST(Intake, ANameThatIsNotUtf8IsNotTakenForItsRepairedSibling) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});
@@ -78,7 +117,7 @@ TEST(Intake, EveryHandedItemNotTakenIsToldOnceWithItsReason) {
               (Json{{{"path", damaged}, {"reason", "introuvable"}},
                     {{"path", t.scratch.path().string() + "/caf\uFFFD.txt"}, {"reason", "nom illisible (encodage invalide)"}},
                     {{"path", file + "/inside"}, {"reason", "introuvable"}},
-                    {{"path", "relative-missing"}, {"reason", "introuvable"}}}));
+                    {{"path", (std::filesystem::current_path() / "relative-missing").string()}, {"reason", "introuvable"}}}));
     // Each once; a close or a fresh session forgets those not yet taken.
     EXPECT_EQ(t.call("take_refused_items"), Json::array());
     intakeArguments(t.host, {"exe", damaged});

@@ -36,9 +36,13 @@ TEST(Messages, EachFailureReadsAsThePageShowsIt) {
          "son dossier d'origine est en lecture seule ; il reste dans la corbeille"},
         {{ErrorCode::NotRestored, "Input/output error"}, "il reste dans la corbeille (Input/output error)"},
         {{ErrorCode::NoWarmUpFolder}, "Dossier introuvable"},
+        {{ErrorCode::WarmUpNotWritten, "Permission denied", "/h/Documents"},
+         "Impossible d'écrire dans « /h/Documents » (Permission denied)"},
         {{ErrorCode::ActionListUnreadable, {}, "/h/uca.xml"}, "Thunar : /h/uca.xml est illisible, laissé tel quel"},
         {{ErrorCode::ActionListDamaged, "ligne 2", "/h/uca.xml"},
          "Thunar : /h/uca.xml est endommagé, laissé tel quel (ligne 2)"},
+        {{ErrorCode::ActionListNotEdited, "ligne 3", "/h/uca.xml"},
+         "Thunar : /h/uca.xml ne peut pas être modifié sans l'abîmer, laissé tel quel (ligne 3)"},
         {{ErrorCode::TrayIconNotCreated}, "Impossible de créer l'icône de notification"},
         {{ErrorCode::TrayIconExists}, "L'icône de la zone de notification existe déjà."},
         {{ErrorCode::ProgramIconMissing}, "L'icône du programme est introuvable."},
@@ -49,5 +53,9 @@ TEST(Messages, EachFailureReadsAsThePageShowsIt) {
               "/h/uca.xml : illisible, laissé tel quel");
     EXPECT_EQ(removalFailureText({ErrorCode::ActionListDamaged, "ligne 2", "/h/uca.xml"}),
               "/h/uca.xml : endommagé, laissé tel quel (ligne 2)");
+    EXPECT_EQ(removalFailureText({ErrorCode::ActionListNotEdited, "ligne 3", "/h/uca.xml"}),
+              "/h/uca.xml : ne peut pas être modifié sans l'abîmer, laissé tel quel (ligne 3)");
     EXPECT_EQ(removalFailureText({ErrorCode::System, "Permission denied", "/h/x"}), "/h/x : Permission denied");
+    EXPECT_EQ(unexpectedFailureText("bad_alloc"), "Erreur inattendue (bad_alloc)");
+    EXPECT_EQ(unexpectedFailureText(""), "Erreur inattendue");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -8,7 +10,9 @@
 
 #include "bridge.h"
 #include "fakes.h"
+#include "intake.h"
 #include "page_host.h"
+#include "settings.h"
 #include "worker_pool.h"
 
 using namespace hoopsweep;
@@ -169,6 +173,31 @@ TEST(PageHost, AnswersOnlyItsOwnPageOnTheUiThread) {
     EXPECT_FALSE(f.t.host.state.freeMode());
 }
 
+TEST(PageHost, ACommandThatThrowsIsAnsweredWithAFailureAndTheProgramGoesOn) {
+    Fixture f;
+    saveSettings(f.t.folders, AppConfig{true, true});
+    const std::string file = f.t.scratch.file("devis.pdf").string();
+    intakeArguments(f.t.host, {"exe", file});
+    ASSERT_EQ(f.t.call("send_to_recycle_bin", {{"path", file}}), Json(true));
+    f.t.bin.throws = "filesystem error: directory iterator cannot advance: Input/output error [/home/l\xE9" "a]";
+
+    ::testing::internal::CaptureStderr();
+    const std::string call = R"({"id":5,"cmd":"restore_from_recycle_bin","args":{"path":)" + Json(file).dump() + "}}";
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", call));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 1; }));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.port.evaluated[0],
+              replyScript(5, CommandResult::failure("Erreur inattendue (filesystem error: directory iterator cannot advance: "
+                                                    "Input/output error [/home/l\uFFFDa])")));
+    EXPECT_NE(logged.find("restore_from_recycle_bin"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Input/output error"), std::string::npos) << logged;
+
+    // The workers still answer.
+    EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":6,"cmd":"get_free_mode"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 2; }));
+    EXPECT_EQ(f.port.evaluated[1], replyScript(6, CommandResult::success(false)));
+}
+
 TEST(PageHost, AHookWaitsForTheAnswerToItsCommandAndRunsOnceAfterIt) {
     Fixture f;
     std::vector<std::size_t> ranAfter;  // how many scripts the page had been handed each time
@@ -273,6 +302,20 @@ TEST(PageHost, ARunningCommandOrAComingShowingPutsTheRenewalOff) {
     f.page.afterNextAnswerTo({}, {});
     f.port.runDelayed();
     EXPECT_EQ(f.port.renewed, 1);
+}
+
+TEST(WorkerPool, AJobThatThrowsIsLoggedAndTheOthersStillRun) {
+    std::atomic<int> ran{0};
+    ::testing::internal::CaptureStderr();
+    {
+        WorkerPool pool(1);
+        pool.push([] { throw std::runtime_error("perdu"); });
+        pool.push([] { throw 42; });
+        pool.push([&] { ++ran; });
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ran, 1);
+    EXPECT_NE(logged.find("perdu"), std::string::npos) << logged;
 }
 
 TEST(WorkerPool, RunsEveryJobOnNoMoreThreadsThanAllowed) {

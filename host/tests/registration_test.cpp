@@ -91,15 +91,64 @@ TEST(InstallService, TheLoginEntryWriteFailsSilently) {
     EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
 }
 
-TEST(InstallService, WithoutAWarmUpFolderItFailsAfterRecordingTheInstallation) {
+TEST(InstallService, AWarmUpThatCannotBeMadeLeavesTheInstallationDoneAndTheNoticeNamesTheFolder) {
+    struct Case {
+        const char* label;
+        std::function<void(InstallHost&)> make;
+        std::function<std::string(InstallHost&)> notice;
+    };
+    const std::vector<Case> cases = {
+        {"a file that cannot be written",
+         [](InstallHost& t) { std::filesystem::create_directories(t.warmUpFile(1) / "kept"); },
+         [](InstallHost& t) {
+             return "Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « " +
+                    t.folders.docs->string() + " » (" + std::make_error_code(std::errc::is_a_directory).message() + ").";
+         }},
+        {"neither Documents nor the Desktop there",
+         [](InstallHost& t) {
+             t.folders.docs = t.scratch.path() / "home/Documents absent";
+             t.folders.desk = t.scratch.path() / "home/Bureau absent";
+         },
+         [](InstallHost& t) {
+             return "Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « " +
+                    t.folders.docs->string() + " » : ce dossier n'existe pas.";
+         }},
+        {"no folder known at all",
+         [](InstallHost& t) { t.folders.docs.reset(); },
+         [](InstallHost&) {
+             return std::string("Hoopsweep est installé, mais il n'a trouvé ni dossier Documents ni Bureau pour les "
+                                "fichiers d'échauffement.");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InstallHost t;
+        c.make(t);
+        EXPECT_EQ(t.call("install_service"), (Json{{"notice", c.notice(t)}}));
+        EXPECT_EQ(t.shell.calls, kAllSteps);
+        EXPECT_EQ(t.call("get_app_status"), (Json{{"is_installed", true}, {"is_onboarded", false}}));
+        // The notification would send the user looking for files that are not there.
+        EXPECT_TRUE(t.notifier.shown.empty());
+        EXPECT_EQ(t.windows.main.ops, std::vector<std::string>{"fullscreen"});
+    }
+}
+
+TEST(InstallService, AMissingDocumentsFolderSendsTheWarmUpToTheDesktop) {
+    // The desktop names a Documents folder that is not there (GLib hands it out all the same).
     InstallHost t;
-    t.folders.docs.reset();
-    EXPECT_EQ(t.call("install_service"), (Json{{"error", "Dossier introuvable"}}));
-    EXPECT_EQ(t.shell.calls, kAllSteps);
-    EXPECT_EQ(t.readSettings(), R"({"is_installed":true,"is_onboarded":false})");
-    EXPECT_EQ(t.call("get_app_status"), (Json{{"is_installed", true}, {"is_onboarded", false}}));
-    EXPECT_TRUE(t.notifier.shown.empty());
-    EXPECT_TRUE(t.windows.main.ops.empty());
+    std::filesystem::remove(*t.folders.docs);
+    t.folders.desk = t.scratch.dir("home/Bureau");
+    EXPECT_EQ(t.call("install_service"), Json(true));
+    EXPECT_EQ(readFile(*t.folders.desk / "Dunk_Me_1.tmp"), "Fichier 1 temporaire Hoopsweep");
+    EXPECT_FALSE(std::filesystem::exists(*t.folders.docs));
+    ASSERT_EQ(t.notifier.shown.size(), 1u);
+    EXPECT_EQ(t.notifier.shown[0].second, warmUpBody("Bureau", "Clic Droit -> 'Dunk it 🏀'"));
+    // The next start finds them there.
+    t.host.state.clearTargets();
+    intakeArguments(t.host, {"exe"});
+    EXPECT_EQ(t.host.state.targetsSnapshot(),
+              (std::vector<std::string>{(*t.folders.desk / "Dunk_Me_1.tmp").string(),
+                                        (*t.folders.desk / "Dunk_Me_2.tmp").string()}));
 }
 
 TEST(InstallService, RunsAgainWhilePendingAndStopsTheWarmUpOnceOnboarded) {
@@ -181,7 +230,10 @@ TEST(WarmUp, FilesThatCannotBeWrittenFailItAndNothingIsPosted) {
         const std::optional<std::string> result = failureText(runWarmUp(t.host));
         ASSERT_TRUE(result) << c.label;
         if (c.error) EXPECT_EQ(*result, c.error) << c.label;
-        else EXPECT_EQ(*result, std::make_error_code(std::errc::is_a_directory).message()) << c.label;
+        else
+            EXPECT_EQ(*result, "Impossible d'écrire dans « " + t.folders.docs->string() + " » (" +
+                                   std::make_error_code(std::errc::is_a_directory).message() + ")")
+                << c.label;
         EXPECT_TRUE(t.notifier.shown.empty()) << c.label;
     }
 }

@@ -69,6 +69,23 @@ it('says why an installation failed, under the buttons, until the next try', asy
   expect(onInstalled).toHaveBeenCalledTimes(1);
 });
 
+it('installed without its warm-up: says which folder could not be written, and goes on when asked', async () => {
+  const notice =
+    "Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « /home/léa/Documents » (Permission non accordée).";
+  withHost(() => Promise.resolve({ notice }));
+  const onInstalled = vi.fn();
+  render(<InstallScreen onInstalled={onInstalled} onQuit={() => {}} />);
+  fireEvent.click(screen.getByLabelText("J'accepte les conditions et souhaite installer Hoopsweep"));
+  await act(async () => fireEvent.click(screen.getByRole('button', { name: INSTALL })));
+
+  expect(onInstalled).not.toHaveBeenCalled();
+  expect(screen.getByRole('status').textContent).toBe(notice);
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(screen.queryByRole('button', { name: INSTALL })).toBeNull();
+  fireEvent.click(screen.getByRole('button', { name: 'Continuer 🏀' }));
+  expect(onInstalled).toHaveBeenCalledTimes(1);
+});
+
 it.each([
   [undefined, 'Utilitaire Windows de suppression sportive', 'la fonction Supprimer native de Windows'],
   ['windows', 'Utilitaire Windows de suppression sportive', 'la fonction Supprimer native de Windows'],

@@ -30,6 +30,8 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
   const [installing, setInstalling] = useState(false);
   // Why the last try failed, in the host's words; cleared by the next try.
   const [failure, setFailure] = useState<string | null>(null);
+  // Installed, but the host could not make the warm-up: what it says, until the user goes on.
+  const [notice, setNotice] = useState<string | null>(null);
   const words = desktopWords();
 
   async function install() {
@@ -37,7 +39,11 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
     setInstalling(true);
     setFailure(null);
     try {
-      await call('install_service');
+      const reply = await call('install_service');
+      if (reply !== true && typeof reply?.notice === 'string') {
+        setNotice(reply.notice);
+        return;
+      }
     } catch (error) {
       console.error(error);
       setFailure(typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));
@@ -101,15 +107,30 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
           >
             Quitter
           </button>
-          <button
-            type="button"
-            onClick={install}
-            disabled={!accepted || installing}
-            className="rounded-lg bg-dunk-500 px-6 py-2 text-xs font-bold text-white transition hover:bg-dunk-400 active:scale-95 disabled:pointer-events-none disabled:opacity-40"
-          >
-            {installing ? 'Installation...' : "Installer & Démarrer l'échauffement 🏀"}
-          </button>
+          {notice === null ? (
+            <button
+              type="button"
+              onClick={install}
+              disabled={!accepted || installing}
+              className="rounded-lg bg-dunk-500 px-6 py-2 text-xs font-bold text-white transition hover:bg-dunk-400 active:scale-95 disabled:pointer-events-none disabled:opacity-40"
+            >
+              {installing ? 'Installation...' : "Installer & Démarrer l'échauffement 🏀"}
+            </button>
+          ) : (
+            <button
+              type="button"
+              onClick={onInstalled}
+              className="rounded-lg bg-dunk-500 px-6 py-2 text-xs font-bold text-white transition hover:bg-dunk-400 active:scale-95"
+            >
+              Continuer 🏀
+            </button>
+          )}
         </div>
+        {notice !== null && (
+          <p role="status" className="mt-3 shrink-0 text-right text-xs text-gold">
+            {notice}
+          </p>
+        )}
         {failure !== null && (
           <p role="alert" className="mt-3 shrink-0 text-right text-xs text-buzz">
             L'installation n'a pas abouti : {failure}

@@ -17,6 +17,11 @@ export interface FileInfo {
   size_kb: number;
 }
 
+/** An installation that succeeded but could not make its warm-up: which folder, in the user's words. */
+export interface InstallNotice {
+  notice: string;
+}
+
 /** An item a start handed to the host that did not join the list, and why. */
 export interface RefusedItem {
   path: string;
@@ -55,7 +60,7 @@ export interface HostCommands {
   open_recycle_bin: { args: NoArgs; reply: null };
   complete_onboarding: { args: NoArgs; reply: true };
   close_overlay: { args: NoArgs; reply: null };
-  install_service: { args: NoArgs; reply: true };
+  install_service: { args: NoArgs; reply: true | InstallNotice };
   event_listen: { args: { event: HostEventName; target: EventTarget; handler: number }; reply: number };
   event_unlisten: { args: { event: HostEventName; eventId: number }; reply: null };
 }

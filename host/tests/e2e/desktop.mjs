@@ -82,8 +82,11 @@ export async function freshUser() {
 }
 
 export class Session {
-  /** `sessionBus: true` keeps the bus of `env` (a desktop session's, with its tray host). */
-  static async start({ env, args = [], sessionBus = false } = {}) {
+  /**
+   * `sessionBus: true` keeps the bus of `env` (a desktop session's, with its tray host); `cwd` is
+   * the folder the program starts in (relative arguments name items there).
+   */
+  static async start({ env, args = [], sessionBus = false, cwd } = {}) {
     const s = new Session();
     if (sessionBus) {
       s.env = env;
@@ -96,7 +99,7 @@ export class Session {
     // reconnect()): only a test that asks for a renewal gets one.
     s.env = { HOOPSWEEP_PAGE_RENEWAL_MS: String(24 * 3600 * 1000), ...s.env };
     s.port = await freePort();
-    s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore' });
+    s.driver = spawn('WebKitWebDriver', [`--port=${s.port}`], { env: s.env, stdio: 'ignore', cwd });
     s.base = `http://127.0.0.1:${s.port}`;
     await waitFor(() => fetch(`${s.base}/status`).then((r) => r.ok), 'WebKitWebDriver');
     const created = await s.request('POST', '/session', {

@@ -5,10 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFile } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, freshUser, cleanup, waitFor } from './desktop.mjs';
+import { Session, binary, freshUser, cleanup, waitFor } from './desktop.mjs';
 
 const run = promisify(execFile);
 const here = dirname(new URL(import.meta.url).pathname);
@@ -135,5 +135,88 @@ test('an item handed over that the program cannot take is named in the overlay, 
   } finally {
     await s.close();
     await cleanup(user.home);
+  }
+});
+
+/**
+ * Thunar started on `folder` as the user runs it, every item selected and the selection's context
+ * menu open; resolves with the process once `entry` shows in the menu (null: it never did).
+ */
+async function thunarMenu(env, folder, entry) {
+  const manager = spawn('thunar', [folder], { env, stdio: 'ignore', detached: true });
+  const window = await waitFor(async () => {
+    try {
+      return (await xdotool('search', '--onlyvisible', '--name', `^${folder.split('/').pop()}`)).split('\n')[0];
+    } catch {
+      return null;
+    }
+  }, "Thunar's window", 30000);
+  await xdotool('windowactivate', '--sync', window);
+  const geometry = await xdotool('getwindowgeometry', '--shell', window);
+  const g = Object.fromEntries(geometry.split('\n').map((l) => l.split('=')).map(([k, v]) => [k, Number(v)]));
+  await xdotool('mousemove', g.X + Math.round(g.WIDTH * 0.75), g.Y + Math.round(g.HEIGHT * 0.75), 'click', 1);
+  const shown = await waitFor(async () => {
+    await xdotool('key', 'ctrl+a');
+    await xdotool('key', 'shift+F10');
+    const found = await menuEntry(env, 'thunar', entry, { seconds: 3 });
+    if (!found) await xdotool('key', 'Escape');
+    return found;
+  }, `"${entry}" in Thunar's context menu`, 30000).catch(() => null);
+  return { manager, shown };
+}
+
+async function stop(manager) {
+  const gone = new Promise((r) => manager.once('exit', r));
+  try {
+    process.kill(-manager.pid);
+    await gone;
+  } catch {}
+}
+
+test("Thunar with the distribution's stock actions: they stay beside \"Dunk it 🏀\" once installed, and after uninstalling", async (t) => {
+  const stock = '/etc/xdg/Thunar/uca.xml';
+  if (!existsSync(stock)) return t.skip(`${stock} is not there (Debian's thunar package ships it)`);
+  const user = await freshUser();
+  mkdirSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep'), { recursive: true });
+  writeFileSync(join(user.env.XDG_CONFIG_HOME, 'Hoopsweep/settings.json'), '{"is_installed":true,"is_onboarded":true}');
+  // The stock "Open Terminal Here" is offered for folders.
+  const folder = join(user.home, 'projets');
+  mkdirSync(join(folder, 'dossier'), { recursive: true });
+  const list = join(user.env.XDG_CONFIG_HOME, 'Thunar/uca.xml');
+  const s = await Session.start({ env: user.env });
+  let manager;
+  try {
+    assert.deepEqual(await s.invoke('install_service'), { ok: true, value: true });
+    await s.invoke('close_overlay');
+    // Thunar as the user runs it, with the accessibility bridge, in English.
+    const env = { ...s.env, LANG: 'C.UTF-8', LANGUAGE: '', LC_ALL: '' };
+    delete env.NO_AT_BRIDGE;
+    const stockText = readFileSync(stock, 'utf8');
+    const at = stockText.lastIndexOf('</actions>');
+    const written = readFileSync(list, 'utf8');
+    assert.equal(written.slice(0, at), stockText.slice(0, at), 'the stock list, byte for byte, before our action');
+    assert.ok(written.slice(at).includes('<unique-id>hoopsweep-dunk</unique-id>'));
+
+    let menu = await thunarMenu(env, folder, 'Open Terminal Here');
+    manager = menu.manager;
+    assert.ok(menu.shown, '"Open Terminal Here" in the menu once Hoopsweep is installed');
+    assert.ok(await menuEntry(env, 'thunar', 'Dunk it 🏀', { seconds: 5 }), '"Dunk it 🏀" beside it');
+    await xdotool('key', 'Escape');
+    await stop(manager);
+    manager = undefined;
+
+    await run(binary, ['--uninstall'], { env: s.env });
+    // Thunar gives an action without an id one and writes the list again in its own form: what is
+    // left is then the user's, kept without our action; a list still the stock one, byte for
+    // byte, went with it.
+    if (existsSync(list)) assert.equal(readFileSync(list, 'utf8').includes('hoopsweep-dunk'), false);
+    menu = await thunarMenu(env, folder, 'Open Terminal Here');
+    manager = menu.manager;
+    assert.ok(menu.shown, '"Open Terminal Here" still in the menu after uninstalling');
+    assert.equal(await menuEntry(env, 'thunar', 'Dunk it 🏀', { seconds: 2 }), null);
+  } finally {
+    if (manager) await stop(manager);
+    await s.close();
+    await waitFor(() => cleanup(user.home).then(() => true), 'the fresh home removed', 5000);
   }
 });

@@ -410,3 +410,53 @@ test('a real notification daemon (dunst) shows the warm-up notification with the
     await cleanup(user.home);
   }
 });
+
+test('a warm-up that cannot write its files: installed all the same, and the screen names the folder', async () => {
+  const user = await userWithDocuments();
+  // Something the user keeps where the second file would go.
+  mkdirSync(join(user.documents, 'Dunk_Me_2.tmp', 'à moi'), { recursive: true });
+  const s = await Session.start({ env: user.env });
+  try {
+    await waitFor(() => s.pageHas('Installation de'), 'the installation screen');
+    await click(s, '#terms');
+    await click(s, 'button:not(:disabled):last-of-type');
+    const notice = await waitFor(() => s.execute('return document.querySelector("[role=status]")?.textContent ?? null'), 'the notice');
+    assert.ok(notice.startsWith(`Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « ${user.documents} » (`), notice);
+    assert.equal(await s.execute('return document.querySelector("[role=alert]")'), null);
+    assert.equal((await s.invoke('get_app_status')).value.is_installed, true);
+    assert.ok(existsSync(join(user.documents, 'Dunk_Me_2.tmp', 'à moi')));
+    assert.ok(existsSync(join(user.env.XDG_CONFIG_HOME, 'autostart/hoopsweep.desktop')));
+
+    await click(s, 'button:last-of-type');
+    await waitFor(async () => (await s.courtPhase()) !== null, 'the court');
+  } finally {
+    await s.close();
+    await cleanup(user.home);
+  }
+});
+
+test('a Documents folder the desktop names but that is not there: the warm-up goes to the Desktop', async () => {
+  const user = await userWithDocuments();
+  rmSync(user.documents, { recursive: true });
+  const desktop = join(user.home, 'Bureau');
+  mkdirSync(desktop);
+  writeFileSync(
+    join(user.env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+    'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Bureau"\n',
+  );
+  const s = await Session.start({ env: user.env });
+  const server = spawn(fakeNotifications, [], { env: s.env, stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    const notifications = collect(server);
+    await waitFor(() => notifications.includes('ready'), 'the notification server');
+    assert.deepEqual(await s.invoke('install_service'), { ok: true, value: true });
+    assert.equal(readFileSync(join(desktop, 'Dunk_Me_1.tmp'), 'utf8'), 'Fichier 1 temporaire Hoopsweep');
+    assert.equal(existsSync(user.documents), false);
+    await waitFor(() => notifications.length > 1, 'the warm-up notification');
+    assert.ok(JSON.parse(notifications[1]).body.startsWith("Dans 'Bureau' : "));
+  } finally {
+    server.kill();
+    await s.close();
+    await cleanup(user.home);
+  }
+});

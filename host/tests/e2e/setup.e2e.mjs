@@ -24,8 +24,9 @@ async function click(s, css) {
 }
 
 const alertText = (s) => s.execute('return document.querySelector("[role=alert]")?.textContent ?? null');
+const noticeText = (s) => s.execute('return document.querySelector("[role=status]")?.textContent ?? null');
 
-test('no user-folders file and no Desktop folder: the installation says the folder is missing, then succeeds once it exists', async () => {
+test('no user-folders file and no Desktop folder: installed all the same, the screen names the folder; a later installation warms up once it exists', async () => {
   const user = await freshUser();
   const s = await Session.start({ env: user.env });
   const server = spawn(fakeNotifications, [], { env: s.env, stdio: ['ignore', 'pipe', 'ignore'] });
@@ -36,20 +37,25 @@ test('no user-folders file and no Desktop folder: the installation says the fold
     await waitFor(() => s.execute('return document.body.textContent.includes("Installation de")'), 'the installation screen');
     await click(s, '#terms');
     await click(s, 'button:not(:disabled):last-of-type');
-    await waitFor(async () => (await alertText(s)) !== null, 'the reason on the installation screen');
-    assert.equal(await alertText(s), "L'installation n'a pas abouti : Dossier introuvable");
-    // The installation itself is recorded; no warm-up file, no notification.
+    // GLib names $HOME/Desktop when no folder is declared.
+    const desktop = join(user.home, 'Desktop');
+    await waitFor(async () => (await noticeText(s)) !== null, 'the notice on the installation screen');
+    assert.equal(
+      await noticeText(s),
+      `Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « ${desktop} » : ce dossier n'existe pas.`,
+    );
+    assert.equal(await alertText(s), null);
+    // The installation is recorded; no warm-up file, no notification.
     assert.equal(readFileSync(settingsFile(user), 'utf8'), '{"is_installed":true,"is_onboarded":false}');
     assert.deepEqual(warmUpFilesUnder(user.home), []);
     assert.deepEqual(notifications, ['ready']);
-    assert.equal(await s.execute('return document.querySelector("button:last-of-type").disabled'), false);
-
-    // The desktop folder GLib falls back to, created by the user: the next try warms up there.
-    mkdirSync(join(user.home, 'Desktop'));
-    await click(s, 'button:not(:disabled):last-of-type');
+    await click(s, 'button:last-of-type');
     await waitFor(() => s.execute('return !document.body.textContent.includes("Installation de")'), 'the court');
-    assert.equal(await alertText(s), null);
-    assert.deepEqual(warmUpFilesUnder(user.home).sort(), [join(user.home, 'Desktop/Dunk_Me_1.tmp'), join(user.home, 'Desktop/Dunk_Me_2.tmp')]);
+
+    // The desktop folder GLib falls back to, created by the user: the next installation warms up there.
+    mkdirSync(desktop);
+    assert.deepEqual(await s.invoke('install_service'), { ok: true, value: true });
+    assert.deepEqual(warmUpFilesUnder(user.home).sort(), [join(desktop, 'Dunk_Me_1.tmp'), join(desktop, 'Dunk_Me_2.tmp')]);
     await waitFor(() => notifications.length > 1, 'the warm-up notification');
     assert.match(JSON.parse(notifications[1]).body, /^Dans 'Desktop' : /);
   } finally {

@@ -277,7 +277,11 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       await waitFor(async () => (await s.courtPhase()) !== 'aim', 'the release');
       await waitFor(async () => ['idle', null].includes(await s.courtPhase()), 'the ball back at rest', 20000);
       if (how !== 'nudge') figures.shots++;
-      if ((await s.execute('return window.__soakBins')) === bins) return 'missed';
+      // A made shot counts into the court's bin, or, when the move then fails (the file gone
+      // behind the player's back), takes its ball off the queue with nothing counted.
+      const after = await courtState(s);
+      const left = !before.free && before.ball !== null && !after.chips.includes(before.ball);
+      if ((await s.execute('return window.__soakBins')) === bins && !left) return 'missed';
       figures.made++;
       const path = targetPath(before.ball);
       if (path && files.items.get(path)?.where === 'place') {

@@ -126,3 +126,35 @@ test('a file whose trash was emptied meanwhile is told to be gone', () =>
     assert.ok(notice.includes(`${name} n'a pas été remis en place : il n'est plus dans la corbeille`), notice);
     assert.equal(existsSync(join(folder, name)), false);
   }));
+
+test('started from a folder with a relative name, the exact item is dunked and comes back, never its twin', async () => {
+  // "notes.txt " (a trailing space) beside "notes.txt": the program is started in their folder
+  // with the first as a relative name, as a launcher that runs there hands it over.
+  const user = await freshUser();
+  const config = join(user.env.XDG_CONFIG_HOME, 'Hoopsweep');
+  mkdirSync(config, { recursive: true });
+  writeFileSync(join(config, 'settings.json'), JSON.stringify({ is_installed: true, is_onboarded: true }));
+  const folder = join(user.home, 'Mes fichiers');
+  mkdirSync(folder, { recursive: true });
+  const chosen = join(folder, 'notes.txt ');
+  const twin = join(folder, 'notes.txt');
+  writeFileSync(chosen, contentOf(chosen));
+  writeFileSync(twin, contentOf(twin));
+  const s = await Session.start({ env: user.env, args: ['notes.txt '], cwd: folder });
+  try {
+    await waitFor(async () => (await s.court()).queue.length === 1, 'the item on the court');
+    assert.deepEqual(await s.listed(), [chosen]);
+    await dunk(s);
+    assert.deepEqual(trashed(s.env), ['notes.txt ']);
+    assert.deepEqual(readFileSync(twin), contentOf(twin));
+
+    await undo(s);
+    await waitFor(() => existsSync(chosen), 'the item back in its folder');
+    assert.deepEqual(readFileSync(chosen), contentOf(chosen));
+    assert.deepEqual(trashed(s.env), []);
+    assert.deepEqual(await notices(s), []);
+  } finally {
+    await s.close();
+    await cleanup(user.home);
+  }
+});

@@ -324,25 +324,36 @@ struct Entries {
 };
 
 Entries entriesFor(const std::string& plainExe) {
-    const auto script = [&](const std::string& list) {
-        const std::string selection = "${" + list + "-}";
+    const auto script = [&](const std::string& variable) {
         return "#!/bin/sh\n"
                "# Hoopsweep: hands the selected items to Hoopsweep as full paths.\n"
                "# The exact paths, one per line, win when they name as many items as the arguments\n"
                "# (the arguments lose some characters, such as \"%\"); a name holding a line break\n"
-               "# cannot travel that way, and then the arguments go, made absolute.\n"
+               "# cannot travel that way (its lines split, or run into the next), so then the\n"
+               "# arguments go, made absolute.\n"
                "listed() {\n"
                "  for line do\n"
                "    case $line in /*) ;; *) return 1 ;; esac\n"
                "  done\n"
                "  [ $# -eq \"$count\" ]\n"
                "}\n"
+               "single() {\n"
+               "  for item do\n"
+               "    case $item in *'\n"
+               "'*) return 1 ;; esac\n"
+               "  done\n"
+               "}\n"
                "count=$#\n"
+               "list=${" + variable + "-}\n"
+               "single \"$@\" || list=\n"
+               "case $list in *'\n"
+               "\n"
+               "'*) list= ;; esac\n"
                "IFS='\n"
                "'\n"
                "set -f\n"
-               "if [ -n \"" + selection + "\" ] && listed " + selection + "; then\n"
-               "  exec '" + plainExe + "' " + selection + "\n"
+               "if [ -n \"$list\" ] && listed $list; then\n"
+               "  exec '" + plainExe + "' $list\n"
                "fi\n"
                "unset IFS\n"
                "set +f\n"
@@ -517,6 +528,109 @@ TEST(ThunarList, OurActionGoesInAndOutAndEverythingElseStaysByteForByte) {
         EXPECT_FALSE(withThunarAction(damaged, ours).error.empty()) << damaged;
         EXPECT_FALSE(withoutThunarAction(damaged, isOurs).text) << damaged;
     }
+}
+
+namespace {
+
+// Thunar's stock list as a distribution ships it in /etc/xdg (a document type with its own
+// declarations, comments, translated names, no line break at the end).
+const std::string kStockActions =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE actions [\n"
+    "  <!ELEMENT actions (action)+>\n"
+    "  <!ELEMENT name (#PCDATA)>\n"
+    "  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
+    "]>\n"
+    "<actions>\n"
+    "\n"
+    "  <action>\n"
+    "    <icon>utilities-terminal</icon>\n"
+    "    <patterns>*</patterns>\n"
+    "    <range/>\n"
+    "    <name>Open Terminal Here</name>\n"
+    "    <name xml:lang=\"fr\">Ouvrir un terminal ici</name>\n"
+    "    <command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+    "    <!-- <unique-id>hoopsweep-dunk</unique-id> -->\n"
+    "    <startup-notify/>\n"
+    "    <directories/>\n"
+    "  </action>\n"
+    "\n"
+    "</actions>";
+
+fs::path systemThunarFile(int which) { return home / ("system-config-" + std::to_string(which)) / "Thunar/uca.xml"; }
+
+}  // namespace
+
+TEST(ShellIntegration, ANewThunarListStartsFromTheSystemsOwnAndUninstallingGivesItBack) {
+    // Thunar reads the first uca.xml it finds, the user's before the system's: a list of the
+    // user's own that held only our action would hide the stock ones.
+    std::vector<std::string> stocks{kStockActions};
+    if (const std::string debian = readFile("/etc/xdg/Thunar/uca.xml"); !debian.empty()) stocks.push_back(debian);
+    for (const std::string& stock : stocks) {
+        GtkShellIntegration shell;
+        writeText(systemThunarFile(2), stock);
+        writeText(systemThunarFile(2).parent_path().parent_path() / "Other/uca.xml", "ailleurs");
+        install(shell, "/opt/hoopsweep");
+        const std::size_t end = stock.rfind("</actions>");
+        const std::string expected = stock.substr(0, end) + thunarAction("/opt/hoopsweep") + "\n" + stock.substr(end);
+        EXPECT_EQ(readFile(thunarFile()), expected);
+        EXPECT_EQ(modeOf(thunarFile()), 0644u);
+        // The first list found wins, as in Thunar.
+        fs::remove(thunarFile());
+        writeText(systemThunarFile(1), kUserActions);
+        install(shell, "/opt/hoopsweep");
+        EXPECT_EQ(readFile(thunarFile()), kUserActions.substr(0, kUserActions.size() - 11) + thunarAction("/opt/hoopsweep") +
+                                              "\n</actions>\n");
+        fs::remove(systemThunarFile(1));
+        fs::remove(thunarFile());
+        install(shell, "/opt/hoopsweep");
+
+        // Uninstalling takes out our action alone; a list that is then the system's own, byte for
+        // byte, was our copy, and goes (Thunar reads the system's again).
+        const RemovalReport report = shell.removeRegistration();
+        EXPECT_NE(std::find(report.removed.begin(), report.removed.end(), thunarFile().string()), report.removed.end());
+        EXPECT_FALSE(fs::exists(thunarFile()));
+        EXPECT_EQ(readFile(systemThunarFile(2)), stock);
+
+        // Changed by the user since: only our action goes, the rest stays theirs.
+        install(shell, "/opt/hoopsweep");
+        std::string edited = readFile(thunarFile());
+        edited.insert(edited.rfind("</actions>"), "<action><name>à moi</name><unique-id>9</unique-id></action>\n");
+        writeText(thunarFile(), edited);
+        shell.removeRegistration();
+        std::string left = stock;
+        left.insert(left.rfind("</actions>"), "<action><name>à moi</name><unique-id>9</unique-id></action>\n");
+        EXPECT_EQ(readFile(thunarFile()), left);
+        fs::remove_all(home / ".local");
+        fs::remove_all(home / ".config");
+        fs::remove_all(home / "system-config-2");
+    }
+}
+
+TEST(ShellIntegration, AThunarListThatWouldNotReadAfterTheEditIsLeftAloneAndSaysSo) {
+    // GLib's parser (Thunar's) takes a "<" inside an attribute value; an edit that cut the list
+    // there would leave a file Thunar cannot read.
+    GtkShellIntegration shell;
+    const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action note=\"a<b\">" +
+                             thunarAction("/opt/hoopsweep").substr(8) + "\n</actions>\n";
+    writeText(thunarFile(), list);
+    const ActionListEdit edit = withThunarAction(list, thunarAction("/moved/hoopsweep"));
+    EXPECT_FALSE(edit.text);
+    EXPECT_TRUE(edit.editFailed);
+    const std::optional<std::string> failed = failureText(shell.registerFileVerb("/moved/hoopsweep"));
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " ")) << *failed;
+    EXPECT_NE(failed->find("laissé tel quel"), std::string::npos) << *failed;
+    EXPECT_EQ(readFile(thunarFile()), list);
+
+    // That action is no longer the one the installation wrote: uninstalling leaves it, and says so.
+    const RemovalReport report = shell.removeRegistration();
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_NE(std::find(report.kept.begin(), report.kept.end(), thunarFile().string() + " (action « Dunk it 🏀 »)"),
+              report.kept.end());
+    EXPECT_EQ(readFile(thunarFile()), list);
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
 }
 
 TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillComeIn) {
@@ -705,6 +819,47 @@ TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     fs::remove_all(home / ".config");
 }
 
+TEST(ShellIntegration, ANameWithALineBreakReachesTheProgramAsItselfNeverAsItsSibling) {
+    // "notes" and "notes\n" side by side: in the file manager's list of paths, one per line,
+    // "notes\n" followed by "b" reads as "notes" and "b", as many lines as there are items.
+    Recorder recorder;
+    GtkShellIntegration shell;
+    install(shell, recorder.exe.string());
+    const fs::path folder = home / "Mes fichiers";
+    fs::create_directories(folder);
+    const std::string broken = (folder / "notes\n").string();
+    const std::string twin = (folder / "notes").string();
+    const std::string other = (folder / "b").string();
+    const std::string inside = (folder / "x\n/y").string();
+    writeText(broken, "choisi");
+    writeText(twin, "jamais choisi");
+    writeText(other, "b");
+    for (const auto& [script, variable] : {std::pair{nautilusFile(), "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"},
+                                          std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
+        g_setenv(variable, (broken + "\n" + other + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "notes\n", "b"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{broken, other})) << variable;
+        }
+        // Whatever the arguments say, an empty line in the list means a name ended in a line break.
+        g_setenv(variable, (other + "\n" + broken + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "b", "notes\n"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{other, broken})) << variable;
+        }
+        g_setenv(variable, (inside + "\n" + other + "\n").c_str(), TRUE);
+        {
+            Child run({script.string(), "x\n/y", "b"}, folder);
+            EXPECT_EQ(recorder.args(), (std::vector<std::string>{inside, other})) << variable;
+        }
+        g_unsetenv(variable);
+    }
+    EXPECT_EQ(readFile(twin), "jamais choisi");
+    fs::remove_all(folder);
+    fs::remove_all(home / ".local");
+    fs::remove_all(home / ".config");
+}
+
 TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
     GtkShellIntegration shell;
     // Something that is not a folder where a folder must be.
@@ -854,8 +1009,9 @@ int main(int argc, char** argv) {
     g_setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), TRUE);
-    // The machine's own applications stay out of the tests' way.
+    // The machine's own applications and settings stay out of the tests' way.
     g_setenv("XDG_DATA_DIRS", (home / "system-share").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_DIRS", ((home / "system-config-1").string() + ":" + (home / "system-config-2").string()).c_str(), TRUE);
 
     int status = 1;
     {

@@ -4,15 +4,23 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 using namespace hoopsweep::gtk;
 namespace fs = std::filesystem;
@@ -220,4 +228,241 @@ TEST_F(Trash, AnItemOnAnotherVolumeComesBackFromThatVolumesOwnTrash) {
     EXPECT_TRUE(trash::restore(entries[0]).ok());
     EXPECT_EQ(readFile(item), "sur le volume");
     EXPECT_TRUE(binned(item).empty());
+}
+
+namespace {
+
+// An information file as a trash holds one, written by hand.
+void plant(const fs::path& trashDir, const std::string& name, const fs::path& original, const std::string& date,
+           const std::string& content = "piège") {
+    writeFile(trashDir / "files" / name, content);
+    writeFile(trashDir / "info" / (name + ".trashinfo"),
+              "[Trash Info]\nPath=" + original.string() + "\nDeletionDate=" + date + "\n");
+}
+
+// A small volume of its own for the test, mounted at `top`: needs the superuser.
+struct Volume {
+    fs::path top;
+    bool mounted = false;
+    explicit Volume(fs::path at) : top(std::move(at)) {
+        fs::create_directories(top);
+        mounted = geteuid() == 0 && run({"mount", "-t", "tmpfs", "-o", "mode=0755", "hoopsweep-test", top});
+    }
+    ~Volume() {
+        if (mounted) run({"umount", top});
+    }
+};
+
+}  // namespace
+
+TEST_F(Trash, TwoRestoresOfOnePlaceAtOnceBringBackOneItemAndLeaveTheOtherInTheTrash) {
+    // The same place binned twice: two entries. Both asked back at the same moment, from two
+    // threads: one comes back, the other is refused and stays in the trash whole.
+    const fs::path item = place / "rapport.odt";
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        writeFile(item, "premier");
+        ASSERT_TRUE(bin(item));
+        writeFile(item, "second");
+        ASSERT_TRUE(bin(item));
+        const auto entries = binned(item);
+        ASSERT_EQ(entries.size(), 2u);
+
+        std::atomic<int> ready{0};
+        hoopsweep::Outcome outcomes[2];
+        std::thread threads[2];
+        for (int i = 0; i < 2; ++i)
+            threads[i] = std::thread([&, i] {
+                ++ready;
+                while (ready < 2) std::this_thread::yield();
+                outcomes[i] = trash::restore(entries[i]);
+            });
+        for (std::thread& t : threads) t.join();
+
+        ASSERT_NE(outcomes[0].ok(), outcomes[1].ok());
+        const int back = outcomes[0].ok() ? 0 : 1;
+        EXPECT_EQ(outcomes[1 - back].error().code, hoopsweep::ErrorCode::NameTaken);
+        EXPECT_EQ(readFile(item), back == 0 ? "second" : "premier");
+        const trash::Entry& left = entries[1 - back];
+        EXPECT_EQ(readFile(userTrash() / "files" / left.name), back == 0 ? "premier" : "second");
+        EXPECT_TRUE(fs::exists(userTrash() / "info" / (left.name + ".trashinfo")));
+        fs::remove(item);
+        fs::remove_all(userTrash());
+    }
+}
+
+namespace {
+
+int refuseNoReplace(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Trash, WhereTheFileSystemRefusesANoReplaceMoveAFileComesBackByALinkAndAFolderStays) {
+    const fs::path from = place / "from";
+    fs::create_directories(from);
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path& source)> make;
+        bool takenMeanwhile;
+        int expected;  // 0, or the error
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& p) { writeFile(p, "fichier"); }, false, 0},
+        {"a link", [](const fs::path& p) { fs::create_symlink("nulle-part", p); }, false, 0},
+        {"a file whose place was taken", [](const fs::path& p) { writeFile(p, "fichier"); }, true, EEXIST},
+        {"a folder", [](const fs::path& p) { writeFile(p / "dedans.txt", "dedans"); }, false, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path source = from / "item";
+        const fs::path target = place / "item";
+        c.make(source);
+        if (c.takenMeanwhile) writeFile(target, "déjà là");
+        const auto before = fs::symlink_status(source).type();
+
+        EXPECT_EQ(trash::moveWithoutReplacing(source, target, refuseNoReplace), c.expected);
+        if (c.expected == 0) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+            EXPECT_EQ(fs::symlink_status(target).type(), before);
+        } else {
+            EXPECT_EQ(fs::symlink_status(source).type(), before);
+            EXPECT_EQ(fs::exists(fs::symlink_status(target)), c.takenMeanwhile);
+            if (c.takenMeanwhile) {
+                EXPECT_EQ(readFile(target), "déjà là");
+            }
+        }
+        fs::remove_all(source);
+        fs::remove_all(target);
+    }
+    // With the system's own no-replace move, an item at the place is never replaced either.
+    writeFile(from / "item", "revenu");
+    writeFile(place / "item", "déjà là");
+    EXPECT_EQ(trash::moveWithoutReplacing(from / "item", place / "item"), EEXIST);
+    EXPECT_EQ(readFile(place / "item"), "déjà là");
+    fs::remove(place / "item");
+    EXPECT_EQ(trash::moveWithoutReplacing(from / "item", place / "item"), 0);
+    EXPECT_EQ(readFile(place / "item"), "revenu");
+}
+
+TEST_F(Trash, AnEntryDatedInTheFutureIsNeverTakenForTheItemJustBinned) {
+    // Planted in the trash ahead of time: an entry for the user's file, dated years ahead so that
+    // it looks like the newest.
+    const fs::path item = place / "budget.ods";
+    plant(userTrash(), "budget.ods", item, "2999-01-01T00:00:00");
+    writeFile(item, "mien");
+    const std::string since = trash::deletionDateNow();
+    ASSERT_TRUE(bin(item));
+    ASSERT_EQ(binned(item).size(), 1u);
+    EXPECT_NE(binned(item)[0].name, "budget.ods");
+
+    EXPECT_TRUE(trash::restoreFromReceipt(item.string(), trash::receiptFor(item.string(), since)).ok());
+    EXPECT_EQ(readFile(item), "mien");
+    EXPECT_EQ(readFile(userTrash() / "files" / "budget.ods"), "piège");
+}
+
+TEST_F(Trash, AnInformationFileThatIsNotARegularFileIsNeverRead) {
+    const fs::path item = place / "notes.txt";
+    writeFile(item, "à moi");
+    ASSERT_TRUE(bin(item));
+    ASSERT_EQ(binned(item).size(), 1u);
+    // A pipe would block its reader until someone writes; a link would read another file.
+    const fs::path pipe = userTrash() / "info" / "notes.2.txt.trashinfo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    plant(place / "ailleurs", "notes.txt", item, "2000-01-01T00:00:00");
+    fs::create_symlink(place / "ailleurs" / "info" / "notes.txt.trashinfo", userTrash() / "info" / "notes.3.txt.trashinfo");
+    writeFile(userTrash() / "files" / "notes.3.txt", "piège");
+
+    auto found = std::async(std::launch::async, [&] { return binned(item); });
+    if (found.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Lets the blocked reader go, so that the test can end.
+        close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "reading the trash waited on a pipe";
+    }
+    const auto entries = found.get();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "notes.txt");
+}
+
+TEST_F(Trash, OnlyVolumeTrashFoldersThatPassTheTrashChecksAreRead) {
+    const Volume volume(place / "volume");
+    if (!volume.mounted) GTEST_SKIP() << "mounting a volume and owning files as another user need the superuser";
+    const fs::path& top = volume.top;
+    const std::string uid = std::to_string(getuid());
+    const uid_t stranger = getuid() + 4242;
+    const fs::path item = top / "Projets" / "plan.txt";
+    const fs::path shared = top / ".Trash";
+    const fs::path own = top / (".Trash-" + uid);
+    const auto chownAll = [](const fs::path& p, uid_t owner) {
+        for (const auto& e : fs::recursive_directory_iterator(p)) ASSERT_EQ(lchown(e.path().c_str(), owner, -1), 0);
+        ASSERT_EQ(lchown(p.c_str(), owner, -1), 0);
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        bool used;
+        fs::path directory;  // the trash folder the case plants in
+    };
+    const std::vector<Case> cases = {
+        {"a shared .Trash with the sticky bit, and the user's own folder in it",
+         [&] {
+             plant(shared / uid, "plan.txt", item, "2000-01-01T00:00:00");
+             fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+         },
+         true, shared / uid},
+        {"the user's own .Trash-uid", [&] { plant(own, "plan.txt", item, "2000-01-01T00:00:00"); }, true, own},
+        {"a shared .Trash without the sticky bit",
+         [&] {
+             plant(shared / uid, "plan.txt", item, "2000-01-01T00:00:00");
+             fs::permissions(shared, fs::perms::all);
+         },
+         false, shared / uid},
+        {"a shared .Trash that is a link",
+         [&] {
+             plant(top / "ailleurs" / uid, "plan.txt", item, "2000-01-01T00:00:00");
+             fs::permissions(top / "ailleurs", fs::perms::all | fs::perms::sticky_bit);
+             fs::create_directory_symlink("ailleurs", shared);
+         },
+         false, shared / uid},
+        {"the user's folder in .Trash owned by someone else",
+         [&] {
+             plant(shared / uid, "plan.txt", item, "2000-01-01T00:00:00");
+             fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+             chownAll(shared / uid, stranger);
+         },
+         false, shared / uid},
+        {"a .Trash-uid owned by someone else",
+         [&] {
+             plant(own, "plan.txt", item, "2000-01-01T00:00:00");
+             chownAll(own, stranger);
+         },
+         false, own},
+        {"a .Trash-uid that is a link",
+         [&] {
+             plant(top / "ailleurs", "plan.txt", item, "2000-01-01T00:00:00");
+             fs::create_directory_symlink("ailleurs", own);
+         },
+         false, own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(item, "à moi");
+        c.make();
+        const auto entries = binned(item);
+        EXPECT_EQ(entries.size(), c.used ? 1u : 0u);
+        if (!c.used) {
+            // Nothing from there can come back over the user's file.
+            fs::remove(item);
+            const std::string receipt = nlohmann::json{{"since", ""},
+                                                       {"trash", c.directory.string()},
+                                                       {"top", top.string()},
+                                                       {"name", "plan.txt"}}
+                                            .dump();
+            EXPECT_FALSE(trash::restoreFromReceipt(item.string(), receipt).ok());
+            EXPECT_FALSE(fs::exists(item));
+        }
+        for (const auto& e : fs::directory_iterator(top)) fs::remove_all(e.path());
+    }
 }

@@ -7,6 +7,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,30 @@ constexpr const char* kObjectPath = "/com/hoopsweep/installer";
 constexpr const char* kCommandLinePath = "/com/hoopsweep/installer/CommandLine";
 constexpr char kModuleName[] = "libhoopsweep-desktop.so";
 
-// The desktop module beside this executable, or in the working directory when that is unknown.
+// The desktop module beside this executable. Where this executable is cannot be known without
+// /proc/self/exe (no /proc mounted, say): then the module is not looked for anywhere else, since
+// a file of that name in the working folder, or on the library path, could be anyone's.
 struct ModulePath {
     char text[PATH_MAX + sizeof "/" + sizeof kModuleName];
+    bool found = false;
 
     ModulePath() {
+        text[0] = '\0';
         char own[PATH_MAX];
-        const ssize_t n = readlink("/proc/self/exe", own, sizeof own - 1);
-        own[n > 0 ? n : 0] = '\0';
-        char* slash = std::strrchr(own, '/');
-        if (n <= 0 || !slash) std::snprintf(text, sizeof text, "./%s", kModuleName);
-        else std::snprintf(text, sizeof text, "%.*s/%s", static_cast<int>(slash - own), own, kModuleName);
+        const ssize_t n = readlink("/proc/self/exe", own, sizeof own);
+        const int error = n < 0 ? errno : ENAMETOOLONG;
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof own) {
+            own[n] = '\0';
+            if (const char* slash = std::strrchr(own, '/')) {
+                std::snprintf(text, sizeof text, "%.*s/%s", static_cast<int>(slash - own), own, kModuleName);
+                found = true;
+                return;
+            }
+        }
+        std::fprintf(stderr,
+                     "hoopsweep: cannot tell where this program is (/proc/self/exe: %s), so it cannot load %s "
+                     "from its folder\n",
+                     n == 0 ? "empty" : std::strerror(error), kModuleName);
     }
 };
 
@@ -101,7 +115,10 @@ int main(int argc, char** argv) {
     if (!args) return 1;
     int count = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--uninstall") == 0 && argc == 2) return uninstall(ModulePath().text);
+        if (i > 0 && std::strcmp(argv[i], "--uninstall") == 0 && argc == 2) {
+            const ModulePath module;
+            return module.found ? uninstall(module.text) : 1;
+        }
         if (i > 0 && std::strcmp(argv[i], "--automation") == 0) automation = true;
         else args[count++] = argv[i];
         if (i > 0 && std::strncmp(argv[i], "--action=", 9) == 0) action = argv[i] + 9;
@@ -139,6 +156,7 @@ int main(int argc, char** argv) {
     // The module must be what brings GTK, WebKit and cairo in: it defines cairo functions of its
     // own ahead of cairo's (software_painting.cpp).
     const ModulePath module;
+    if (!module.found) return 1;
     void* handle = loadModule(module.text);
     if (!handle) return 1;
     using Entry = int (*)(GApplication*, int, char**, int);

@@ -55,6 +55,25 @@ std::string iconFileName() { return std::string(kIconName) + ".svg"; }
 std::string thunarFolder() { return configHome() + "/Thunar"; }
 std::string thunarList() { return thunarFolder() + "/uca.xml"; }
 
+// The stock list Thunar reads while the user has none of their own: the first Thunar/uca.xml
+// in the system's configuration folders ($XDG_CONFIG_DIRS), as Thunar looks it up.
+std::optional<std::string> systemThunarList() {
+    for (const gchar* const* dir = g_get_system_config_dirs(); dir && *dir; ++dir) {
+        const std::string path = std::string(*dir) + "/Thunar/uca.xml";
+        if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) continue;
+        GText bytes;
+        gsize size = 0;
+        if (!g_file_get_contents(path.c_str(), out(bytes), &size, nullptr)) return std::nullopt;
+        return std::string(bytes.get(), size);
+    }
+    return std::nullopt;
+}
+
+// Why an action list was left as it is.
+Error actionListError(const ActionListEdit& edit, const std::string& list) {
+    return Error{edit.editFailed ? ErrorCode::ActionListNotEdited : ErrorCode::ActionListDamaged, edit.error, list};
+}
+
 // One file that is wholly ours: where it goes, how it is written for a program, and how
 // the program is read back from it (a file is ours only while writing it again for that
 // program gives the same bytes).
@@ -106,22 +125,28 @@ bool existsAtAll(const std::string& path) {
     return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) || g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK);
 }
 
-// Our action put into Thunar's list of the user's own actions. A list that cannot be read
-// is the user's to repair: it is left exactly as it is.
+// Our action put into Thunar's list of the user's own actions. A list that cannot be read,
+// or that an edit could not keep readable, is the user's to repair: it is left exactly as it is.
 Outcome addThunarAction(const std::string& exe) {
     const std::string list = thunarList();
-    std::string current = thunarActionList("");
     int mode = 0644;
     if (existsAtAll(list)) {
         const std::optional<std::string> text = readText(list);
         if (!text) return Error{ErrorCode::ActionListUnreadable, {}, list};
-        current = *text;
         struct stat st {};
         if (g_stat(list.c_str(), &st) == 0) mode = static_cast<int>(st.st_mode & 07777);
+        const ActionListEdit edit = withThunarAction(*text, thunarAction(exe));
+        if (!edit.text) return actionListError(edit, list);
+        if (*edit.text == *text) return {};
+        return writeFile(thunarFolder(), "uca.xml", *edit.text, mode);
     }
-    const ActionListEdit edit = withThunarAction(current, thunarAction(exe));
-    if (!edit.text) return Error{ErrorCode::ActionListDamaged, edit.error, list};
-    if (*edit.text == current && existsAtAll(list)) return {};
+    // Thunar reads only the first list it finds, and the user's comes first: a new one starts as
+    // a copy of the stock list it replaces ("Open Terminal Here"...), byte for byte. A stock list
+    // that Thunar could not read either is not copied.
+    ActionListEdit edit;
+    if (const std::optional<std::string> stock = systemThunarList()) edit = withThunarAction(*stock, thunarAction(exe));
+    if (!edit.text) edit = withThunarAction(thunarActionList(""), thunarAction(exe));
+    if (!edit.text) return actionListError(edit, list);
     return writeFile(thunarFolder(), "uca.xml", *edit.text, mode);
 }
 
@@ -139,14 +164,15 @@ void removeThunarAction(RemovalReport& report) {
     };
     const ActionListEdit edit = withoutThunarAction(*text, ours);
     if (!edit.text) {
-        report.failed.push_back(Error{ErrorCode::ActionListDamaged, edit.error, list});
+        report.failed.push_back(actionListError(edit, list));
         return;
     }
     const std::string what = list + " (action « " + std::string(kVerbText) + " »)";
     if (edit.found > edit.removed) report.kept.push_back(what);
     if (edit.removed == 0) return;
-    // A list that held nothing but our action was written by us alone.
-    if (*edit.text == thunarActionList("")) {
+    // A list that held nothing but our action, or nothing but it and a byte-for-byte copy of the
+    // stock list, was written by the installation alone: without it Thunar reads the stock list.
+    if (*edit.text == thunarActionList("") || *edit.text == systemThunarList()) {
         if (g_unlink(list.c_str()) == 0) report.removed.push_back(list);
         else report.failed.push_back(Error{ErrorCode::System, g_strerror(errno), list});
         return;

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gtk/desktop_files.h"
@@ -124,6 +125,18 @@ ActionListEdit unreadable(const ListShape& shape) {
     return edit;
 }
 
+// The edited list, read again as Thunar will read it: it must still parse and hold `ours` of
+// our actions. A list whose elements could not be placed exactly (GLib's parser takes a "<"
+// inside an attribute value) would otherwise be cut in the wrong place.
+ActionListEdit checked(ActionListEdit edit, int ours) {
+    const ListShape after = ListReader(*edit.text).read();
+    if (after.readable && static_cast<int>(after.ourActions.size()) == ours) return edit;
+    edit.text.reset();
+    edit.editFailed = true;
+    edit.error = after.readable ? "la liste modifiée ne se lit pas comme prévu" : after.error;
+    return edit;
+}
+
 }  // namespace
 
 ActionListEdit withThunarAction(std::string_view list, std::string_view action) {
@@ -144,7 +157,8 @@ ActionListEdit withThunarAction(std::string_view list, std::string_view action) 
         text.insert(at, (lineStart ? "" : "\n") + std::string(action) + "\n");
     }
     edit.text = std::move(text);
-    return edit;
+    const int ours = std::max(edit.found, 1);
+    return checked(std::move(edit), ours);
 }
 
 ActionListEdit withoutThunarAction(std::string_view list, const std::function<bool(std::string_view)>& ours) {
@@ -162,7 +176,8 @@ ActionListEdit withoutThunarAction(std::string_view list, const std::function<bo
         ++edit.removed;
     }
     edit.text = std::move(text);
-    return edit;
+    const int left = edit.found - edit.removed;
+    return checked(std::move(edit), left);
 }
 
 }  // namespace hoopsweep::gtk

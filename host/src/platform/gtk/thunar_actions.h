@@ -10,9 +10,11 @@
 namespace hoopsweep::gtk {
 
 struct ActionListEdit {
-    // The whole new file; empty when the list could not be read (then `error` says why).
+    // The whole new file; empty when the list could not be read, or would not read the same once
+    // edited (then `error` says why, and `editFailed` tells the second case).
     std::optional<std::string> text;
     std::string error;
+    bool editFailed = false;
     // Our actions found in the list, and how many of them the edit took out.
     int found = 0;
     int removed = 0;

@@ -30,11 +30,13 @@ struct Entry {
 };
 
 // The user's own trash, then those of the volume holding `originalPath` (".Trash/<uid>" and
-// ".Trash-<uid>" at the volume's top), whether or not they exist yet.
+// ".Trash-<uid>" at the volume's top) that exist and pass the freedesktop trash checks: a
+// real folder owned by the user, and ".Trash" a real folder with the sticky bit.
 std::vector<Directory> directoriesFor(const std::string& originalPath);
 
 // The entries of `directories` whose original path is `originalPath` and that were binned at
-// or after `since` (a deletion date; empty for any time), newest first.
+// or after `since` (a deletion date; empty for any time) and not after now, newest first. Only
+// information files that are regular files are read, never through a link.
 std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector<Directory>& directories,
                               const std::string& since = {});
 
@@ -53,9 +55,19 @@ std::string receiptFor(const std::string& originalPath, const std::string& since
 // the newest entry for it binned at or after the receipt's time.
 Outcome restoreFromReceipt(const std::string& originalPath, const std::string& receipt);
 
+// Stands for renameat2(from, to, RENAME_NOREPLACE): 0, else -1 with errno set.
+using RenameNoReplace = int (*)(const char* from, const char* to);
+int renameNoReplace(const char* from, const char* to);
+
+// Moves `from` to `to` in one step that never replaces an item found at `to`. Where the file
+// system refuses that step (EINVAL), a file or a link comes by a hard link then the removal of
+// `from`; a folder does not come at all. Returns 0, or the system's error number.
+int moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                         RenameNoReplace rename = renameNoReplace);
+
 // Moves files/<name> back to its original path, never over an existing item, then removes
-// its information file. On any failure the item stays in the trash as it was: NameTaken,
-// GoneFromBin, OriginFolderGone, OriginFolderReadOnly, else NotRestored with the system's words.
+// its information file. One restore per original path runs at a time. On any failure the item stays in the trash as it
+// was: NameTaken, GoneFromBin, OriginFolderGone, OriginFolderReadOnly, else NotRestored with the system's words.
 Outcome restore(const Entry& entry);
 
 }  // namespace hoopsweep::gtk::trash
