@@ -278,9 +278,10 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       await waitFor(async () => ['idle', null].includes(await s.courtPhase()), 'the ball back at rest', 20000);
       if (how !== 'nudge') figures.shots++;
       // A made shot counts into the court's bin, or, when the move then fails (the file gone
-      // behind the player's back), takes its ball off the queue with nothing counted.
+      // behind the player's back), takes its ball off the queue with nothing counted; a missed
+      // ball goes back into the queue (maybe out of the rail's sight, behind "+ N fichiers").
       const after = await courtState(s);
-      const left = !before.free && before.ball !== null && !after.chips.includes(before.ball);
+      const left = !before.free && before.ball !== null && after.length < before.length;
       if ((await s.execute('return window.__soakBins')) === bins && !left) return 'missed';
       figures.made++;
       const path = targetPath(before.ball);
