@@ -336,7 +336,7 @@ export class Session {
     return ticks / 100;
   }
 
-  /** X window facts of the overlay: mapped, fullscreen, above, size. */
+  /** X window facts of the overlay: mapped, fullscreen, above, place and size. */
   async window() {
     const { stdout: list } = await run('xwininfo', ['-root', '-tree']);
     const id = list.split('\n').map((l) => /^\s*(0x[0-9a-f]+) "Hoopsweep":/.exec(l)?.[1]).find(Boolean);
@@ -346,6 +346,8 @@ export class Session {
     return {
       id,
       mapped: /Map State: IsViewable/.test(info),
+      x: Number(/Absolute upper-left X:\s+(-?\d+)/.exec(info)?.[1]),
+      y: Number(/Absolute upper-left Y:\s+(-?\d+)/.exec(info)?.[1]),
       width: Number(/Width: (\d+)/.exec(info)?.[1]),
       height: Number(/Height: (\d+)/.exec(info)?.[1]),
       fullscreen: props.includes('_NET_WM_STATE_FULLSCREEN'),

@@ -114,6 +114,27 @@ export async function pressKey(name) {
   );
 }
 
+/** Moves the pointer to screen position x, y at the compositor. */
+export function pointTo([x, y]) {
+  return shell(
+    `const { Clutter, GLib } = imports.gi;
+    const seat = Clutter.get_default_backend().get_default_seat();
+    global.__testPointer ??= seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+    global.__testPointer.notify_absolute_motion(GLib.get_monotonic_time(), args[0], args[1]);
+    return true;`,
+    x,
+    y,
+  );
+}
+
+/** Every monitor's geometry as [x, y, width, height], in the shell's order. */
+export function monitors() {
+  return shell(
+    `const n = global.display.get_n_monitors();
+    return Array.from({ length: n }, (_, i) => { const r = global.display.get_monitor_geometry(i); return [r.x, r.y, r.width, r.height]; });`,
+  );
+}
+
 /** Clicks `button` (1 left, 2 middle, 3 right) at screen position x, y at the compositor. */
 export function click([x, y], button = 1) {
   return shell(

@@ -58,12 +58,41 @@ CoverForm coverFormOf(GtkWindow* window) {
     return coverFormFor(GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window))), desktop ? desktop : "");
 }
 
+// The monitor the pointer is on, where the file manager the selection came from is. Under
+// Wayland a client only knows the pointer over its own windows: there the compositor places the
+// window as it maps it (on the monitor in use), and this answers nothing.
+std::optional<int> monitorAtPointer(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    // Through Xwayland the X server knows the pointer only over X windows: not over the file manager.
+    if (GDK_IS_WAYLAND_DISPLAY(display) || g_getenv("WAYLAND_DISPLAY")) return std::nullopt;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return std::nullopt;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    GdkMonitor* at = gdk_display_get_monitor_at_point(display, x, y);
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
+        if (gdk_display_get_monitor(display, i) == at) return i;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool GtkOverlayWindow::setFullscreen() {
     return runOnMainThread([this] {
         sendResizableHintsNow(window_);
+        const std::optional<int> monitor = monitorAtPointer(window_);
+        if (monitor && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
+            // A hidden window maps where it last was: take it to the pointer's monitor first.
+            GdkRectangle area{};
+            gdk_monitor_get_geometry(gdk_display_get_monitor(gtk_widget_get_display(GTK_WIDGET(window_)), *monitor),
+                                     &area);
+            gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+            gtk_window_move(window_, area.x, area.y);
+        }
         if (coverFormOf(window_) == CoverForm::Maximized) gtk_window_maximize(window_);
+        else if (monitor)
+            gtk_window_fullscreen_on_monitor(window_, gtk_widget_get_screen(GTK_WIDGET(window_)), *monitor);
         else gtk_window_fullscreen(window_);
         return true;
     });
