@@ -1,10 +1,9 @@
 // What a user feels of the running program, in the real window (run inside scripts/virtual-desktop):
 // the program started at login and hidden, a selection shown on the court, the court at rest, a
 // flight, the overlay hidden again. Prints one figure per line: `name: value unit`.
-import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, freshUser, cleanup, waitFor, binary } from '../tests/e2e/desktop.mjs';
+import { Session, freshUser, cleanup, waitFor } from '../tests/e2e/desktop.mjs';
 
 const SELECTIONS = 12;
 const CPU_SECONDS = 20;
@@ -96,27 +95,6 @@ function countFrames(s) {
 const shown = async (s) => (await s.window())?.mapped === true;
 const hidden = async (s) => (await s.window())?.mapped === false;
 
-/**
- * Hands one file over as the file manager does and resolves with the time from the second instance's
- * start to the first animation frame whose page shows that file on the ball (the frame then painted).
- */
-async function selectionToCourt(s, path, name) {
-  await s.execute(`window.__shownAt = null;
-    const want = arguments[0];
-    const observer = new MutationObserver(() => {
-      if ((document.querySelector('[data-testid=name-chip] .truncate')?.textContent ?? '') !== want) return;
-      observer.disconnect();
-      requestAnimationFrame(() => { window.__shownAt = performance.timeOrigin + performance.now(); });
-    });
-    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
-    return true;`, [name]);
-  const started = now();
-  const later = spawn(binary, [path], { env: s.env, stdio: 'ignore' });
-  await new Promise((r) => later.on('exit', r));
-  const at = await waitFor(() => s.execute('return window.__shownAt'), `${name} on the ball`);
-  return at - started;
-}
-
 async function close(s) {
   await s.press();
   await waitFor(() => hidden(s), 'the overlay hidden');
@@ -161,7 +139,7 @@ try {
 
   const times = [];
   for (let i = 0; i < SELECTIONS; i++) {
-    times.push(await selectionToCourt(s, files[i], `selection-${i}.txt`));
+    times.push(await s.timeToCourt(files[i], `selection-${i}.txt`));
     await close(s);
   }
   times.sort((a, b) => a - b);

@@ -2,10 +2,9 @@
 // a scripted play of 8 selections of 6 files with 3 real shots each, Escape after each, then the
 // overlay left hidden; and a day of 100 selections. The program runs with its own renewal delay.
 // Prints one figure per line: `name: value unit`. HOOPSWEEP_BENCH_PLAY_RUNS sets the runs (5).
-import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, freshUser, cleanup, waitFor, binary } from '../tests/e2e/desktop.mjs';
+import { Session, freshUser, cleanup, waitFor } from '../tests/e2e/desktop.mjs';
 
 const RUNS = Number(process.env.HOOPSWEEP_BENCH_PLAY_RUNS ?? 5);
 const PRODUCT_RENEWAL_MS = '15000';
@@ -16,34 +15,12 @@ function figure(name, value, unit) {
   console.log(`${name}: ${value} ${unit}`);
 }
 
-async function cpuTicks(s) {
-  let ticks = 0;
-  for (const p of await s.processes()) {
-    try {
-      const fields = readFileSync(`/proc/${p.pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
-    } catch {}
-  }
-  return ticks;
-}
-
-async function anonymousMiB(s) {
-  let kb = 0;
-  for (const p of await s.processes()) {
-    try {
-      kb += Number(/^Anonymous:\s+(\d+)/m.exec(readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
-    } catch {}
-  }
-  return kb / 1024;
-}
-
 async function memory(s) {
-  return `${(await s.pssMiB()).toFixed(1)} MiB (anonymous ${(await anonymousMiB(s)).toFixed(1)} MiB)`;
+  return `${(await s.pssMiB()).toFixed(1)} MiB (anonymous ${(await s.memoryMiB('Anonymous')).toFixed(1)} MiB)`;
 }
 
 const shown = async (s) => (await s.window())?.mapped === true;
 const hidden = async (s) => (await s.window())?.mapped === false;
-const webProcess = async (s) => (await s.processes()).find((p) => p.comm.startsWith('WebKitWebProc'))?.pid;
 
 async function start() {
   const user = await freshUser();
@@ -68,12 +45,6 @@ async function selection(user, s, files, shots) {
   await waitFor(() => hidden(s), 'the overlay hidden');
 }
 
-/** The page as the web driver sees it again once the program renewed it. */
-async function afterRenewal(s, before) {
-  await waitFor(async () => (await webProcess(s)) !== before, 'the page renewed', 90000);
-  await s.reconnect();
-}
-
 const cpu = [];
 const pssAfterPlay = [];
 let neverShown = null;
@@ -85,29 +56,19 @@ for (let run = 0; run < RUNS; run++) {
     if (run === 0) neverShown = await memory(s);
     for (let i = 0; i < 8; i++) await selection(user, s, 6, 3);
     const hiddenAt = now();
-    const before = await webProcess(s);
+    const before = await s.webProcess();
     await pause(20000 - (now() - hiddenAt));
-    const t0 = await cpuTicks(s);
+    const t0 = await s.cpuSeconds();
     const w0 = now();
     await pause(60000);
-    cpu.push(((await cpuTicks(s)) - t0) / ((now() - w0) / 1000));
+    cpu.push((100 * ((await s.cpuSeconds()) - t0)) / ((now() - w0) / 1000));
     await pause(120000 - (now() - hiddenAt));
     pssAfterPlay.push(await memory(s));
     // The first selection after the page was loaded again, hidden.
-    await afterRenewal(s, before);
+    await s.renewedFrom(before, 90000);
     const path = join(user.home, `after-reload-${run}.txt`);
     writeFileSync(path, 'x');
-    await s.execute(`window.__shownAt = null;
-      const observer = new MutationObserver(() => {
-        if ((document.querySelector('[data-testid=name-chip] .truncate')?.textContent ?? '') !== arguments[0]) return;
-        observer.disconnect();
-        requestAnimationFrame(() => { window.__shownAt = performance.timeOrigin + performance.now(); });
-      });
-      observer.observe(document.body, { subtree: true, childList: true, characterData: true });
-      return true;`, [`after-reload-${run}.txt`]);
-    const started = now();
-    await new Promise((r) => spawn(binary, [path], { env: s.env, stdio: 'ignore' }).on('exit', r));
-    afterReload.push((await waitFor(() => s.execute('return window.__shownAt'), 'the file on the ball')) - started);
+    afterReload.push(await s.timeToCourt(path, `after-reload-${run}.txt`));
   } finally {
     await s.close();
     await cleanup(user.home);

@@ -128,7 +128,6 @@ void PageHost::renewIfStillHidden(unsigned long long showing) {
     }
     shownSinceLoad_ = false;
     answeredSinceLoad_ = false;
-    ++renewals_;
     port_.renewPage();
 }
 

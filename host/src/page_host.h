@@ -104,8 +104,6 @@ public:
     // UI thread: the overlay came up, or went.
     void overlayShown();
     void overlayHidden();
-    // UI thread: how many times the page was renewed so far.
-    unsigned renewals() const { return renewals_; }
 
     // UI thread, once its loop has ended: waits for every command and for everything the
     // commands posted to the UI loop, turning the loop with `turnUiLoop` meanwhile (a command
@@ -134,7 +132,6 @@ private:
     bool answeredSinceLoad_ = false;
     bool shownSinceLoad_ = false;
     unsigned commandsRunning_ = 0;
-    unsigned renewals_ = 0;
 
     std::mutex secondMutex_;
     std::vector<SecondInstance> secondInstances_;

@@ -115,6 +115,18 @@ export class Session {
   }
 
   /**
+   * Resolves once the program has renewed its page, the web process `before` replaced by another,
+   * with a new automation session on the renewed page.
+   */
+  async renewedFrom(before, timeoutMs) {
+    await waitFor(async () => {
+      const now = await this.webProcess();
+      return now && now !== before;
+    }, 'a new web process', timeoutMs);
+    await this.reconnect();
+  }
+
+  /**
    * Opens a new automation session on the same running program, through the inspector server the
    * driver started it with: the session ends when the page's web process does.
    */
@@ -314,14 +326,44 @@ export class Session {
   }
 
   /** Proportional set size of the program's processes, in MiB. */
-  async pssMiB() {
+  pssMiB() {
+    return this.memoryMiB('Pss');
+  }
+
+  /** One line of the program's processes' memory summaries (Pss, Anonymous…), added up, in MiB. */
+  async memoryMiB(field) {
     let kb = 0;
     for (const p of await this.processes()) {
       try {
-        kb += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+        kb += Number(new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
       } catch {}
     }
     return kb / 1024;
+  }
+
+  /** The process id of the page's web process, while there is one. */
+  async webProcess() {
+    return (await this.processes()).find((p) => p.comm.startsWith('WebKitWebProc'))?.pid;
+  }
+
+  /**
+   * Hands one file over as the file manager does and resolves with the time from the second
+   * instance's start to the first animation frame whose page shows that file on the ball.
+   */
+  async timeToCourt(path, name) {
+    await this.execute(`window.__shownAt = null;
+      const want = arguments[0];
+      const observer = new MutationObserver(() => {
+        if ((document.querySelector('[data-testid=name-chip] .truncate')?.textContent ?? '') !== want) return;
+        observer.disconnect();
+        requestAnimationFrame(() => { window.__shownAt = performance.timeOrigin + performance.now(); });
+      });
+      observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+      return true;`, [name]);
+    const started = performance.timeOrigin + performance.now();
+    await new Promise((r) => spawn(binary, [path], { env: this.env, stdio: 'ignore' }).on('exit', r));
+    const at = await waitFor(() => this.execute('return window.__shownAt'), `${name} on the ball`);
+    return at - started;
   }
 
   /** CPU time of the program's processes so far, in seconds. */

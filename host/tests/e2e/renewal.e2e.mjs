@@ -17,19 +17,6 @@ async function onboardedUser() {
   return user;
 }
 
-async function webProcess(s) {
-  return (await s.processes()).find((p) => p.comm.startsWith('WebKitWebProc'))?.pid;
-}
-
-/** Resolves once the page runs in another web process than `before`, loaded and answering again. */
-async function renewedFrom(s, before) {
-  await waitFor(async () => {
-    const now = await webProcess(s);
-    return now && now !== before;
-  }, 'a new web process', RENEWAL_MS + 15000);
-  await s.reconnect();
-}
-
 function file(user, name) {
   const path = join(user.home, name);
   writeFileSync(path, `contenu de ${name}`);
@@ -57,10 +44,10 @@ test('after a renewal while hidden: the camp stays on, the statistics stay, and 
     await s.action('toggle-free');
     await waitFor(() => shown(s), 'the camp up');
     await waitFor(() => s.pageHas('Niveau 1'), 'the camp on the page');
-    const before = await webProcess(s);
+    const before = await s.webProcess();
     await xdotool('key', 'alt+F4');
     await waitFor(() => hidden(s), 'the camp closed by the window manager');
-    await renewedFrom(s, before);
+    await s.renewedFrom(before, RENEWAL_MS + 15000);
 
     assert.equal(await s.execute("return localStorage.getItem('hoopsweep.stats.v1')"), stats);
     assert.deepEqual(await s.invoke('get_free_mode'), { ok: true, value: true });
@@ -71,10 +58,10 @@ test('after a renewal while hidden: the camp stays on, the statistics stay, and 
     await waitFor(() => hidden(s), 'the overlay hidden again');
 
     // The next selection plays on the renewed page, and a made shot bins its file.
-    const next = await webProcess(s);
+    const next = await s.webProcess();
     await s.secondInstance(file(user, 'après.txt'));
     await waitFor(() => shown(s), 'the overlay up for the new selection');
-    assert.equal(await webProcess(s), next, 'a shown overlay is not renewed');
+    assert.equal(await s.webProcess(), next, 'a shown overlay is not renewed');
     await waitFor(async () => (await s.court()).ball === 'après.txt', 'the new file on the ball');
     assert.equal(await s.dunkOne(), 'après.txt');
     await waitFor(() => trashed(user.env).includes('après.txt'), 'the new file in the trash');
@@ -93,9 +80,9 @@ test('a selection that arrives while the page loads again is played, not lost', 
     await waitFor(async () => (await s.court()).ball === 'un.txt', 'the file on the ball');
     await s.press();
     await waitFor(() => hidden(s), 'the overlay hidden');
-    const before = await webProcess(s);
+    const before = await s.webProcess();
     // Handed over the moment the old web process goes.
-    await waitFor(async () => (await webProcess(s)) !== before, 'the old web process gone', RENEWAL_MS + 15000);
+    await waitFor(async () => (await s.webProcess()) !== before, 'the old web process gone', RENEWAL_MS + 15000);
     await s.secondInstance(file(user, 'pendant.txt'));
     await s.reconnect();
     await waitFor(() => shown(s), 'the overlay up for it');
