@@ -1,5 +1,6 @@
 // How to shoot: a large hint at the ball until the first shot, then a small one in the corner.
 import type { Point } from '../../court/geometry';
+import { paintsInSoftware } from '../../shell/bridge';
 
 export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point; ballR: number }) {
   if (!first) {
@@ -24,7 +25,9 @@ export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point;
           top: rest.y - d / 2,
           width: d,
           height: d,
-          animation: 'hs-pulse-ring 2s ease-out infinite',
+          // Painted in software, every frame of the pulse is a repaint of the window: there it
+          // moves in a few steps a round, which reads as a pulse at a fraction of the cost.
+          animation: `hs-pulse-ring 2s ${paintsInSoftware() ? 'steps(5, jump-none)' : 'ease-out'} infinite`,
         }}
       />
       <div
