@@ -167,6 +167,10 @@ describe('session end', () => {
     const s = setup({ isFreeMode: true });
     s.act((c) => c.requestEndSession());
     expect(s.ctx().toasts.at(-1)!.body).toBe('Entraînement terminé !');
+    // The camp plays on: a basket then, and the next end has its summary.
+    s.act((c) => c.registerShot(c.queue[0], SWISH));
+    s.act((c) => c.requestEndSession());
+    expect(s.ctx().summary).toMatchObject({ dunks: 1, isFreeMode: true });
   });
 
   it('counts a shot reported in the same task as the end', () => {

@@ -118,7 +118,15 @@ export function addFiles(s: SessionState, files: readonly FileItem[], now: numbe
   return { ...open, sessionStart: now, queue: [...open.queue, ...files], pulse: open.pulse + 1 };
 }
 
-export function registerShot(s: SessionState, file: FileItem, result: ShotResult, free: boolean, now: number): Step {
+export function registerShot(
+  before: SessionState,
+  file: FileItem,
+  result: ShotResult,
+  free: boolean,
+  now: number,
+): Step {
+  // The camp plays on after a session ended without a basket: its next shot starts a new one.
+  const s = free ? reopenSession(before, now) : before;
   const t = s.sessionTally;
   const sessionStart = t.dunks === 0 && t.skipped === 0 && t.score === 0 ? now : s.sessionStart;
   const shots = s.shots + 1;
