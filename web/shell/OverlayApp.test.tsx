@@ -163,6 +163,22 @@ describe('OverlayApp', () => {
     expect(ballLabels()).toEqual(['a.pdf', 'a.docx', 'b.png']);
   });
 
+  it('plays a selection whose news came before the page was listening', async () => {
+    // The first ask finds nothing; the file manager's next start lands before the subscription
+    // holds, so no event reaches the page for it.
+    let list: FileInfo[] = [];
+    const host = fakeHost({
+      get_app_status: () => installed,
+      get_target_files_info: () => {
+        const now = list;
+        list = [info('/d/late.pdf')];
+        return now;
+      },
+    });
+    await mount(host);
+    await vi.waitFor(() => expect(ballLabels()).toEqual(['late.pdf']));
+  });
+
   it('tells which file stayed on disk when the bin refuses it', async () => {
     const host = fakeHost({
       get_app_status: () => installed,

@@ -181,15 +181,31 @@ export function OverlayApp() {
     const keep = (unlisten: UnlistenFn) => (alive ? unlisteners.push(unlisten) : void unlisten());
     void import('./events').then(({ listen, HostEvents }) => {
       if (!alive) return;
+      // The host tells only the listeners it has: what changed between the first asks above and
+      // a subscription (a file manager's later starts arrive right behind the first) is asked
+      // for again once it holds.
       void listen(HostEvents.FILES_UPDATED, () => {
         setFreeMode(false);
         refreshTargets();
         takeRefused();
-      }).then(keep);
+      })
+        .then(keep)
+        .then(() => {
+          if (!alive) return;
+          refreshTargets();
+          takeRefused();
+        });
       void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
-      }).then(keep);
+      })
+        .then(keep)
+        .then(() => call('get_free_mode'))
+        .then((free) => {
+          if (!alive) return;
+          setFreeMode(free === true);
+          if (free === true) refreshTargets();
+        });
     });
 
     // The overlay's one Escape listener. One Escape, one close: a second close would reach the
