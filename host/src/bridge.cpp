@@ -80,7 +80,9 @@ const std::string_view kBridgeScript = R"JS((function () {
       transformCallback: transformCallback,
       desktop: linux ? 'linux' : 'windows',
       // Set before this script by a program that paints the page in software.
-      painting: window.__hoopsweepPainting === 'software' ? 'software' : 'accelerated'
+      painting: window.__hoopsweepPainting === 'software' ? 'software' : 'accelerated',
+      // Set before this script by a program whose desktop has its animations turned off.
+      motion: window.__hoopsweepMotion === 'reduced' ? 'reduced' : 'full'
     }),
     enumerable: true
   });
@@ -90,6 +92,8 @@ const std::string_view kBridgeScript = R"JS((function () {
   });
 })();
 )JS";
+
+const std::string_view kReducedMotionScript = "window.__hoopsweepMotion = 'reduced';";
 
 std::optional<BridgeCall> parseBridgeMessage(std::string_view text) {
     Json message = Json::parse(text, nullptr, false);

@@ -14,6 +14,10 @@ namespace hoopsweep {
 // Defines window.hostBridge (invoke, transformCallback) and window.hostEventRegistry.
 extern const std::string_view kBridgeScript;
 
+// Run before kBridgeScript when the desktop's animations are off: the bridge then tells the page
+// (hostBridge.motion) to keep still.
+extern const std::string_view kReducedMotionScript;
+
 struct BridgeCall {
     unsigned long long id = 0;
     std::string cmd;

@@ -37,7 +37,8 @@ import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
 import { useCourtPaint } from './court/useCourtPaint';
 import { useFrameLoop } from './court/useFrameLoop';
-import { usePointerAim } from './court/usePointerAim';
+import { useKeyboardAim } from './court/useKeyboardAim';
+import { usePointerAim, type PointerAimHandlers } from './court/usePointerAim';
 import { useShotEffects } from './court/useShotEffects';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
@@ -213,6 +214,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   function frame(dt: number) {
     const bobBefore = shot.bob;
+    keyPullTick(dt);
     const ev = stepShot(shot, dt, geoRef.current, {
       k: kRef.current,
       sizeKb: activeRef.current?.sizeKb,
@@ -244,7 +246,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   // ---- input --------------------------------------------------------------------------
 
-  usePointerAim(playRef, shot, {
+  const aimHandlers: PointerAimHandlers = {
     accepts: (button) => {
       const s = sessionRef.current;
       return pressAccepted({
@@ -267,7 +269,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     },
     onShoot: shoot,
     onDrop: () => setRenderPhase('return'),
-  });
+  };
+  usePointerAim(playRef, shot, aimHandlers);
+  const keyPullTick = useKeyboardAim(playRef, shot, aimHandlers);
 
   /** The browser's cancel: the session ends with nothing moved, and new demo files come 700 ms later. */
   function cancelSession() {

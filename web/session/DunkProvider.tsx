@@ -10,11 +10,14 @@ import {
   type ReactNode,
 } from 'react';
 import { isInsideHost } from '../shell/bridge';
+import { restoredText } from './announcements';
+import { announce } from './announcer';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
 import { sessionSound } from './soundSeam';
 import type { DunkedItem, FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
 import * as undo from './undoModel';
+import { itemName } from './wording';
 
 export type {
   FileItem,
@@ -213,7 +216,12 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
         run({ state: taken.state });
         onRestoreRef.current(taken.items);
       },
-      settleRestore: (item: DunkedItem, refusal: string | null) => run(undo.settleRestore(cur(), item, refusal)),
+      settleRestore: (item: DunkedItem, refusal: string | null) => {
+        const step = undo.settleRestore(cur(), item, refusal);
+        // A refusal is told by its notice.
+        if (refusal === null && step.state !== cur()) announce(restoredText(itemName(item.file, item.path)));
+        return run(step);
+      },
     };
   }, []);
 

@@ -1,4 +1,7 @@
 // The column of short notices in the window's bottom-right corner.
+import { useEffect, useRef } from 'react';
+import { noticeText } from './announcements';
+import { announce } from './announcer';
 import { BrandMark } from './BrandMark';
 import { TOAST_LIFETIME_MS, useDunk } from './DunkProvider';
 import type { Toast } from './types';
@@ -19,16 +22,21 @@ export interface ToastStackProps {
 export function ToastStack({ show }: ToastStackProps) {
   const { toasts, dismissToast } = useDunk();
   const shown = show ? toasts.filter(show) : toasts;
+  // Each notice is told once, when it first shows, through the page's one live region.
+  const told = useRef(new Set<string>()).current;
+  useEffect(() => {
+    for (const toast of shown) {
+      if (told.has(toast.id)) continue;
+      told.add(toast.id);
+      announce(noticeText(toast.title, toast.body));
+    }
+  });
   return (
-    <div
-      className="pointer-events-none fixed right-3 bottom-3 z-[70] flex w-[min(360px,calc(100vw-24px))] flex-col gap-2 sm:right-5 sm:bottom-5"
-      aria-live="polite"
-    >
+    <div className="pointer-events-none fixed right-3 bottom-3 z-[70] flex w-[min(360px,calc(100vw-24px))] flex-col gap-2 sm:right-5 sm:bottom-5">
       <style>{barKeyframes}</style>
       {shown.map((toast) => (
         <div
           key={toast.id}
-          role="status"
           className="anim-toast pointer-events-auto overflow-hidden rounded-lg border border-arena-600/80 bg-arena-850/97 shadow-[0_20px_50px_-12px_rgba(0,0,0,0.85)] backdrop-blur-xl"
         >
           <div className="flex gap-3 p-3">

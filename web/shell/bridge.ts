@@ -14,6 +14,8 @@ export interface HostBridge {
   desktop?: HostDesktop;
   /** How the host paints the page; said by the Linux program. */
   painting?: 'software' | 'accelerated';
+  /** "reduced" when the desktop's animations are turned off. */
+  motion?: 'reduced' | 'full';
 }
 
 export interface HostEventRegistry {

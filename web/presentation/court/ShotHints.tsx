@@ -20,6 +20,7 @@ export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point;
       <div
         className="pointer-events-none absolute rounded-full border-2 border-gold/70"
         data-idle-motion=""
+        data-calm-still=""
         style={{
           left: rest.x - d / 2,
           top: rest.y - d / 2,

@@ -2,7 +2,7 @@
 // release shoots it, a release too soft or a right click lets it spring back.
 import { useEffect, useRef, type RefObject } from 'react';
 import type { CourtGeometry, Point } from '../../court/geometry';
-import { MIN_RELEASE_POWER, applyPull, beginAim, startReturn, type ShotState } from '../../court/shotCycle';
+import { applyPull, beginAim, cancelAim, releaseAim, type ShotState } from '../../court/shotCycle';
 
 export interface PointerAimHandlers {
   /** Whether a press of `button` may pick the ball up now. */
@@ -16,16 +16,14 @@ export interface PointerAimHandlers {
   onDrop(): void;
 }
 
-/** Seconds the ball takes back after a release under the shooting power, and after a right click. */
-const SOFT_RELEASE_RETURN = 0.3;
-const CANCEL_RETURN = 0.25;
-
 export function usePointerAim(area: RefObject<HTMLElement | null>, shot: ShotState, handlers: PointerAimHandlers) {
   const latest = useRef(handlers);
   latest.current = handlers;
 
   useEffect(() => {
     const el = area.current!;
+    // Whether the aim under way is the pointer's (the keyboard may hold one too).
+    let held = false;
     const pointerAt = (e: PointerEvent | MouseEvent): Point => {
       const r = el.getBoundingClientRect();
       return { x: e.clientX - r.left, y: e.clientY - r.top };
@@ -40,26 +38,25 @@ export function usePointerAim(area: RefObject<HTMLElement | null>, shot: ShotSta
         // A synthetic or already-released pointer cannot be captured; the window still gets its release.
       }
       beginAim(shot, at);
+      held = true;
       latest.current.onGrab();
     };
     const move = (e: PointerEvent) => {
-      if (shot.phase !== 'aim') return;
+      if (!held || shot.phase !== 'aim') return;
       applyPull(shot, pointerAt(e), latest.current.geometry());
     };
     const up = () => {
-      if (shot.phase !== 'aim') return;
-      if (shot.power < MIN_RELEASE_POWER) {
-        startReturn(shot, SOFT_RELEASE_RETURN);
-        latest.current.onDrop();
-        return;
-      }
-      latest.current.onShoot();
+      if (!held) return;
+      held = false;
+      const end = releaseAim(shot);
+      if (end === 'shoot') latest.current.onShoot();
+      else if (end === 'nudge') latest.current.onDrop();
     };
     const menu = (e: MouseEvent) => {
       e.preventDefault();
-      if (shot.phase !== 'aim') return;
-      startReturn(shot, CANCEL_RETURN);
-      latest.current.onDrop();
+      if (!held) return;
+      held = false;
+      if (cancelAim(shot)) latest.current.onDrop();
     };
 
     el.addEventListener('pointerdown', down);

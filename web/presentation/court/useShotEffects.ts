@@ -16,9 +16,13 @@ import {
   swishRingColor,
 } from '../courtLook';
 import { ParticleField } from '../particles/ParticleField';
+import { isCalm } from '../motion';
 import { soundEngine } from '../sound/SoundEngine';
 
 const RIM_LIT_MS = 700;
+/** With reduced motion, a burst keeps only a few of its particles and nothing trails or shakes. */
+const CALM_BURST = 6;
+const few = (n: number) => (isCalm() ? Math.min(n, CALM_BURST) : n);
 
 /** The particle and sound effects of a finished shot; the others are the court's own business. */
 export type ShotSight = Extract<
@@ -88,10 +92,10 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
           f?.ring(a.at.x, a.at.y, flightRingColor[a.tone], a.size);
           break;
         case 'sparks':
-          f?.sparks(a.at.x, a.at.y, a.n, flightSparkColor[a.tone], a.speed);
+          f?.sparks(a.at.x, a.at.y, few(a.n), flightSparkColor[a.tone], a.speed);
           break;
         case 'dust':
-          f?.dust(a.at.x, a.at.y, a.n);
+          f?.dust(a.at.x, a.at.y, few(a.n));
           break;
       }
     }
@@ -105,11 +109,11 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
       case 'sunsetEntry': {
         soundEngine.play('fire');
         const c = sunsetEntryConfetti;
-        f?.confetti(rim.x, rim.y + c.dy, c.count, c.palette, c.power);
+        f?.confetti(rim.x, rim.y + c.dy, few(c.count), c.palette, c.power);
         return;
       }
       case 'madeConfetti':
-        f?.confetti(bin.x, bin.y - 14, e.swish ? 65 : 36, madeConfettiPalette(mode()), e.swish ? 1.15 : 0.9);
+        f?.confetti(bin.x, bin.y - 14, few(e.swish ? 65 : 36), madeConfettiPalette(mode()), e.swish ? 1.15 : 0.9);
         return;
       case 'swishRing':
         f?.ring(rim.x, rim.y, swishRingColor(mode()), 22);
@@ -118,8 +122,8 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
         soundEngine.play('fire');
         return;
       case 'miss':
-        f?.sparks(ball.x, ball.y, 12, '#ff4f5a', 150);
-        return e.shake;
+        f?.sparks(ball.x, ball.y, few(12), '#ff4f5a', 150);
+        return isCalm() ? undefined : e.shake;
     }
   }
 
@@ -135,14 +139,16 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
     grab: (ball: Point) => field()?.ring(ball.x, ball.y, 'rgba(246,196,83,.7)', 10),
     release: (ball: Point) => {
       soundEngine.play('release');
-      field()?.sparks(ball.x, ball.y, 16, '#ffb07e', 240);
+      field()?.sparks(ball.x, ball.y, few(16), '#ffb07e', 240);
       field()?.ring(ball.x, ball.y, 'rgba(255,176,126,.8)', 12);
     },
     aimTrail: (ball: Point) => {
+      if (isCalm()) return;
       const dot = aimTrail(mode(), ball, geoRef.current.ballR);
       if (dot) field()?.trail(dot.x, dot.y, dot.color, dot.size);
     },
     flightTrail: (at: Point) => {
+      if (isCalm()) return;
       const t = flightTrail(mode());
       field()?.trail(at.x, at.y, t.color, t.size);
     },
@@ -150,10 +156,10 @@ export function useShotEffects(canvas: RefObject<HTMLCanvasElement | null>, g: C
     shatter: (): number => {
       const b = shatterBurst(geoRef.current);
       const f = field();
-      f?.confetti(b.confetti.x, b.confetti.y, b.confetti.count, b.confetti.palette, b.confetti.power);
+      f?.confetti(b.confetti.x, b.confetti.y, few(b.confetti.count), b.confetti.palette, b.confetti.power);
       f?.ring(b.ring.x, b.ring.y, b.ring.color, b.ring.size);
-      f?.sparks(b.sparks.x, b.sparks.y, b.sparks.count, b.sparks.color, b.sparks.speed);
-      return b.shake;
+      f?.sparks(b.sparks.x, b.sparks.y, few(b.sparks.count), b.sparks.color, b.sparks.speed);
+      return isCalm() ? 0 : b.shake;
     },
   };
 }

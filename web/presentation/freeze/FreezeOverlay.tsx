@@ -62,6 +62,7 @@ export function FreezeLayers({ stage }: { stage: Exclude<FreezeStage, 'idle'> })
   return (
     <div
       data-stage={stage}
+      aria-hidden="true"
       className="pointer-events-none absolute inset-0 overflow-hidden select-none"
       style={{ zIndex: 15 }}
     >
@@ -122,6 +123,7 @@ function Cracks() {
         ))}
       </g>
       <circle
+        className="hs-flash"
         cx="500"
         cy="280"
         r="34"
@@ -141,11 +143,15 @@ function Cracks() {
 function Shatter() {
   return (
     <>
-      <div className="absolute inset-0 bg-cyan-100/45" style={{ animation: 'hs-shard-fly .35s ease-out forwards' }} />
+      <div
+        className="hs-flash absolute inset-0 bg-cyan-100/45"
+        style={{ animation: 'hs-shard-fly .35s ease-out forwards' }}
+      />
       <svg {...frame} className="absolute inset-0 h-full w-full" aria-hidden="true" data-part="shards">
         {iceShards.map((s) => (
           <polygon
             key={s.points}
+            className="hs-shard"
             points={s.points}
             fill="rgba(182, 238, 255, 0.72)"
             stroke="#ffffff"
@@ -173,7 +179,7 @@ function ColdTitle() {
       {/* The glow sits on a wrapper: the slam's brightness keyframes would otherwise replace it. */}
       <span style={{ filter: 'drop-shadow(0 8px 0 rgba(7,22,42,.88)) drop-shadow(0 0 34px rgba(111,211,255,.95))' }}>
         <span
-          className="display block"
+          className="hs-calm-fade display block"
           style={{
             fontSize: 'clamp(62px,11vw,118px)',
             lineHeight: 1,
@@ -190,7 +196,7 @@ function ColdTitle() {
         </span>
       </span>
       <div
-        className="relative rounded-[12px] bg-white p-1"
+        className="hs-calm-fade relative rounded-[12px] bg-white p-1"
         style={{
           border: '3.5px solid #ffffff',
           boxShadow: '0 14px 30px rgba(0,0,0,.78), 0 0 32px rgba(111,211,255,.85)',

@@ -152,6 +152,7 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
         <>
           <div
             className="absolute inset-0 rounded-full"
+            data-calm-still=""
             style={{
               background:
                 'radial-gradient(circle, rgba(111,211,255,.65) 0%, rgba(168,236,255,.22) 48%, transparent 72%)',
@@ -161,6 +162,7 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
           />
           <div
             className="absolute inset-0 rounded-full border-[2.5px] border-sky-200/90"
+            data-calm-still=""
             style={{ animation: icePulse }}
           />
         </>

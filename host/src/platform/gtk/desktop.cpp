@@ -327,6 +327,12 @@ private:
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
             webkit_user_content_manager_add_script(content.get(), painting.get());
         }
+        if (!desktopAnimates()) {
+            const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> motion(
+                webkit_user_script_new(std::string(kReducedMotionScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+            webkit_user_content_manager_add_script(content.get(), motion.get());
+        }
         webkit_user_content_manager_add_script(content.get(), script.get());
         g_signal_connect(content.get(), "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(content.get(), "hoopsweep");
@@ -379,6 +385,15 @@ private:
         // meanwhile.
         setWindowIcon(window);
         if (config.visible) gtk_widget_show(window_);
+    }
+
+    // GTK's own switch for animations (the desktop's "Animations" setting, or gtk-enable-animations
+    // in settings.ini), read once as the view is set up.
+    static bool desktopAnimates() {
+        gboolean animations = TRUE;
+        if (GtkSettings* settings = gtk_settings_get_default())
+            g_object_get(settings, "gtk-enable-animations", &animations, nullptr);
+        return animations != FALSE;
     }
 
     static bool hasGpuRenderNode() {

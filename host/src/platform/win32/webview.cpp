@@ -20,6 +20,16 @@ namespace {
 
 using namespace wv2;
 
+// The bridge, told first whether the page is to keep still: Windows' "Afficher les animations"
+// (client-area animations) turned off.
+std::string bridgeScript() {
+    BOOL animations = TRUE;
+    if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) animations = TRUE;
+    std::string script;
+    if (!animations) script = std::string(kReducedMotionScript) + "\n";
+    return script + std::string(kBridgeScript);
+}
+
 // A COM callback object around a function, for the one-method handler interfaces.
 template <class Interface, class Method>
 class Handler;
@@ -509,7 +519,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
             return S_OK;
         },
         [&](auto* handler) {
-            return webview_->AddScriptToExecuteOnDocumentCreated(wide(kBridgeScript).c_str(), handler);
+            return webview_->AddScriptToExecuteOnDocumentCreated(wide(bridgeScript()).c_str(), handler);
         });
     if (FAILED(hr)) webview_->Navigate(page.c_str());
     if (callbacks_.onReady) callbacks_.onReady();
