@@ -1,8 +1,18 @@
 // The game court: one ball at a time, the hoop on the right and the recycle bin below it.
 // Markup state changes only at phase changes, shot results and session changes; every per-frame
 // value is written straight into elements held by reference (see useCourtPaint).
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
+import {
+  ballText,
+  levelCompleteText,
+  levelFailedText,
+  levelStartText,
+  lowTimeText,
+  modeText,
+  shotText,
+} from '../session/announcements';
+import { announce } from '../session/announcer';
 import { SummaryCard } from '../session/SummaryCard';
 import type { FileItem } from '../session/types';
 import { followQueue } from '../court/ballQueue';
@@ -44,8 +54,8 @@ import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
-import { timeSpentSeconds } from '../court/levels';
-import { levelFailureText } from './hud/levelWords';
+import { LOW_TIME_SECONDS, timeSpentSeconds, trainingLevels } from '../court/levels';
+import { levelFailureText, levelWords } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
 import { EmptyCourtPanel } from './hud/EmptyCourtPanel';
@@ -74,6 +84,8 @@ export interface DunkCourtProps {
 
 export const PLAY_AREA_LABEL =
   'Terrain Hoopsweep : cliquez-glissez vers le bas pour charger la jauge, relâchez pour tirer. Échap annule la session.';
+export const PLAY_AREA_KEYS =
+  'Au clavier : maintenez Espace ou Entrée pour tirer le ballon vers le bas, Flèche haut ou bas pour raccourcir ou allonger, relâchez pour tirer. Ctrl+Z ramène le dernier fichier.';
 
 const PULSE_MS = 900;
 const REFILL_AFTER_CANCEL_MS = 700;
@@ -195,6 +207,16 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     if (end.scored) {
       modes.commitModes(end.modeStep);
       for (const e of end.effects) runEffect(e);
+      const o = shot.outcome!;
+      announce(
+        shotText({
+          kind: o.kind,
+          made: o.made,
+          weak: o.weak,
+          points: o.points,
+          file: s.isFreeMode ? null : shotFileRef.current,
+        }),
+      );
       activeRef.current = end.next;
       setActive(end.next);
       setFirstHint(false);
@@ -390,6 +412,55 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     return () => clearTimeout(t);
   }, [pulse]);
 
+  // ---- what a screen reader is told, once per change ---------------------------------
+
+  const activeId = active?.id;
+  useEffect(() => {
+    const file = activeRef.current;
+    const s = sessionRef.current;
+    // The practice ball is always the same one: its results say enough.
+    if (!file || s.isFreeMode) return;
+    announce(ballText(file, s.queue.length));
+  }, [activeId]);
+
+  const run = camp.run;
+  const levelMoment = isFreeMode ? `${run.state}.${run.index}.${run.startedAt}` : null;
+  useEffect(() => {
+    if (levelMoment === null) return;
+    const { state, index } = camp.runRef.current;
+    const words = levelWords[index];
+    if (!words) return;
+    if (state === 'playing') {
+      announce(levelStartText(words.title, words.description, trainingLevels[index].targetSeconds));
+    } else if (state === 'complete') {
+      announce(levelCompleteText(words.title, index + 1 < trainingLevels.length));
+    } else {
+      const failure = camp.runRef.current.failure;
+      announce(levelFailedText(failure ? levelFailureText[failure] : ''));
+    }
+  }, [levelMoment, camp.runRef]);
+
+  const lowTime = isFreeMode && run.state === 'playing' && run.timeLeft === LOW_TIME_SECONDS;
+  useEffect(() => {
+    if (lowTime) announce(lowTimeText(LOW_TIME_SECONDS));
+  }, [lowTime]);
+
+  useEffect(() => {
+    if (mode !== 'normal') announce(modeText(mode));
+  }, [mode]);
+
+  // Inside the overlay the court takes the keyboard as it comes up, so Space plays at once; a
+  // panel or card that closes hands it back.
+  const panelShown = summary != null || (isFreeMode && run.state !== 'playing');
+  useEffect(() => {
+    if (!transparent || panelShown) return;
+    const focused = document.activeElement;
+    if (focused === null || focused === document.body || !focused.isConnected) {
+      playRef.current?.focus({ preventScroll: true });
+    }
+  }, [transparent, panelShown]);
+  const keysId = useId();
+
   // ---- view ---------------------------------------------------------------------------
 
   // Every button but the sound toggle sounds before it acts.
@@ -402,7 +473,6 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     const binned = isMade(b.kind) && !isFreeMode && session.undo.stack.find((d) => d.file.id === b.fileId);
     return binned ? ui(() => session.restoreItem(binned.path)) : undefined;
   };
-  const run = camp.run;
   const emptyCourt =
     !transparent &&
     showEmptyCourt({
@@ -449,6 +519,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
           ref={playRef}
           role="application"
           aria-label={PLAY_AREA_LABEL}
+          aria-describedby={keysId}
+          aria-keyshortcuts="Space Enter ArrowUp ArrowDown Escape Control+Z"
+          tabIndex={0}
           data-testid="play-area"
           data-phase={renderPhase}
           className="relative h-[clamp(400px,58vh,600px)] w-full touch-none select-none overflow-hidden"
@@ -457,6 +530,9 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             background: transparent ? 'transparent' : PLAY_BG,
           }}
         >
+          <span id={keysId} hidden>
+            {PLAY_AREA_KEYS}
+          </span>
           <div ref={els.shake} className="absolute inset-0">
             <CourtBackdrop g={g} mode={mode} transparent={transparent} />
             <HoopGraphic

@@ -1,7 +1,9 @@
 // End-of-session card, drawn by the court over its frame while a summary is set.
-import type { SyntheticEvent } from 'react';
+import { useEffect, type SyntheticEvent } from 'react';
 import { isInsideHost } from '../shell/bridge';
 import { call } from '../shell/hostApi';
+import { summaryText } from './announcements';
+import { announce } from './announcer';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
 import { summaryWords } from './summaryText';
@@ -17,6 +19,17 @@ const secondaryButton =
 /** `onExit` leaves the court and closes the overlay holding it; a browser's court has none. */
 export function SummaryCard({ onExit }: { onExit?: () => void }) {
   const { summary, swishes, score, dismissSummary, refill, undo, canRestore, restoreAll } = useDunk();
+  const recovery = recoveryLine(undo);
+  useEffect(() => {
+    if (!summary) return;
+    const w = summaryWords(summary.dunks, summary.isFreeMode);
+    announce(summaryText(w.kicker, summary.dunks, w.unit, summary.score ?? score));
+    // Told once, as the card opens.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [summary]);
+  useEffect(() => {
+    if (recovery) announce(recovery);
+  }, [recovery]);
   if (!summary) return null;
   const free = summary.isFreeMode;
   const words = summaryWords(summary.dunks, free);
@@ -38,7 +51,6 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
     sessionSound().play('ui');
     restoreAll();
   };
-  const recovery = recoveryLine(undo);
   // Inside the overlay this button is the Escape key it names: it leaves the court.
   const close = press(() => onExit?.());
 
@@ -59,11 +71,7 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
           {summary.dunks} <span className="text-swish">{words.unit}</span>
         </div>
         <p className="mt-2 text-xs text-pretty text-chalk-dim">{words.note}</p>
-        {recovery && (
-          <p className="mt-1.5 text-xs font-semibold text-swish" role="status">
-            {recovery}
-          </p>
-        )}
+        {recovery && <p className="mt-1.5 text-xs font-semibold text-swish">{recovery}</p>}
         <div className="mt-5 grid grid-cols-3 gap-2 overflow-hidden rounded-lg border border-arena-800 bg-arena-900/80 p-2">
           <SummaryTile label="Swishs réussis" value={String(summary.swishes ?? swishes)} />
           <SummaryTile label="Score total" value={formatScore(summary.score ?? score)} />
@@ -88,6 +96,8 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
           <button
             type="button"
             className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold whitespace-nowrap text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
+            // The card's answer takes the keyboard as it opens: Enter closes, as Escape does.
+            autoFocus
             onClick={close}
           >
             {words.close}

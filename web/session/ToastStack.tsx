@@ -37,6 +37,9 @@ export function ToastStack({ show }: ToastStackProps) {
       {shown.map((toast) => (
         <div
           key={toast.id}
+          // A status to assistive technology, told through the page's one live region instead.
+          role="status"
+          aria-live="off"
           className="anim-toast pointer-events-auto overflow-hidden rounded-lg border border-arena-600/80 bg-arena-850/97 shadow-[0_20px_50px_-12px_rgba(0,0,0,0.85)] backdrop-blur-xl"
         >
           <div className="flex gap-3 p-3">

@@ -1,7 +1,7 @@
 // What the live region says, in French: short, one event per line.
 import { formatSize } from './fileBadges';
 import type { FileItem } from './types';
-import { formatScore, itemName, plural } from './wording';
+import { formatScore, itemName } from './wording';
 
 export type AnnouncedKind = 'swish' | 'bank' | 'lucky' | 'rimout' | 'airball';
 
@@ -59,9 +59,9 @@ export function levelFailedText(reason: string): string {
 export const lowTimeText = (seconds: number) => `Plus que ${seconds} secondes`;
 
 export function modeText(mode: 'ice' | 'sunset'): string {
-  return mode === 'ice' ? 'Mode COLD : bleu glace actif' : 'Mode GLOW : 3 paniers d’affilée';
+  return mode === 'ice' ? 'Mode COLD : bleu glace actif' : 'Mode GLOW : rouge, rose, orange';
 }
 
 export function summaryText(kicker: string, dunks: number, unit: string, score: number): string {
-  return `${kicker} : ${dunks} ${unit}, ${formatScore(score)} ${plural(score, 'pt')}.`;
+  return `${kicker} : ${dunks} ${unit}, ${formatScore(score)} pts.`;
 }

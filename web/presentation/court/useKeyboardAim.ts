@@ -2,7 +2,14 @@
 // as a drag would, ↑/↓ shorten or lengthen the pull, and letting the key go releases the shot. The
 // pull is handed to the pointer's rules as the point a drag would have reached.
 import { useEffect, useRef, type RefObject } from 'react';
-import { adjustKeyPull, advanceKeyPull, keyPullPoint, pullKeyRole, startKeyPull, type KeyPull } from '../../court/keyPull';
+import {
+  adjustKeyPull,
+  advanceKeyPull,
+  keyPullPoint,
+  pullKeyRole,
+  startKeyPull,
+  type KeyPull,
+} from '../../court/keyPull';
 import { applyPull, beginAim, cancelAim, releaseAim, type ShotState } from '../../court/shotCycle';
 import type { PointerAimHandlers } from './usePointerAim';
 

@@ -82,10 +82,12 @@ export function LevelHud(p: LevelHudProps) {
 }
 
 /** Covers the court; presses on it never reach the court or the window. */
-function PanelShell({ children, testId }: { children: ReactNode; testId: string }) {
+function PanelShell({ children, testId, label }: { children: ReactNode; testId: string; label: string }) {
   const stop = (e: PointerEvent) => e.stopPropagation();
   return (
     <div
+      role="dialog"
+      aria-label={label}
       className="absolute inset-0 z-40 flex items-center justify-center bg-arena-950/70 p-4 backdrop-blur-[3px]"
       onPointerDown={stop}
       onPointerUp={stop}
@@ -98,10 +100,12 @@ function PanelShell({ children, testId }: { children: ReactNode; testId: string 
   );
 }
 
+/** The panel's answer: it takes the keyboard as the panel opens, so Enter gives it. */
 function PrimaryButton({ children, onClick }: { children: ReactNode; onClick: () => void }) {
   return (
     <button
       type="button"
+      autoFocus
       onClick={onClick}
       className="display rounded-lg bg-dunk-500 px-5 py-2.5 text-[19px] tracking-[0.025em] text-white hover:bg-dunk-400 active:scale-[0.98]"
     >
@@ -110,10 +114,19 @@ function PrimaryButton({ children, onClick }: { children: ReactNode; onClick: ()
   );
 }
 
-function SecondaryButton({ children, onClick }: { children: ReactNode; onClick: () => void }) {
+function SecondaryButton({
+  children,
+  onClick,
+  first = false,
+}: {
+  children: ReactNode;
+  onClick: () => void;
+  first?: boolean;
+}) {
   return (
     <button
       type="button"
+      autoFocus={first}
       onClick={onClick}
       className="rounded-lg border border-arena-600 bg-arena-850 px-4 py-2 text-[12px] font-semibold text-chalk hover:border-dunk-500"
     >
@@ -136,7 +149,7 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
   const words = levelWords[p.levelIndex];
   const hasNext = p.levelIndex + 1 < trainingLevels.length && p.levelIndex >= 0;
   return (
-    <PanelShell testId="level-complete">
+    <PanelShell testId="level-complete" label="Mission Réussie !">
       <h3 className="display display-wrap text-[38px] text-swish">{frenchText('Mission Réussie ! 🏆')}</h3>
       <div className="display text-[20px] leading-none tracking-[0.02em]">
         {frenchText(words?.title ?? 'Niveau Terminé')}
@@ -154,7 +167,9 @@ export function LevelCompletePanel(p: LevelCompletePanelProps) {
         </p>
       )}
       <div className="flex flex-wrap justify-center gap-2">
-        <SecondaryButton onClick={p.onReplay}>Rejouer ce niveau 🔄</SecondaryButton>
+        <SecondaryButton onClick={p.onReplay} first={!hasNext}>
+          Rejouer ce niveau 🔄
+        </SecondaryButton>
         <QuitButton onQuit={p.onQuit} />
       </div>
     </PanelShell>
@@ -181,7 +196,7 @@ export interface LevelFailedPanelProps {
 export function LevelFailedPanel(p: LevelFailedPanelProps) {
   const words = levelWords[p.levelIndex];
   return (
-    <PanelShell testId="level-failed">
+    <PanelShell testId="level-failed" label="Temps Écoulé !">
       <h3 className="display display-wrap text-[38px] text-buzz">{frenchText('Temps Écoulé ! ⌛')}</h3>
       <div className="display text-[20px] leading-none tracking-[0.02em]">
         {frenchText(words?.title ?? 'Défi Manqué')}

@@ -1,0 +1,249 @@
+// The court played from the keyboard: a held key pulls as a drag would, the arrows adjust, the
+// release shoots with the needle where it stands, and what the live region says about it.
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
+import { announcedLines } from '../session/announcer';
+import type { FileItem } from '../session/types';
+import { DunkCourt } from './DunkCourt';
+import { soundEngine } from './sound/SoundEngine';
+
+const files: FileItem[] = [
+  { id: 'target_0', name: 'rapport', ext: 'pdf', sizeKb: 842 },
+  { id: 'target_1', name: 'notes', ext: 'txt', sizeKb: 3 },
+];
+
+let frames: FrameRequestCallback[];
+let now: number;
+let cues: string[];
+let session: DunkContextValue;
+
+function run(total: number, ms = 20) {
+  for (let t = 0; t < total - 1e-9; t += ms) {
+    now += ms;
+    const due = frames;
+    frames = [];
+    act(() => due.forEach((f) => f(now)));
+  }
+}
+
+function Probe() {
+  session = useDunk();
+  return null;
+}
+
+function mount(props: { transparent?: boolean; onExit?: () => void } = {}) {
+  render(
+    <DunkProvider initialFiles={files}>
+      <Probe />
+      <DunkCourt {...props} />
+    </DunkProvider>,
+  );
+  const area = screen.getByTestId('play-area');
+  area.focus();
+  return area;
+}
+
+beforeEach(() => {
+  frames = [];
+  now = 0;
+  cues = [];
+  vi.spyOn(performance, 'now').mockImplementation(() => now);
+  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
+  vi.stubGlobal('cancelAnimationFrame', () => {});
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
+  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
+  // Target 34; coin tosses come up "lucky"; the next target is 30.
+  vi.spyOn(Math, 'random').mockReturnValue(0);
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  delete window.hostBridge;
+});
+
+const phase = () => screen.getByTestId('play-area').dataset.phase;
+const readout = (id: string) => screen.getByTestId(id).textContent;
+
+type Step = ['down', string] | ['repeat', string] | ['up', string] | ['hold', number] | ['pointerUp'];
+
+function play(area: HTMLElement, steps: Step[]) {
+  for (const step of steps) {
+    if (step[0] === 'hold') run(step[1]);
+    else if (step[0] === 'down') fireEvent.keyDown(area, { key: step[1] });
+    else if (step[0] === 'repeat') fireEvent.keyDown(area, { key: step[1], repeat: true });
+    else if (step[0] === 'up') fireEvent.keyUp(window, { key: step[1] });
+    else fireEvent.pointerUp(window, { pointerId: 1 });
+  }
+}
+
+describe('the court from the keyboard', () => {
+  it.each<[string, Step[], { power: string; phase: string }]>([
+    [
+      'Space held 0.6 s pulls 60 %',
+      [
+        ['down', ' '],
+        ['hold', 600],
+      ],
+      { power: '60%', phase: 'aim' },
+    ],
+    [
+      'Enter held 1.5 s stops at the longest pull',
+      [
+        ['down', 'Enter'],
+        ['hold', 1500],
+      ],
+      { power: '100%', phase: 'aim' },
+    ],
+    [
+      'the key repeating while held neither restarts nor speeds the pull',
+      [
+        ['down', ' '],
+        ['hold', 200],
+        ['repeat', ' '],
+        ['repeat', ' '],
+        ['hold', 200],
+      ],
+      { power: '40%', phase: 'aim' },
+    ],
+    [
+      '↑ three times after 0.5 s: 20 %, and the pull no longer grows',
+      [
+        ['down', ' '],
+        ['hold', 500],
+        ['down', 'ArrowUp'],
+        ['down', 'ArrowUp'],
+        ['down', 'ArrowUp'],
+        ['hold', 400],
+      ],
+      { power: '20%', phase: 'aim' },
+    ],
+    [
+      '↓ twice after 0.3 s: 50 %',
+      [
+        ['down', ' '],
+        ['hold', 300],
+        ['down', 'ArrowDown'],
+        ['down', 'ArrowDown'],
+        ['hold', 40],
+      ],
+      { power: '50%', phase: 'aim' },
+    ],
+    [
+      'a pointer let go meanwhile does not release the key',
+      [['down', ' '], ['hold', 300], ['pointerUp']],
+      { power: '30%', phase: 'aim' },
+    ],
+    [
+      'a key released before 50 ms is a nudge: the ball springs back',
+      [
+        ['down', ' '],
+        ['hold', 40],
+        ['up', ' '],
+      ],
+      { power: '4%', phase: 'return' },
+    ],
+    [
+      'another key than the held one releases nothing',
+      [
+        ['down', 'Enter'],
+        ['hold', 300],
+        ['up', ' '],
+      ],
+      { power: '30%', phase: 'aim' },
+    ],
+  ])('%s', (_name, steps, want) => {
+    const area = mount();
+    play(area, steps);
+    expect(readout('power-readout')).toBe(want.power);
+    expect(phase()).toBe(want.phase);
+    if (want.phase === 'return') {
+      expect(cues).toEqual(['grab']);
+      run(400);
+      expect(phase()).toBe('idle');
+      expect(session.shots).toBe(0);
+    }
+  });
+
+  it('shoots on release with the needle where it stood, as a pointer release does', () => {
+    const area = mount();
+    play(area, [
+      ['down', ' '],
+      ['hold', 400],
+    ]);
+    const gauge = Number(readout('gauge-readout'));
+    play(area, [['up', ' ']]);
+    expect(phase()).toBe('flight');
+    expect(cues).toEqual(['grab', 'release']);
+    run(1800);
+    const banner = screen.getByTestId('shot-banner').textContent!;
+    const delta = Number(/écart ([\d.]+)%/.exec(banner)![1]);
+    expect(Math.abs(delta - Math.abs(gauge - 34))).toBeLessThanOrEqual(0.5);
+    expect(session.shots).toBe(1);
+  });
+
+  it('makes a basket and tells it, then the next ball, in that order', () => {
+    const area = mount();
+    expect(announcedLines()).toEqual(['Sur le ballon : rapport.pdf, 842 Ko — 2 en attente']);
+    // Pulled to 40 %, brought back to 20 %: one frame later the needle reads 34.4 against a target of 34.
+    play(area, [
+      ['down', ' '],
+      ['hold', 400],
+      ['down', 'ArrowUp'],
+      ['down', 'ArrowUp'],
+      ['hold', 20],
+    ]);
+    expect(readout('gauge-readout')).toBe('34');
+    play(area, [['up', ' ']]);
+    run(1800);
+    expect(session.trashed.map((f) => f.id)).toEqual(['target_0']);
+    expect(announcedLines()).toEqual([
+      'Sur le ballon : rapport.pdf, 842 Ko — 2 en attente',
+      'Panier ! rapport.pdf est dans la corbeille — swish, +113 pts',
+      'Sur le ballon : notes.txt, 3 Ko — 1 en attente',
+    ]);
+  });
+
+  it('gives up the aim on Escape in the browser: the release after it shoots nothing', () => {
+    const area = mount();
+    play(area, [
+      ['down', ' '],
+      ['hold', 300],
+    ]);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(phase()).toBe('idle');
+    play(area, [['up', ' ']]);
+    run(200);
+    expect(phase()).toBe('idle');
+    expect(cues).toEqual(['grab', 'error']);
+    expect(session.shots).toBe(0);
+  });
+
+  it('leaves Space and Enter to a focused button, and takes no key while a summary shows', () => {
+    const area = mount();
+    const button = screen.getByRole('button', { name: 'Passer' });
+    button.focus();
+    fireEvent.keyDown(button, { key: ' ' });
+    run(100);
+    expect(phase()).toBe('idle');
+    act(() => {
+      session.skipActive();
+      session.requestEndSession();
+    });
+    expect(session.summary).not.toBeNull();
+    fireEvent.keyDown(area, { key: 'Enter' });
+    run(100);
+    expect(phase()).toBe('idle');
+  });
+
+  it('takes the keyboard as the overlay comes up', () => {
+    window.hostBridge = { invoke: () => Promise.resolve(null), transformCallback: () => 0 };
+    render(
+      <DunkProvider initialFiles={files}>
+        <DunkCourt transparent onExit={() => {}} />
+      </DunkProvider>,
+    );
+    expect(document.activeElement).toBe(screen.getByTestId('play-area'));
+  });
+});
