@@ -1,7 +1,7 @@
 // Pulling the ball with a held key instead of a drag: the pull grows at a steady pace to the longest
-// one, and the arrows take it over. It is turned into the point a pointer would have been dragged to,
-// so the pointer's rules (strength, bounds, release) decide everything else.
-import { clamp, type CourtGeometry, type Point } from './geometry';
+// one, and the arrows take it over. The share is a pull straight down, so the pointer's rules
+// (strength, bounds, release) decide everything else.
+import { clamp } from './geometry';
 
 /** Seconds a held key takes to reach the longest pull. */
 export const KEY_PULL_SECONDS = 1;
@@ -44,9 +44,4 @@ export function advanceKeyPull(p: KeyPull, dt: number): void {
 export function adjustKeyPull(p: KeyPull, by: 'shorten' | 'lengthen'): void {
   p.growing = false;
   p.share = clamp(p.share + (by === 'shorten' ? -KEY_PULL_STEP : KEY_PULL_STEP), 0, 1);
-}
-
-/** Where a pointer pulled straight down from `origin` by this share would be. */
-export function keyPullPoint(origin: Point, p: KeyPull, g: CourtGeometry): Point {
-  return { x: origin.x, y: origin.y + p.share * g.maxPull };
 }

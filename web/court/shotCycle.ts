@@ -100,30 +100,6 @@ export function applyPull(s: ShotState, at: Point, g: CourtGeometry): void {
   s.drag = r.drag;
 }
 
-/** Seconds the ball takes back after a release under the shooting power, and after a cancelled aim. */
-export const SOFT_RELEASE_RETURN = 0.3;
-export const CANCEL_RETURN = 0.25;
-
-/**
- * The end of an aim, however it was held: a release with the shooting power shoots; a softer one
- * (a nudge) sends the ball back. Nothing happens outside an aim.
- */
-export function releaseAim(s: ShotState): 'shoot' | 'nudge' | null {
-  if (s.phase !== 'aim') return null;
-  if (s.power < MIN_RELEASE_POWER) {
-    startReturn(s, SOFT_RELEASE_RETURN);
-    return 'nudge';
-  }
-  return 'shoot';
-}
-
-/** An aim given up: the ball goes back without a shot. Returns whether there was one. */
-export function cancelAim(s: ShotState): boolean {
-  if (s.phase !== 'aim') return false;
-  startReturn(s, CANCEL_RETURN);
-  return true;
-}
-
 export function startReturn(s: ShotState, dur: number): void {
   s.phase = 'return';
   s.ret = { from: { ...s.ball }, t: 0, dur, s0: s.scale };

@@ -79,22 +79,25 @@ function play(area: HTMLElement, steps: Step[]) {
 }
 
 describe('the court from the keyboard', () => {
-  it.each<[string, Step[], { power: string; phase: string }]>([
+  // The readout during the flight shows the power the shot was released with.
+  it.each<[string, Step[], { phase: string; power?: string }]>([
     [
       'Space held 0.6 s pulls 60 %',
       [
         ['down', ' '],
         ['hold', 600],
+        ['up', ' '],
       ],
-      { power: '60%', phase: 'aim' },
+      { phase: 'flight', power: '60%' },
     ],
     [
       'Enter held 1.5 s stops at the longest pull',
       [
         ['down', 'Enter'],
         ['hold', 1500],
+        ['up', 'Enter'],
       ],
-      { power: '100%', phase: 'aim' },
+      { phase: 'flight', power: '100%' },
     ],
     [
       'the key repeating while held neither restarts nor speeds the pull',
@@ -104,8 +107,9 @@ describe('the court from the keyboard', () => {
         ['repeat', ' '],
         ['repeat', ' '],
         ['hold', 200],
+        ['up', ' '],
       ],
-      { power: '40%', phase: 'aim' },
+      { phase: 'flight', power: '40%' },
     ],
     [
       '↑ three times after 0.5 s: 20 %, and the pull no longer grows',
@@ -116,8 +120,9 @@ describe('the court from the keyboard', () => {
         ['down', 'ArrowUp'],
         ['down', 'ArrowUp'],
         ['hold', 400],
+        ['up', ' '],
       ],
-      { power: '20%', phase: 'aim' },
+      { phase: 'flight', power: '20%' },
     ],
     [
       '↓ twice after 0.3 s: 50 %',
@@ -127,22 +132,14 @@ describe('the court from the keyboard', () => {
         ['down', 'ArrowDown'],
         ['down', 'ArrowDown'],
         ['hold', 40],
+        ['up', ' '],
       ],
-      { power: '50%', phase: 'aim' },
+      { phase: 'flight', power: '50%' },
     ],
     [
       'a pointer let go meanwhile does not release the key',
       [['down', ' '], ['hold', 300], ['pointerUp']],
-      { power: '30%', phase: 'aim' },
-    ],
-    [
-      'a key released before 50 ms is a nudge: the ball springs back',
-      [
-        ['down', ' '],
-        ['hold', 40],
-        ['up', ' '],
-      ],
-      { power: '4%', phase: 'return' },
+      { phase: 'aim' },
     ],
     [
       'another key than the held one releases nothing',
@@ -151,13 +148,26 @@ describe('the court from the keyboard', () => {
         ['hold', 300],
         ['up', ' '],
       ],
-      { power: '30%', phase: 'aim' },
+      { phase: 'aim' },
+    ],
+    [
+      'a key released before 50 ms is a nudge: the ball springs back',
+      [
+        ['down', ' '],
+        ['hold', 40],
+        ['up', ' '],
+      ],
+      { phase: 'return' },
     ],
   ])('%s', (_name, steps, want) => {
     const area = mount();
     play(area, steps);
-    expect(readout('power-readout')).toBe(want.power);
     expect(phase()).toBe(want.phase);
+    if (want.power) {
+      run(20);
+      expect(readout('power-readout')).toBe(want.power);
+      expect(cues).toEqual(['grab', 'release']);
+    }
     if (want.phase === 'return') {
       expect(cues).toEqual(['grab']);
       run(400);
@@ -186,15 +196,15 @@ describe('the court from the keyboard', () => {
   it('makes a basket and tells it, then the next ball, in that order', () => {
     const area = mount();
     expect(announcedLines()).toEqual(['Sur le ballon : rapport.pdf, 842 Ko — 2 en attente']);
-    // Pulled to 40 %, brought back to 20 %: one frame later the needle reads 34.4 against a target of 34.
+    // Pulled to 40 %, brought back to 20 %: two frames later the needle reads 35.1 against a target of 34.
     play(area, [
       ['down', ' '],
       ['hold', 400],
       ['down', 'ArrowUp'],
       ['down', 'ArrowUp'],
-      ['hold', 20],
+      ['hold', 40],
     ]);
-    expect(readout('gauge-readout')).toBe('34');
+    expect(readout('gauge-readout')).toBe('35');
     play(area, [['up', ' ']]);
     run(1800);
     expect(session.trashed.map((f) => f.id)).toEqual(['target_0']);

@@ -14,10 +14,7 @@ import {
 } from '../session/announcements';
 import { announce } from '../session/announcer';
 import { SummaryCard } from '../session/SummaryCard';
-import type { FileItem } from '../session/types';
-import { followQueue } from '../court/ballQueue';
-import { finishShot as endOfShot, type ShotEffect } from '../court/finishShot';
-import { buildFlight } from '../court/flight';
+import { paintsInSoftware } from '../shell/bridge';
 import {
   INITIAL_COURT_SIZE,
   clampCourtSize,
@@ -26,18 +23,8 @@ import {
   type CourtSize,
   type DifficultyKey,
 } from '../court/geometry';
-import { firstTarget, isMade, resolveOutcome, streakMultiplier, type ShotBanner } from '../court/scoring';
-import {
-  createShotState,
-  floatCrossedRest,
-  isSettled,
-  pressAccepted,
-  resetToIdle,
-  startFlight,
-  startReturn,
-  stepShot,
-  type ShotPhase,
-} from '../court/shotCycle';
+import { LOW_TIME_SECONDS, timeSpentSeconds, trainingLevels } from '../court/levels';
+import { isMade, streakMultiplier, type ShotBanner } from '../court/scoring';
 import { CourtBackdrop } from './court/CourtBackdrop';
 import { DifficultySelector } from './court/DifficultySelector';
 import { GaugePanel } from './court/GaugePanel';
@@ -45,16 +32,13 @@ import { QueueRail } from './court/QueueRail';
 import { ShotBannerView } from './court/ShotBannerView';
 import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
-import { useCourtPaint } from './court/useCourtPaint';
-import { useFrameLoop } from './court/useFrameLoop';
 import { useKeyboardAim } from './court/useKeyboardAim';
-import { usePointerAim, type PointerAimHandlers } from './court/usePointerAim';
-import { useShotEffects } from './court/useShotEffects';
+import { usePointerAim } from './court/usePointerAim';
+import { useShotConductor } from './court/useShotConductor';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
-import { LOW_TIME_SECONDS, timeSpentSeconds, trainingLevels } from '../court/levels';
 import { levelFailureText, levelWords } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
@@ -99,201 +83,46 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
   const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
-  const [renderPhase, setRenderPhase] = useState<ShotPhase>('idle');
-  const [active, setActive] = useState<FileItem | null>(() => queue[0] ?? null);
-  const [target, setTarget] = useState(() => firstTarget());
-  // The banner of the last shot, with the ball it was about: its "Annuler" brings back that file only.
-  const [banner, setBanner] = useState<(ShotBanner & { fileId: string | null }) | null>(null);
-  const [firstHint, setFirstHint] = useState(true);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
   // Streak modes recolour the court; the end of each shot decides them.
   const modes = useStreakModes();
   const { mode, sunsetMisses, iceTrigger, resetModes } = modes;
-
-  // Current values for the long-lived handlers and the frame loop, refreshed at every render.
-  const shot = useRef(createShotState()).current;
-  const geoRef = useRef(g);
-  geoRef.current = g;
-  const activeRef = useRef(active);
-  activeRef.current = active;
-  const targetRef = useRef(target);
-  targetRef.current = target;
   const sessionRef = useRef(session);
   sessionRef.current = session;
-  const kRef = useRef(1);
-  // Inside the overlay there is no selector: the needle always runs at the standard speed.
-  kRef.current = transparent ? 1 : presetFactor(difficulty);
-  const onDunkedRef = useRef(onFileDunked);
-  onDunkedRef.current = onFileDunked;
   const camp = useTrainingCamp({
     isFreeMode,
     play: (cue) => soundEngine.play(cue),
     onLevelStart: () => {
       resetModes();
-      resetToIdle(shot);
-      setRenderPhase('idle');
+      court.settle();
     },
   });
   const { startLevel } = camp;
-  // The file on the ball when it was released: the one a made shot sends to the bin.
-  const shotFileRef = useRef<FileItem | null>(null);
 
   const playRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  const { refs: els, paint, placeBall } = useCourtPaint();
-  // Trails and palettes follow the mode in force after the latest mode step.
-  const fx = useShotEffects(canvasRef, g, () => modes.modesRef.current.mode);
   const refills = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
-  const bannerTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
-
-  // ---- shot ---------------------------------------------------------------------------
-
-  function showBanner(b: Omit<ShotBanner, 'id'>, ms: number, fileId: string | null) {
-    if (bannerTimer.current) clearTimeout(bannerTimer.current);
-    setBanner({ ...b, id: Date.now(), fileId });
-    bannerTimer.current = setTimeout(() => {
-      bannerTimer.current = null;
-      setBanner(null);
-    }, ms);
-  }
-
-  /** The court's burst when the ice shatters. */
-  function onShatter() {
-    shot.shake = fx.shatter();
-    wake();
-  }
-
-  function shoot() {
-    if (!activeRef.current) return;
-    shotFileRef.current = activeRef.current;
-    const outcome = resolveOutcome(shot.gauge, targetRef.current, shot.power, sessionRef.current.streak);
-    startFlight(shot, buildFlight(outcome.kind, shot.ball, geoRef.current, outcome.weak), outcome);
-    setRenderPhase('flight');
-    fx.release(shot.ball);
-  }
-
-  function runEffect(e: ShotEffect<FileItem>) {
-    switch (e.type) {
-      case 'dunked':
-        onDunkedRef.current?.(e.file.name, e.file.id);
-        break;
-      case 'levelStep':
-        camp.levelStep(e.outcome, e.startedCold);
-        break;
-      case 'banner':
-        showBanner(e.banner, e.ms, shotFileRef.current?.id ?? null);
-        break;
-      case 'register':
-        sessionRef.current.registerShot(e.file, e.outcome);
-        break;
-      default: {
-        const shake = fx.runShotSight(e, shot.ball);
-        if (shake !== undefined) shot.shake = shake;
-      }
-    }
-  }
-
-  function finishShot() {
-    const s = sessionRef.current;
-    const end = endOfShot({
-      outcome: shot.outcome,
-      queue: s.queue,
-      shotAt: shotFileRef.current,
-      streak: s.streak,
-      modes: modes.modesRef.current,
-      freeMode: s.isFreeMode,
-    });
-    if (end.scored) {
-      modes.commitModes(end.modeStep);
-      for (const e of end.effects) runEffect(e);
-      const o = shot.outcome!;
-      announce(
-        shotText({
-          kind: o.kind,
-          made: o.made,
-          weak: o.weak,
-          points: o.points,
-          file: s.isFreeMode ? null : shotFileRef.current,
-        }),
-      );
-      activeRef.current = end.next;
-      setActive(end.next);
-      setFirstHint(false);
-    }
-    // A file that left the queue during the flight gets no points, report or banner.
-    startReturn(shot, end.returnSeconds);
-    shot.outcome = null;
-    shot.flight = null;
-    setRenderPhase('return');
-    if (end.scored) {
-      targetRef.current = end.target;
-      setTarget(end.target);
-    }
-  }
-
-  // ---- frame --------------------------------------------------------------------------
-
-  function frame(dt: number) {
-    const bobBefore = shot.bob;
-    keyPullTick(dt);
-    const ev = stepShot(shot, dt, geoRef.current, {
-      k: kRef.current,
-      sizeKb: activeRef.current?.sizeKb,
-      random: Math.random,
-    });
-    if (shot.phase === 'aim') fx.aimTrail(shot.ball);
-    if (ev.actions) fx.runActions(ev.actions);
-    if (ev.trailAt) fx.flightTrail(ev.trailAt);
-    if (ev.flightDone) finishShot();
-    if (ev.settled) setRenderPhase('idle');
-    paint(shot, geoRef.current, targetRef.current, dt);
-    fx.step(dt);
-    return {
-      still: isSettled(shot, geoRef.current) && fx.particles() === 0,
-      atRestPoint: floatCrossedRest(bobBefore, shot),
-    };
-  }
 
   // Every canvas of the court (backdrop, hoop glows, ball shadows, particles) gives its pixels
   // back when the court goes, not when the collector finds it: a court is built per showing.
   useCanvasesReleasedOnUnmount(playRef);
-  const wake = useFrameLoop(playRef, {
-    frame,
-    rest: () => {
-      shot.ball = { ...geoRef.current.rest };
-      placeBall(shot, shot.ball);
-    },
+  const court = useShotConductor({
+    area: playRef,
+    canvas: canvasRef,
+    geometry: g,
+    // Inside the overlay there is no selector: the needle always runs at the standard speed.
+    needleFactor: transparent ? 1 : presetFactor(difficulty),
+    paintsInSoftware: paintsInSoftware(),
+    session,
+    modes,
+    camp,
+    onFileDunked,
   });
-
-  // ---- input --------------------------------------------------------------------------
-
-  const aimHandlers: PointerAimHandlers = {
-    accepts: (button) => {
-      const s = sessionRef.current;
-      return pressAccepted({
-        button,
-        freeMode: s.isFreeMode,
-        levelPlaying: camp.runRef.current.state === 'playing',
-        summaryShown: s.summary != null,
-        hasActiveFile: activeRef.current != null,
-        phase: shot.phase,
-      });
-    },
-    geometry: () => geoRef.current,
-    onGrab: () => {
-      soundEngine.unlock();
-      wake();
-      setRenderPhase('aim');
-      setFirstHint(false);
-      soundEngine.play('grab');
-      fx.grab(shot.ball);
-    },
-    onShoot: shoot,
-    onDrop: () => setRenderPhase('return'),
-  };
-  usePointerAim(playRef, shot, aimHandlers);
-  const keyPullTick = useKeyboardAim(playRef, shot, aimHandlers);
+  const { active, target, banner, els } = court;
+  const renderPhase = court.phase;
+  usePointerAim(playRef, court.aim);
+  useKeyboardAim(playRef, court.aim);
 
   /** The browser's cancel: the session ends with nothing moved, and new demo files come 700 ms later. */
   function cancelSession() {
@@ -316,11 +145,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
       return;
     }
     if (s.queue.length > 0) {
-      resetToIdle(shot);
-      shot.ball = { ...geoRef.current.rest };
-      setRenderPhase('idle');
-      activeRef.current = null;
-      setActive(null);
+      court.clearBall();
       cancelSession();
     }
   }
@@ -363,40 +188,13 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     return () => ro.disconnect();
   }, []);
 
-  useLayoutEffect(() => {
-    wake();
-    if (shot.phase === 'idle' || shot.phase === 'return') {
-      shot.ball = { ...g.rest };
-      placeBall(shot, g.rest);
-    }
-    // placeBall only writes into elements held by refs; running again for its new identity on
-    // every render would wake a court at rest.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [g, shot, wake]);
-
   useEffect(
     () => () => {
       for (const t of refills) clearTimeout(t);
       refills.clear();
-      if (bannerTimer.current) clearTimeout(bannerTimer.current);
     },
     [refills],
   );
-
-  // The active ball follows the queue only when its file has left it, or when a file comes back
-  // to the front while the ball is at rest. Before the frame is painted: a new list shows its
-  // first file on the ball in the court's first frame.
-  const queueBefore = useRef(queue);
-  useLayoutEffect(() => {
-    const before = queueBefore.current;
-    queueBefore.current = queue;
-    const atRest = shot.phase === 'idle' || shot.phase === 'return';
-    setActive((cur) => {
-      const next = followQueue(cur, queue, before, atRest);
-      activeRef.current = next;
-      return next;
-    });
-  }, [queue, shot]);
 
   const hasSummary = summary != null;
   useEffect(() => {
@@ -414,6 +212,21 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
 
   // ---- what a screen reader is told, once per change ---------------------------------
 
+  // Each shot's end brings a banner of its own; the file is found where the shot sent it. Told
+  // before the ball that follows, which changes in the same render.
+  const bannerId = banner?.id;
+  useEffect(() => {
+    const b = court.banner;
+    if (!b) return;
+    const s = sessionRef.current;
+    const file = s.isFreeMode ? null : ([...s.trashed, ...s.queue].find((f) => f.id === b.fileId) ?? null);
+    announce(shotText({ kind: b.kind, made: isMade(b.kind), weak: b.weak, points: b.pts, file }));
+    // Told once per shot.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [bannerId]);
+
+  const activeRef = useRef(active);
+  activeRef.current = active;
   const activeId = active?.id;
   useEffect(() => {
     const file = activeRef.current;
@@ -539,12 +352,12 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               width={g.hoopW}
               left={g.hoopLeft}
               top={g.hoopTop}
-              lit={fx.rimLit}
+              lit={court.rimLit}
               colorMode={mode}
-              netKey={fx.netKey}
+              netKey={court.netKey}
             />
             <TargetSign x={g.rim.x} top={Math.max(4, g.hoopTop - 62)} target={target} />
-            <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={fx.binKick} />
+            <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={court.binKick} />
             <svg
               className="pointer-events-none absolute inset-0 h-full w-full"
               viewBox={`0 0 ${g.w} ${g.h}`}
@@ -584,10 +397,10 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               target={target}
               refs={{ panel: els.panel, bar: els.bar, needle: els.needle, readout: els.readout, power: els.power }}
             />
-            {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
+            {renderPhase === 'idle' && active && <ShotHints first={court.firstHint} rest={g.rest} ballR={g.ballR} />}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
-            <FreezeOverlay triggerId={iceTrigger} onShatter={onShatter} />
+            <FreezeOverlay triggerId={iceTrigger} onShatter={court.shatter} />
             <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />
             {emptyCourt && <EmptyCourtPanel onLoad={ui(() => session.refill(5))} />}
           </div>
