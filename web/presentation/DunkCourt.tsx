@@ -398,7 +398,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               refs={{ panel: els.panel, bar: els.bar, needle: els.needle, readout: els.readout, power: els.power }}
             />
             {renderPhase === 'idle' && active && <ShotHints first={court.firstHint} rest={g.rest} ballR={g.ballR} />}
-            <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
+            <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
             <FreezeOverlay triggerId={iceTrigger} onShatter={court.shatter} />
             <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />

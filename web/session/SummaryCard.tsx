@@ -95,7 +95,7 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
           )}
           <button
             type="button"
-            className="flex-1 rounded-lg bg-dunk-500 px-5 py-3 text-xs font-bold whitespace-nowrap text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-400 active:scale-95"
+            className="flex-1 rounded-lg bg-dunk-600 px-5 py-3 text-xs font-bold whitespace-nowrap text-white shadow-lg shadow-dunk-500/20 transition hover:bg-dunk-700 active:scale-95"
             // The card's answer takes the keyboard as it opens: Enter closes, as Escape does.
             autoFocus
             onClick={close}

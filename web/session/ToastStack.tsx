@@ -49,11 +49,11 @@ export function ToastStack({ show }: ToastStackProps) {
             <div className="min-w-0 flex-1">
               <div className="flex items-center gap-1.5">
                 <span className="text-[11px] font-semibold text-chalk-dim">{toast.app || 'Hoopsweep'}</span>
-                <span className="text-[10px] text-arena-500">· maintenant</span>
+                <span className="text-[10px] text-chalk-dim/70">· maintenant</span>
                 <button
                   type="button"
                   aria-label="Fermer"
-                  className="ml-auto grid h-5 w-5 place-items-center rounded text-arena-500 transition hover:bg-arena-700 hover:text-chalk"
+                  className="ml-auto grid h-5 w-5 place-items-center rounded text-chalk-dim transition hover:bg-arena-700 hover:text-chalk"
                   onClick={() => dismissToast(toast.id)}
                 >
                   <svg width="10" height="10" viewBox="0 0 10 10" aria-hidden="true">

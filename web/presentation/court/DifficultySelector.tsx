@@ -5,7 +5,7 @@ import { difficultyWords } from '../courtLook';
 export function DifficultySelector({ value, onSelect }: { value: DifficultyKey; onSelect(key: DifficultyKey): void }) {
   return (
     <div className="flex items-center gap-2">
-      <span className="text-[10px] uppercase tracking-[0.16em] text-chalk-dim/60">Jauge</span>
+      <span className="text-[10px] uppercase tracking-[0.16em] text-chalk-dim/70">Jauge</span>
       <div className="flex overflow-hidden rounded-md border border-arena-600" role="group" aria-label="Jauge">
         {difficultyPresets.map((p) => (
           <button
@@ -16,7 +16,7 @@ export function DifficultySelector({ value, onSelect }: { value: DifficultyKey; 
             onClick={() => onSelect(p.key)}
             className={`px-2.5 py-1.5 text-[11px] font-semibold ${
               p.key === value
-                ? 'bg-dunk-500 text-white'
+                ? 'bg-dunk-600 text-white'
                 : 'bg-arena-850 text-chalk-dim hover:bg-arena-800 hover:text-chalk'
             }`}
           >

@@ -15,12 +15,14 @@ export function GaugePanel({ width, target, refs }: { width: number; target: num
   return (
     <div
       ref={refs.panel}
+      // Its figures change every frame: the result of the shot is told instead.
+      aria-hidden="true"
       data-testid="gauge-panel"
-      className="pointer-events-none absolute left-0 top-0"
+      className="pointer-events-none absolute left-0 top-0 rounded-md bg-arena-950/85 px-2 py-1.5"
       style={{ width, opacity: 0 }}
     >
       <div className="mb-1 flex items-end justify-between">
-        <span className="display text-[11px] tracking-[0.2em] text-chalk-dim/85">TIMING</span>
+        <span className="display text-[11px] tracking-[0.2em] text-chalk-dim/90">TIMING</span>
         <span className="tnum text-[11px] font-semibold text-chalk/70">
           puissance{' '}
           <span ref={refs.power} className="text-dunk-400" data-testid="power-readout">
@@ -50,7 +52,7 @@ export function GaugePanel({ width, target, refs }: { width: number; target: num
         <div className="halftone absolute inset-0 opacity-25" />
       </div>
       <div className="mt-1 flex items-center justify-between">
-        <span className="tnum text-[10px] text-chalk-dim/60">0</span>
+        <span className="tnum text-[10px] text-chalk-dim/85">0</span>
         <span
           ref={refs.readout}
           className="display tnum text-[15px] leading-none text-gold"
@@ -58,7 +60,7 @@ export function GaugePanel({ width, target, refs }: { width: number; target: num
         >
           00
         </span>
-        <span className="tnum text-[10px] text-chalk-dim/60">100</span>
+        <span className="tnum text-[10px] text-chalk-dim/85">100</span>
       </div>
     </div>
   );

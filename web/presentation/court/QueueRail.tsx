@@ -26,7 +26,7 @@ export function QueueRail({ queue, freeMode }: { queue: readonly FileItem[]; fre
             <span className="text-[12px] text-chalk-dim">Ballons illimités</span>
           </div>
         ) : queue.length === 0 ? (
-          <span className="text-[12px] text-arena-500">— aucun fichier —</span>
+          <span className="text-[12px] text-chalk-dim/70">— aucun fichier —</span>
         ) : (
           <>
             {queue.slice(0, SHOWN).map((f, i) => (
@@ -42,10 +42,10 @@ export function QueueRail({ queue, freeMode }: { queue: readonly FileItem[]; fre
               >
                 <span className="h-2.5 w-2.5 shrink-0 rounded-[2px]" style={{ background: fileBadge(f.ext).bg }} />
                 <span className="min-w-0 truncate">{f.name}</span>
-                <span className="shrink-0 text-[9px] text-arena-500">.{f.ext}</span>
+                <span className="shrink-0 text-[9px] text-chalk-dim/70">.{f.ext}</span>
               </div>
             ))}
-            {queue.length > SHOWN && <span className="text-[11px] text-arena-500">+{queue.length - SHOWN}</span>}
+            {queue.length > SHOWN && <span className="text-[11px] text-chalk-dim/70">+{queue.length - SHOWN}</span>}
           </>
         )}
       </div>

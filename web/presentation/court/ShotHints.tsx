@@ -7,10 +7,10 @@ export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point;
     return (
       <div
         data-testid="corner-hint"
-        className="pointer-events-none absolute bottom-[10px] left-3 text-[10.5px] text-chalk/45"
+        className="pointer-events-none absolute bottom-[10px] left-3 rounded bg-arena-950/80 px-2 py-0.5 text-[10.5px] text-chalk/75"
       >
-        <span className="font-semibold text-chalk/70">Glissez vers le bas</span> pour charger ·{' '}
-        <span className="font-semibold text-chalk/70">relâchez</span> pour tirer
+        <span className="font-semibold text-chalk">Glissez vers le bas</span> pour charger ·{' '}
+        <span className="font-semibold text-chalk">relâchez</span> pour tirer
       </div>
     );
   }
@@ -33,7 +33,7 @@ export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point;
       />
       <div
         data-testid="first-hint"
-        className="pointer-events-none absolute whitespace-nowrap text-center"
+        className="pointer-events-none absolute rounded-lg bg-arena-950/80 px-3 py-1.5 whitespace-nowrap text-center"
         style={{ left: rest.x, top: rest.y + ballR + 22, transform: 'translateX(-50%)' }}
       >
         <div className="display text-[17px] tracking-[0.025em] text-gold">Tirez vers le bas</div>

@@ -136,6 +136,7 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
   return (
     <div
       ref={ref}
+      aria-hidden="true"
       data-testid="ball"
       style={{
         position: 'absolute',

@@ -26,6 +26,7 @@ export function BinGraphic({ x, y, count, kick }: BinGraphicProps) {
 
   return (
     <div
+      aria-hidden="true"
       className="pointer-events-none absolute text-center"
       style={{ left: x, top: y, transform: 'translate(-50%, -50%)' }}
       data-testid="bin"

@@ -25,7 +25,7 @@ export interface BottomBarProps {
 export function BottomBar({ transparent, isFreeMode, queueRail, onEndTraining, controls }: BottomBarProps) {
   const frame = transparent
     ? 'mt-3 rounded-xl border border-arena-700/60 bg-arena-950/85 backdrop-blur-sm'
-    : 'border-t border-arena-700/70 bg-arena-950/70';
+    : 'border-t border-arena-700/70 bg-arena-950/90';
   return (
     // A game surface: a drag across the chips or the buttons selects no text.
     <div

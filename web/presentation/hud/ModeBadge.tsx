@@ -19,7 +19,7 @@ const corner = 'anim-pop pointer-events-none absolute top-4 left-4';
 function IceBadge() {
   return (
     <div
-      className={`${corner} flex items-center gap-2 rounded-md border border-sky-300/65 bg-sky-950/65 px-3 py-1.5 backdrop-blur-sm`}
+      className={`${corner} flex items-center gap-2 rounded-md border border-sky-300/65 bg-sky-950/90 px-3 py-1.5 backdrop-blur-sm`}
       style={{ zIndex: 16, boxShadow: '0 0 24px rgba(94,200,255,.35)' }}
     >
       <span className="text-[16px]">❄️</span>
@@ -32,7 +32,7 @@ function IceBadge() {
 function GlowBadge({ streak, sunsetMisses }: { streak: number; sunsetMisses: number }) {
   return (
     <div
-      className={`${corner} flex items-center gap-2.5 rounded-md border border-pink-400/60 bg-arena-950/75 px-3 py-1.5 backdrop-blur-sm`}
+      className={`${corner} flex items-center gap-2.5 rounded-md border border-pink-400/60 bg-arena-950/90 px-3 py-1.5 backdrop-blur-sm`}
       style={{ zIndex: 16, boxShadow: '0 0 24px rgba(255,77,184,.35), inset 0 0 18px rgba(255,138,31,.16)' }}
     >
       <span
