@@ -5,8 +5,11 @@ import { useEffect, useRef, type RefObject } from 'react';
 import { adjustKeyPull, advanceKeyPull, pullKeyRole, startKeyPull, type KeyPull } from '../../court/keyPull';
 import type { ShotAim } from './useShotConductor';
 
-/** Seconds of pull one frame may add at most: after a stall the ball does not jump. */
-const MAX_STEP = 0.05;
+/** When a key event happened, on the clock of `performance.now()`; a busy page may see it later. */
+function when(e: Event): number {
+  const now = performance.now();
+  return e.timeStamp > 0 && e.timeStamp <= now ? e.timeStamp : now;
+}
 
 export function useKeyboardAim(area: RefObject<HTMLElement | null>, aim: ShotAim) {
   const latest = useRef(aim);
@@ -18,11 +21,11 @@ export function useKeyboardAim(area: RefObject<HTMLElement | null>, aim: ShotAim
     let last = 0;
     let raf = 0;
 
-    // The pull grows with the time the key is held, frame by frame while the ball is held.
-    const grow = () => {
+    // The pull follows the time the key has been held, whatever the frames did meanwhile; frames
+    // only show it growing.
+    const grow = (now = performance.now()) => {
       if (!held) return;
-      const now = performance.now();
-      advanceKeyPull(held, Math.min(MAX_STEP, Math.max(0, (now - last) / 1000)));
+      advanceKeyPull(held, Math.max(0, (now - last) / 1000));
       last = now;
       latest.current.pullTo(held.share);
     };
@@ -51,9 +54,13 @@ export function useKeyboardAim(area: RefObject<HTMLElement | null>, aim: ShotAim
       if (role === 'grab') {
         // Held down, the key repeats: the page is not to scroll, nor the grab to start again.
         e.preventDefault();
-        if (e.repeat || held || !latest.current.grab()) return;
+        if (e.repeat || held) return;
+        // Picking the ball up may take a while (the first sound wakes the audio output): the
+        // hold counts from the key's own press.
+        const pressed = when(e);
+        if (!latest.current.grab()) return;
         held = startKeyPull(e.key);
-        last = performance.now();
+        last = pressed;
         raf = requestAnimationFrame(tick);
         return;
       }
@@ -65,7 +72,7 @@ export function useKeyboardAim(area: RefObject<HTMLElement | null>, aim: ShotAim
     };
     const up = (e: KeyboardEvent) => {
       if (!held || e.key !== held.key) return;
-      grow();
+      grow(when(e));
       drop();
       latest.current.release();
     };
