@@ -131,7 +131,7 @@ describe('product page', () => {
     const before = await queueCount();
     await page.getByRole('button', { name: '🏀 Envoyer 2 fichiers' }).click();
     await expect.poll(queueCount).toBe(before + 2);
-    await expect(page.getByText('2 fichiers envoyés au terrain').isVisible()).resolves.toBe(true);
+    await expect(page.getByText('2 fichiers envoyés au terrain', { exact: true }).isVisible()).resolves.toBe(true);
   });
 
   describe('gauge simulator', () => {
@@ -265,13 +265,13 @@ describe('product page', () => {
     it('a double-click tells that the mock cannot open files', async () => {
       await explorerToTop();
       await row('scan_contrat_signé').dblclick();
-      await expect(page.getByText('Ouverture impossible').isVisible()).resolves.toBe(true);
+      await expect(page.getByText('Ouverture impossible', { exact: true }).isVisible()).resolves.toBe(true);
     });
   });
 
   it('the download link announces the download', async () => {
     await page.getByRole('link', { name: /Télécharger pour Windows/ }).click();
-    await expect(page.getByText('Téléchargement lancé 🏀').isVisible()).resolves.toBe(true);
+    await expect(page.getByText('Téléchargement lancé 🏀', { exact: true }).isVisible()).resolves.toBe(true);
   });
 
   it('gives the download the size of the Windows executable from the build, and no figure without one', async () => {

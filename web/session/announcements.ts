@@ -59,7 +59,7 @@ export function levelFailedText(reason: string): string {
 export const lowTimeText = (seconds: number) => `Plus que ${seconds} secondes`;
 
 export function modeText(mode: 'ice' | 'sunset'): string {
-  return mode === 'ice' ? 'Mode COLD : bleu glace actif' : 'Mode GLOW : rouge, rose, orange';
+  return mode === 'ice' ? 'Mode COLD activé' : 'Mode GLOW activé';
 }
 
 export function summaryText(kicker: string, dunks: number, unit: string, score: number): string {
