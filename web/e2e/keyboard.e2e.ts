@@ -59,13 +59,13 @@ function fakeHost(setup: Setup) {
       },
     },
     hostEventRegistry: { unregisterListener: () => {} },
-    fakeHost: { calls, told, shakes, subscribed: () => handlers.size },
+    keyHost: { calls, told, shakes, subscribed: () => handlers.size },
   });
 }
 
 declare global {
   interface Window {
-    fakeHost: {
+    keyHost: {
       calls: { cmd: string; args: Record<string, unknown> }[];
       told: string[];
       shakes: string[];
@@ -104,7 +104,7 @@ async function open(setup: Setup, { reducedMotion = false } = {}) {
   if (reducedMotion) await page.emulateMedia({ reducedMotion: 'reduce' });
   await page.addInitScript(fakeHost, setup);
   await page.goto(`${server.origin}/index.html`);
-  await page.waitForFunction(() => window.fakeHost.subscribed() === 2);
+  await page.waitForFunction(() => window.keyHost.subscribed() === 2);
   await page.getByTestId('play-area').waitFor();
   // The shake layer, watched by the init script.
   await page.evaluate(() => {
@@ -152,9 +152,9 @@ it('plays a whole session from the keyboard, says what happens in order, and nev
   expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('play-area');
 
   await keyShot(true);
-  await page.waitForFunction(() => window.fakeHost.calls.some((c) => c.cmd === 'send_to_recycle_bin'));
+  await page.waitForFunction(() => window.keyHost.calls.some((c) => c.cmd === 'send_to_recycle_bin'));
   await keyShot(false);
-  await page.waitForFunction(() => window.fakeHost.told.some((t) => t.startsWith('Raté')));
+  await page.waitForFunction(() => window.keyHost.told.some((t) => t.startsWith('Raté')));
   await page.screenshot({ path: join(shotsDir, 'keyboard-reduced-motion-miss.png') });
   await keyShot(true);
 
@@ -163,14 +163,14 @@ it('plays a whole session from the keyboard, says what happens in order, and nev
   // The card's closing button has the keyboard: Enter closes the overlay.
   expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Fermer [Échap]');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.fakeHost.calls.some((c) => c.cmd === 'close_overlay'));
+  await page.waitForFunction(() => window.keyHost.calls.some((c) => c.cmd === 'close_overlay'));
 
-  const calls = await page.evaluate(() => window.fakeHost.calls);
+  const calls = await page.evaluate(() => window.keyHost.calls);
   expect(calls.filter((c) => c.cmd === 'send_to_recycle_bin').map((c) => c.args.path)).toEqual([
     '/d/a.pdf',
     '/d/b.txt',
   ]);
-  const told = (await page.evaluate(() => window.fakeHost.told)).filter((t) => !t.startsWith('Mode '));
+  const told = (await page.evaluate(() => window.keyHost.told)).filter((t) => !t.startsWith('Mode '));
   const patterns = [
     /^Sur le ballon : a\.pdf, 12 Ko — 2 en attente$/,
     /^Panier ! a\.pdf est dans la corbeille — (swish|panier|rebond gagnant), \+\d+ pts$/,
@@ -182,7 +182,7 @@ it('plays a whole session from the keyboard, says what happens in order, and nev
   expect(told).toHaveLength(patterns.length);
   told.forEach((line, i) => expect(line).toMatch(patterns[i]));
   // A miss shakes the court, except when the system asks for less motion.
-  const shakes = await page.evaluate(() => window.fakeHost.shakes);
+  const shakes = await page.evaluate(() => window.keyHost.shakes);
   expect(shakes.filter((t) => t !== '' && t !== 'translate(0px, 0px)' && t !== 'translate(0,0)')).toEqual([]);
 });
 
@@ -228,7 +228,7 @@ it('takes the training camp from the keyboard: level panels answer Enter', async
   await page.getByTestId('level-hud').waitFor();
   // The court has the keyboard back as the panel goes.
   expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('play-area');
-  const told = await page.evaluate(() => window.fakeHost.told);
+  const told = await page.evaluate(() => window.keyHost.told);
   expect(told).toContain('Niveau 1 : Les Fondations. Marquez 5 paniers avant la fin du chronomètre. 60 secondes.');
   expect(told).toContain('Mission réussie ! Niveau 1 : Les Fondations. Entrée : niveau suivant.');
   expect(told.at(-1)).toBe("Niveau 2 : Tireur d'Élite. Réussissez 3 Swishs parfaits (écart ≤ 2%). 40 secondes.");
