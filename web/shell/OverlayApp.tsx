@@ -9,6 +9,7 @@ import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi
 import { InstallScreen } from './InstallScreen';
 import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
+import { clearAnnouncer } from '../session/announcer';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
 import type { DunkedItem, FileItem, ToastInput } from '../session/types';
@@ -127,6 +128,8 @@ export function OverlayApp() {
     // Escape on the court clicks like the court's own buttons.
     if (reason === 'escape' && courtShown.current) sessionSound().play('ui');
     closes.current += 1;
+    // What was told belongs to the showing that ends.
+    clearAnnouncer();
     binned.current.clear();
     failureNotices.current.clear();
     refusalNotice.current = null;
