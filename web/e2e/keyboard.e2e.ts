@@ -36,6 +36,17 @@ function fakeHost(setup: Setup) {
   };
   const told: string[] = [];
   const shakes: string[] = [];
+  // The court hands its particle field to a probe the page never defines: the most alive at once.
+  const particles = { peak: 0 };
+  Object.assign(window, {
+    __hoopsweepProbe(field: { count: number }) {
+      const watch = () => {
+        particles.peak = Math.max(particles.peak, field.count);
+        requestAnimationFrame(watch);
+      };
+      watch();
+    },
+  });
   new MutationObserver((records) => {
     for (const r of records) {
       for (const node of r.addedNodes) {
@@ -59,7 +70,7 @@ function fakeHost(setup: Setup) {
       },
     },
     hostEventRegistry: { unregisterListener: () => {} },
-    keyHost: { calls, told, shakes, subscribed: () => handlers.size },
+    keyHost: { calls, told, shakes, particles, subscribed: () => handlers.size },
   });
 }
 
@@ -69,6 +80,7 @@ declare global {
       calls: { cmd: string; args: Record<string, unknown> }[];
       told: string[];
       shakes: string[];
+      particles: { peak: number };
       subscribed(): number;
     };
   }
@@ -184,6 +196,8 @@ it('plays a whole session from the keyboard, says what happens in order, and nev
   // A miss shakes the court, except when the system asks for less motion.
   const shakes = await page.evaluate(() => window.keyHost.shakes);
   expect(shakes.filter((t) => t !== '' && t !== 'translate(0px, 0px)' && t !== 'translate(0,0)')).toEqual([]);
+  // A made shot alone throws over a hundred particles where motion is welcome; here a few per burst.
+  expect(await page.evaluate(() => window.keyHost.particles.peak)).toBeLessThanOrEqual(40);
 });
 
 it('names every control of the overlay, hides its pictures, and shows where the keyboard is', async () => {
