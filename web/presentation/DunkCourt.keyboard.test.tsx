@@ -34,7 +34,7 @@ function Probe() {
 
 function mount(props: { transparent?: boolean; onExit?: () => void } = {}) {
   render(
-    <DunkProvider initialFiles={files}>
+    <DunkProvider initialFiles={files} onRestore={() => {}}>
       <Probe />
       <DunkCourt {...props} />
     </DunkProvider>,
@@ -212,6 +212,16 @@ describe('the court from the keyboard', () => {
       'Sur le ballon : rapport.pdf, 842 Ko — 2 en attente',
       'Panier ! rapport.pdf est dans la corbeille — swish, +113 pts',
       'Sur le ballon : notes.txt, 3 Ko — 1 en attente',
+    ]);
+    // Brought back from the bin: told, then its ball, first again.
+    const binned = { file: files[0], path: '/d/rapport.pdf' };
+    act(() => session.recordDunk(binned));
+    act(() => session.restoreLast());
+    act(() => void session.settleRestore(binned, null));
+    run(700);
+    expect(announcedLines().slice(-2)).toEqual([
+      'rapport.pdf est revenu à sa place',
+      'Sur le ballon : rapport.pdf, 842 Ko — 2 en attente',
     ]);
   });
 

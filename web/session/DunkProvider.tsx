@@ -218,8 +218,10 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
       },
       settleRestore: (item: DunkedItem, refusal: string | null) => {
         const step = undo.settleRestore(cur(), item, refusal);
-        // A refusal is told by its notice.
-        if (refusal === null && step.state !== cur()) announce(restoredText(itemName(item.file, item.path)));
+        // A refusal is told by its notice; after the session's end the card's line tells them all.
+        if (refusal === null && step.state !== cur() && cur().sessionOpen) {
+          announce(restoredText(itemName(item.file, item.path)));
+        }
         return run(step);
       },
     };

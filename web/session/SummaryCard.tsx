@@ -27,9 +27,11 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
     // Told once, as the card opens.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [summary]);
+  // Told once every item asked for has its answer.
+  const settled = undo.asked.length === 0;
   useEffect(() => {
-    if (recovery) announce(recovery);
-  }, [recovery]);
+    if (recovery && settled) announce(recovery);
+  }, [recovery, settled]);
   if (!summary) return null;
   const free = summary.isFreeMode;
   const words = summaryWords(summary.dunks, free);
