@@ -3,7 +3,7 @@ import { useState, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
-import type { DunkedItem, FileItem, ShotResult } from '../session/types';
+import type { DunkedItem, FileItem, OverlayHost, ShotResult } from '../session/types';
 import { OverlayApp } from '../shell/OverlayApp';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
@@ -57,6 +57,16 @@ const files: FileItem[] = [
   { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
 ];
 
+/** The overlay a court plays in, as the overlay root sets it. */
+const inOverlay = (paintsInSoftware = false): OverlayHost => ({
+  desktop: 'linux',
+  paintsInSoftware,
+  leave() {},
+  openBin() {},
+});
+/** While set, every court is mounted inside an overlay whose host paints that way. */
+let hostPainting: 'software' | 'accelerated' | null = null;
+
 let log: string[];
 let frames: FrameRequestCallback[];
 let now: number;
@@ -74,17 +84,19 @@ function Session({
   initial,
   handle,
   onRestore,
+  overlay,
   children,
 }: {
   initial: FileItem[];
   handle: Partial<Handle>;
   onRestore?: (items: DunkedItem[]) => void;
+  overlay?: OverlayHost;
   children: ReactNode;
 }) {
   const [list, setList] = useState(initial);
   handle.setQueue = setList;
   return (
-    <DunkProvider initialFiles={list} onRestore={onRestore}>
+    <DunkProvider initialFiles={list} onRestore={onRestore} overlay={overlay}>
       <Probe handle={handle} />
       {children}
     </DunkProvider>
@@ -106,14 +118,14 @@ function Probe({ handle }: { handle: Partial<Handle> }) {
 
 function mount(
   initial: FileItem[] = files,
-  props: { transparent?: boolean } = {},
+  { overlay = hostPainting ? inOverlay(hostPainting === 'software') : undefined }: { overlay?: OverlayHost } = {},
   onRestore?: (items: DunkedItem[]) => void,
 ) {
   const handle: Partial<Handle> = {};
   const onFileDunked = vi.fn((name: string, id: string) => log.push(`dunked ${name} ${id}`));
   const r = render(
-    <Session initial={initial} handle={handle} onRestore={onRestore}>
-      <DunkCourt onFileDunked={onFileDunked} {...props} />
+    <Session initial={initial} handle={handle} onRestore={onRestore} overlay={overlay}>
+      <DunkCourt onFileDunked={onFileDunked} />
     </Session>,
   );
   return { ...r, handle: handle as Handle, onFileDunked, area: within(r.container).getByTestId('play-area') };
@@ -416,7 +428,7 @@ describe('Escape', () => {
 
 describe('court view', () => {
   it('draws the overlay variant without background, vignette or difficulty selector', () => {
-    mount(files, { transparent: true });
+    mount(files, { overlay: inOverlay() });
     expect(screen.getByTestId('play-area').style.background).toBe('transparent');
     expect(screen.queryByTestId('vignette')).toBeNull();
     expect(screen.queryByRole('group', { name: 'Jauge' })).toBeNull();
@@ -507,16 +519,13 @@ describe('layout, visibility and per-frame writes', () => {
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
   });
 
-  /** Runs `body` as the page of a host that paints in `painting`. */
+  /** Runs `body` with the court in the overlay of a host that paints in `painting`. */
   function paintedIn(painting: 'software' | 'accelerated', body: () => void) {
-    Object.defineProperty(window, 'hostBridge', {
-      value: { invoke: () => new Promise(() => {}), transformCallback: () => 0, desktop: 'linux', painting },
-      configurable: true,
-    });
+    hostPainting = painting;
     try {
       body();
     } finally {
-      delete (window as { hostBridge?: unknown }).hostBridge;
+      hostPainting = null;
     }
   }
 

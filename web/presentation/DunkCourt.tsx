@@ -4,7 +4,6 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
 import { SummaryCard } from '../session/SummaryCard';
-import { paintsInSoftware } from '../shell/bridge';
 import {
   INITIAL_COURT_SIZE,
   clampCourtSize,
@@ -46,13 +45,6 @@ export { REST_AFTER_MS } from './court/useFrameLoop';
 export interface DunkCourtProps {
   /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
   onFileDunked?: (name: string, id: string) => void;
-  /** The overlay's look: no background, frame, header or controls. */
-  transparent?: boolean;
-  /**
-   * Leaving the court closes what holds it (the overlay): its quit buttons and its summary's
-   * closing button call this. Without it the court is the browser's, and Escape is its own.
-   */
-  onExit?: () => void;
 }
 
 export const PLAY_AREA_LABEL =
@@ -64,9 +56,15 @@ const REFILL_AFTER_CANCEL_MS = 700;
 const PLAY_BG = 'linear-gradient(180deg,#0a0e15 0%,#111823 46%,#1a1410 74%,#241a12 100%)';
 const CARD_SHADOW = '0 40px 120px -30px rgba(0,0,0,.9)';
 
-export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCourtProps) {
+/**
+ * Inside the overlay (the session's `overlay`) the court has the overlay's look: no background,
+ * frame, header or controls; its quit buttons and its summary leave through the overlay, which
+ * owns Escape. In a browser Escape is the court's own.
+ */
+export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   const session = useDunk();
-  const { queue, trashed, summary, isFreeMode, pulse } = session;
+  const { queue, trashed, summary, isFreeMode, pulse, overlay } = session;
+  const transparent = overlay != null;
 
   const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
   const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
@@ -100,7 +98,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     geometry: g,
     // Inside the overlay there is no selector: the needle always runs at the standard speed.
     needleFactor: transparent ? 1 : presetFactor(difficulty),
-    paintsInSoftware: paintsInSoftware(),
+    paintsInSoftware: overlay?.paintsInSoftware ?? false,
     session,
     modes,
     camp,
@@ -139,7 +137,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   escapeRef.current = onEscape;
 
   // Inside the overlay Escape belongs to the overlay, which closes; in the browser it is the court's.
-  const ownsEscape = onExit === undefined;
+  const ownsEscape = !transparent;
   useEffect(() => {
     if (!ownsEscape) return;
     const key = (e: KeyboardEvent) => {
@@ -153,7 +151,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   function exit() {
     sessionRef.current.dismissSummary();
     startLevel(0);
-    onExit?.();
+    sessionRef.current.overlay?.leave();
   }
 
   // ---- effects ------------------------------------------------------------------------
@@ -314,7 +312,14 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               target={target}
               refs={{ panel: els.panel, bar: els.bar, needle: els.needle, readout: els.readout, power: els.power }}
             />
-            {renderPhase === 'idle' && active && <ShotHints first={court.firstHint} rest={g.rest} ballR={g.ballR} />}
+            {renderPhase === 'idle' && active && (
+              <ShotHints
+                first={court.firstHint}
+                rest={g.rest}
+                ballR={g.ballR}
+                stepped={overlay?.paintsInSoftware ?? false}
+              />
+            )}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
             <FreezeOverlay triggerId={iceTrigger} onShatter={court.shatter} />
@@ -351,7 +356,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             onQuit={ui(exit)}
           />
         )}
-        {summary && <SummaryCard onExit={onExit && exit} />}
+        {summary && <SummaryCard onExit={overlay ? exit : undefined} onOpenBin={overlay?.openBin} />}
         <BottomBar
           transparent={transparent}
           isFreeMode={isFreeMode}
