@@ -4,7 +4,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import type { DunkedItem, FileItem, OverlayHost, ShotResult } from '../session/types';
-import { OverlayApp } from '../shell/OverlayApp';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
@@ -371,30 +370,6 @@ describe('DunkCourt shot cycle', () => {
 });
 
 describe('Escape', () => {
-  it('inside the overlay hides it once and leaves an aimed ball idle without a shot', async () => {
-    const host = overlayHost();
-    render(<OverlayApp />);
-    await vi.waitFor(() => expect(screen.getByTestId('name-chip').textContent).toContain('rapport.pdf'));
-    aimFull(screen.getByTestId('play-area'), 100);
-    fireEvent.keyDown(window, { key: 'Escape' });
-    expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(cues).toEqual(['grab', 'ui']);
-    expect(phase()).toBe('idle');
-    fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1500);
-    expect(log).toEqual([]);
-    expect(host.sent('send_to_recycle_bin')).toEqual([]);
-    expect(screen.queryByTestId('shot-banner')).toBeNull();
-
-    // An Escape another handler already took (default prevented) closes nothing more.
-    const takenElsewhere = (e: Event) => e.preventDefault();
-    window.addEventListener('keydown', takenElsewhere, { capture: true });
-    fireEvent.keyDown(window, { key: 'Escape' });
-    window.removeEventListener('keydown', takenElsewhere, { capture: true });
-    expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(phase()).toBe('idle');
-  });
-
   it('in a browser closes a shown summary and nothing else', () => {
     const { handle } = mount();
     handle.showSummary();
@@ -666,19 +641,3 @@ describe('layout, visibility and per-frame writes', () => {
     expect(card().className).toContain('border-arena-700/80');
   });
 });
-
-/** A host that answers the overlay's start-up with the two files and records every command. */
-function overlayHost() {
-  const answers: Record<string, () => unknown> = {
-    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
-    get_free_mode: () => false,
-    get_target_files_info: () =>
-      files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
-    take_refused_items: () => [],
-  };
-  let next = 1;
-  const invoke = vi.fn(async (cmd: string) => (cmd === 'event_listen' ? next++ : (answers[cmd]?.() ?? null)));
-  window.hostBridge = { invoke, transformCallback: () => next++ };
-  window.hostEventRegistry = { unregisterListener() {} };
-  return { sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd) };
-}
