@@ -6,7 +6,7 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import tseslint from 'typescript-eslint';
 
 export default tseslint.config(
-  { ignores: ['dist/', 'node_modules/', 'e2e/screenshots/', 'presentation/freeze/drawColdSticker.mjs'] },
+  { ignores: ['dist/', 'node_modules/', 'e2e/screenshots/'] },
   js.configs.recommended,
   tseslint.configs.recommended,
   {
