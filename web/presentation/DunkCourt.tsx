@@ -1,17 +1,11 @@
-// The game court: one ball at a time, the hoop on the right and the recycle bin below it.
-// Markup state changes only at phase changes, shot results and session changes; every per-frame
-// value is written straight into elements held by reference (see useCourtPaint).
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+// The game court: one ball at a time, the hoop on the right and the recycle bin below it. It lays
+// the court out and wires it; the shots are conducted by useShotConductor. Markup state changes
+// only at phase changes, shot results and session changes; every per-frame value is written
+// straight into elements held by reference (see useCourtPaint).
+import { useEffect, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
 import { SummaryCard } from '../session/SummaryCard';
-import {
-  INITIAL_COURT_SIZE,
-  clampCourtSize,
-  courtGeometry,
-  presetFactor,
-  type CourtSize,
-  type DifficultyKey,
-} from '../court/geometry';
+import { presetFactor, type DifficultyKey } from '../court/geometry';
 import { timeSpentSeconds } from '../court/levels';
 import { isMade, streakMultiplier, type ShotBanner } from '../court/scoring';
 import { CourtBackdrop } from './court/CourtBackdrop';
@@ -22,6 +16,7 @@ import { ShotBannerView } from './court/ShotBannerView';
 import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
 import { usePointerAim } from './court/usePointerAim';
+import { useCourtSize } from './court/useCourtSize';
 import { useShotConductor } from './court/useShotConductor';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
@@ -66,8 +61,9 @@ export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   const { queue, trashed, summary, isFreeMode, pulse, overlay } = session;
   const transparent = overlay != null;
 
-  const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
-  const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
+  const playRef = useRef<HTMLDivElement>(null);
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const g = useCourtSize(playRef);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
   // Streak modes recolour the court; the end of each shot decides them.
@@ -85,8 +81,6 @@ export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   });
   const { startLevel } = camp;
 
-  const playRef = useRef<HTMLDivElement>(null);
-  const canvasRef = useRef<HTMLCanvasElement>(null);
   const refills = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
 
   // Every canvas of the court (backdrop, hoop glows, ball shadows, particles) gives its pixels
@@ -155,22 +149,6 @@ export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   }
 
   // ---- effects ------------------------------------------------------------------------
-
-  useLayoutEffect(() => {
-    const area = playRef.current!;
-    const measure = () => {
-      const r = area.getBoundingClientRect();
-      setSize((old) => {
-        const next = clampCourtSize(r.width, r.height);
-        return next.w === old.w && next.h === old.h ? old : next;
-      });
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const ro = new ResizeObserver(measure);
-    ro.observe(area);
-    return () => ro.disconnect();
-  }, []);
 
   useEffect(
     () => () => {
