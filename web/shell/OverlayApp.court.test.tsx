@@ -24,9 +24,17 @@ vi.mock('../session/DunkProvider', async (importOriginal) => {
             note(`registerShot ${file.id} ${r.kind}`);
             ctx.registerShot(file, r);
           },
+          skipActive: () => {
+            note('skipActive');
+            ctx.skipActive();
+          },
           cancelSession: () => {
             note('cancelSession');
             ctx.cancelSession();
+          },
+          refill: (n?: number) => {
+            note(`refill ${n}`);
+            ctx.refill(n);
           },
           dismissSummary: () => {
             note('dismissSummary');
