@@ -4,7 +4,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { announcedLines } from '../session/announcer';
-import type { FileItem } from '../session/types';
+import type { FileItem, OverlayHost } from '../session/types';
 import { DunkCourt } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
@@ -32,11 +32,11 @@ function Probe() {
   return null;
 }
 
-function mount(props: { transparent?: boolean; onExit?: () => void } = {}) {
+function mount() {
   render(
     <DunkProvider initialFiles={files} onRestore={() => {}}>
       <Probe />
-      <DunkCourt {...props} />
+      <DunkCourt />
     </DunkProvider>,
   );
   const area = screen.getByTestId('play-area');
@@ -60,7 +60,6 @@ beforeEach(() => {
 afterEach(() => {
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
-  delete window.hostBridge;
 });
 
 const phase = () => screen.getByTestId('play-area').dataset.phase;
@@ -258,10 +257,10 @@ describe('the court from the keyboard', () => {
   });
 
   it('takes the keyboard as the overlay comes up', () => {
-    window.hostBridge = { invoke: () => Promise.resolve(null), transformCallback: () => 0 };
+    const overlay: OverlayHost = { desktop: 'linux', paintsInSoftware: false, leave: () => {}, openBin: () => {} };
     render(
-      <DunkProvider initialFiles={files}>
-        <DunkCourt transparent onExit={() => {}} />
+      <DunkProvider initialFiles={files} overlay={overlay}>
+        <DunkCourt />
       </DunkProvider>,
     );
     expect(document.activeElement).toBe(screen.getByTestId('play-area'));

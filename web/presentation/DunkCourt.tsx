@@ -1,7 +1,8 @@
-// The game court: one ball at a time, the hoop on the right and the recycle bin below it.
-// Markup state changes only at phase changes, shot results and session changes; every per-frame
-// value is written straight into elements held by reference (see useCourtPaint).
-import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from 'react';
+// The game court: one ball at a time, the hoop on the right and the recycle bin below it. It lays
+// the court out and wires it; the shots are conducted by useShotConductor. Markup state changes
+// only at phase changes, shot results and session changes; every per-frame value is written
+// straight into elements held by reference (see useCourtPaint).
+import { useEffect, useId, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
 import {
   ballText,
@@ -14,15 +15,7 @@ import {
 } from '../session/announcements';
 import { announce } from '../session/announcer';
 import { SummaryCard } from '../session/SummaryCard';
-import { paintsInSoftware } from '../shell/bridge';
-import {
-  INITIAL_COURT_SIZE,
-  clampCourtSize,
-  courtGeometry,
-  presetFactor,
-  type CourtSize,
-  type DifficultyKey,
-} from '../court/geometry';
+import { presetFactor, type DifficultyKey } from '../court/geometry';
 import { LOW_TIME_SECONDS, timeSpentSeconds, trainingLevels } from '../court/levels';
 import { isMade, streakMultiplier, type ShotBanner } from '../court/scoring';
 import { CourtBackdrop } from './court/CourtBackdrop';
@@ -34,6 +27,7 @@ import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
 import { useKeyboardAim } from './court/useKeyboardAim';
 import { usePointerAim } from './court/usePointerAim';
+import { useCourtSize } from './court/useCourtSize';
 import { useShotConductor } from './court/useShotConductor';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
@@ -57,13 +51,6 @@ export { REST_AFTER_MS } from './court/useFrameLoop';
 export interface DunkCourtProps {
   /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
   onFileDunked?: (name: string, id: string) => void;
-  /** The overlay's look: no background, frame, header or controls. */
-  transparent?: boolean;
-  /**
-   * Leaving the court closes what holds it (the overlay): its quit buttons and its summary's
-   * closing button call this. Without it the court is the browser's, and Escape is its own.
-   */
-  onExit?: () => void;
 }
 
 export const PLAY_AREA_LABEL =
@@ -77,12 +64,19 @@ const REFILL_AFTER_CANCEL_MS = 700;
 const PLAY_BG = 'linear-gradient(180deg,#0a0e15 0%,#111823 46%,#1a1410 74%,#241a12 100%)';
 const CARD_SHADOW = '0 40px 120px -30px rgba(0,0,0,.9)';
 
-export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCourtProps) {
+/**
+ * Inside the overlay (the session's `overlay`) the court has the overlay's look: no background,
+ * frame, header or controls; its quit buttons and its summary leave through the overlay, which
+ * owns Escape. In a browser Escape is the court's own.
+ */
+export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   const session = useDunk();
-  const { queue, trashed, summary, isFreeMode, pulse } = session;
+  const { queue, trashed, summary, isFreeMode, pulse, overlay } = session;
+  const transparent = overlay != null;
 
-  const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
-  const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
+  const playRef = useRef<HTMLDivElement>(null);
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const g = useCourtSize(playRef);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
   // Streak modes recolour the court; the end of each shot decides them.
@@ -100,8 +94,6 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   });
   const { startLevel } = camp;
 
-  const playRef = useRef<HTMLDivElement>(null);
-  const canvasRef = useRef<HTMLCanvasElement>(null);
   const refills = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
 
   // Every canvas of the court (backdrop, hoop glows, ball shadows, particles) gives its pixels
@@ -113,7 +105,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
     geometry: g,
     // Inside the overlay there is no selector: the needle always runs at the standard speed.
     needleFactor: transparent ? 1 : presetFactor(difficulty),
-    paintsInSoftware: paintsInSoftware(),
+    paintsInSoftware: overlay?.paintsInSoftware ?? false,
     session,
     modes,
     camp,
@@ -153,7 +145,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   escapeRef.current = onEscape;
 
   // Inside the overlay Escape belongs to the overlay, which closes; in the browser it is the court's.
-  const ownsEscape = onExit === undefined;
+  const ownsEscape = !transparent;
   useEffect(() => {
     if (!ownsEscape) return;
     const key = (e: KeyboardEvent) => {
@@ -167,26 +159,10 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   function exit() {
     sessionRef.current.dismissSummary();
     startLevel(0);
-    onExit?.();
+    sessionRef.current.overlay?.leave();
   }
 
   // ---- effects ------------------------------------------------------------------------
-
-  useLayoutEffect(() => {
-    const area = playRef.current!;
-    const measure = () => {
-      const r = area.getBoundingClientRect();
-      setSize((old) => {
-        const next = clampCourtSize(r.width, r.height);
-        return next.w === old.w && next.h === old.h ? old : next;
-      });
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const ro = new ResizeObserver(measure);
-    ro.observe(area);
-    return () => ro.disconnect();
-  }, []);
 
   useEffect(
     () => () => {
@@ -397,7 +373,14 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               target={target}
               refs={{ panel: els.panel, bar: els.bar, needle: els.needle, readout: els.readout, power: els.power }}
             />
-            {renderPhase === 'idle' && active && <ShotHints first={court.firstHint} rest={g.rest} ballR={g.ballR} />}
+            {renderPhase === 'idle' && active && (
+              <ShotHints
+                first={court.firstHint}
+                rest={g.rest}
+                ballR={g.ballR}
+                stepped={overlay?.paintsInSoftware ?? false}
+              />
+            )}
             <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
             <FreezeOverlay triggerId={iceTrigger} onShatter={court.shatter} />
@@ -434,7 +417,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             onQuit={ui(exit)}
           />
         )}
-        {summary && <SummaryCard onExit={onExit && exit} />}
+        {summary && <SummaryCard onExit={overlay ? exit : undefined} onOpenBin={overlay?.openBin} />}
         <BottomBar
           transparent={transparent}
           isFreeMode={isFreeMode}

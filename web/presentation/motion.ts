@@ -1,23 +1,6 @@
-// Less motion when the system asks for it: the browser's reduced-motion preference, or the
-// desktop's own animation setting as the host program tells it (its web view may not pass it on).
-// The document then carries `data-calm`, under which the style sheet stills what flies, flashes or
-// pulses, and the court drops its shake and most of its particles.
-import { isInsideHost } from '../shell/bridge';
-
-const QUERY = '(prefers-reduced-motion: reduce)';
-
-function wanted(): boolean {
-  if (isInsideHost() && window.hostBridge?.motion === 'reduced') return true;
-  return typeof window.matchMedia === 'function' && window.matchMedia(QUERY).matches;
-}
-
-/** Sets `data-calm` now and whenever the preference changes. */
-export function followMotionPreference(): void {
-  const apply = () => document.documentElement.toggleAttribute('data-calm', wanted());
-  apply();
-  if (typeof window.matchMedia === 'function') window.matchMedia(QUERY).addEventListener?.('change', apply);
-}
-
+// Whether the page is to keep still: the shell sets `data-calm` on the document when the system asks
+// for less motion (shell/motion.ts). Under it the style sheet stills what flies, flashes or pulses,
+// and the court drops its shake and most of its particles.
 export function isCalm(): boolean {
   return typeof document !== 'undefined' && document.documentElement.hasAttribute('data-calm');
 }

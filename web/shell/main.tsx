@@ -4,7 +4,7 @@ import '../theme/index.css';
 import { currentRoot } from './entry';
 import { OverlayApp } from './OverlayApp';
 import { prepareHaze } from '../presentation/court/backdropPaint';
-import { followMotionPreference } from '../presentation/motion';
+import { followMotionPreference } from './motion';
 import { announcerRegion } from '../session/announcer';
 // The overlay root subscribes to the host's events through a dynamic import; the module must be in
 // this script, not a file of its own: an event the host sends while such a file is on its way (the

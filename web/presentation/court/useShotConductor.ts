@@ -214,7 +214,7 @@ export function useShotConductor(options: ShotConductorOptions) {
 
   // ---- aim ------------------------------------------------------------------------------
 
-  const aim: ShotAim = {
+  const aimNow: ShotAim = {
     grab() {
       const { session: s, camp } = latest.current;
       const accepted = pressAccepted({
@@ -239,7 +239,7 @@ export function useShotConductor(options: ShotConductorOptions) {
       if (shot.phase === 'aim') applyPull(shot, offset, geoRef.current);
     },
     pullTo(share) {
-      aim.pull({ x: 0, y: Math.min(1, Math.max(0, share)) * geoRef.current.maxPull });
+      aimNow.pull({ x: 0, y: Math.min(1, Math.max(0, share)) * geoRef.current.maxPull });
     },
     release() {
       if (shot.phase !== 'aim') return 'none';
@@ -258,6 +258,17 @@ export function useShotConductor(options: ShotConductorOptions) {
     },
     holding: () => shot.phase === 'aim',
   };
+  const aimRef = useRef(aimNow);
+  aimRef.current = aimNow;
+  // One object for the court's life: an input may keep it in its effects.
+  const [aim] = useState<ShotAim>(() => ({
+    grab: () => aimRef.current.grab(),
+    pull: (offset) => aimRef.current.pull(offset),
+    pullTo: (share) => aimRef.current.pullTo(share),
+    release: () => aimRef.current.release(),
+    cancel: () => aimRef.current.cancel(),
+    holding: () => aimRef.current.holding(),
+  }));
 
   // ---- the court's own changes ------------------------------------------------------------
 
