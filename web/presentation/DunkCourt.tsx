@@ -4,19 +4,9 @@
 // straight into elements held by reference (see useCourtPaint).
 import { useEffect, useId, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
-import {
-  ballText,
-  levelCompleteText,
-  levelFailedText,
-  levelStartText,
-  lowTimeText,
-  modeText,
-  shotText,
-} from '../session/announcements';
-import { announce } from '../session/announcer';
 import { SummaryCard } from '../session/SummaryCard';
 import { presetFactor, type DifficultyKey } from '../court/geometry';
-import { LOW_TIME_SECONDS, timeSpentSeconds, trainingLevels } from '../court/levels';
+import { timeSpentSeconds } from '../court/levels';
 import { isMade, streakMultiplier, type ShotBanner } from '../court/scoring';
 import { CourtBackdrop } from './court/CourtBackdrop';
 import { DifficultySelector } from './court/DifficultySelector';
@@ -25,6 +15,7 @@ import { QueueRail } from './court/QueueRail';
 import { ShotBannerView } from './court/ShotBannerView';
 import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
+import { useCourtAnnouncements } from './court/useCourtAnnouncements';
 import { useKeyboardAim } from './court/useKeyboardAim';
 import { usePointerAim } from './court/usePointerAim';
 import { useCourtSize } from './court/useCourtSize';
@@ -33,7 +24,7 @@ import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
-import { levelFailureText, levelWords } from './hud/levelWords';
+import { levelFailureText } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
 import { EmptyCourtPanel } from './hud/EmptyCourtPanel';
@@ -186,60 +177,11 @@ export function DunkCourt({ onFileDunked }: DunkCourtProps) {
     return () => clearTimeout(t);
   }, [pulse]);
 
-  // ---- what a screen reader is told, once per change ---------------------------------
-
-  // Each shot's end brings a banner of its own; the file is found where the shot sent it. Told
-  // before the ball that follows, which changes in the same render.
-  const bannerId = banner?.id;
-  useEffect(() => {
-    const b = court.banner;
-    if (!b) return;
-    const s = sessionRef.current;
-    const file = s.isFreeMode ? null : ([...s.trashed, ...s.queue].find((f) => f.id === b.fileId) ?? null);
-    announce(shotText({ kind: b.kind, made: isMade(b.kind), weak: b.weak, points: b.pts, file }));
-    // Told once per shot.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [bannerId]);
-
-  const activeRef = useRef(active);
-  activeRef.current = active;
-  const activeId = active?.id;
-  useEffect(() => {
-    const file = activeRef.current;
-    const s = sessionRef.current;
-    // The practice ball is always the same one: its results say enough.
-    if (!file || s.isFreeMode) return;
-    announce(ballText(file, s.queue.length));
-  }, [activeId]);
-
-  const run = camp.run;
-  const levelMoment = isFreeMode ? `${run.state}.${run.index}.${run.startedAt}` : null;
-  useEffect(() => {
-    if (levelMoment === null) return;
-    const { state, index } = camp.runRef.current;
-    const words = levelWords[index];
-    if (!words) return;
-    if (state === 'playing') {
-      announce(levelStartText(words.title, words.description, trainingLevels[index].targetSeconds));
-    } else if (state === 'complete') {
-      announce(levelCompleteText(words.title, index + 1 < trainingLevels.length));
-    } else {
-      const failure = camp.runRef.current.failure;
-      announce(levelFailedText(failure ? levelFailureText[failure] : ''));
-    }
-  }, [levelMoment, camp.runRef]);
-
-  const lowTime = isFreeMode && run.state === 'playing' && run.timeLeft === LOW_TIME_SECONDS;
-  useEffect(() => {
-    if (lowTime) announce(lowTimeText(LOW_TIME_SECONDS));
-  }, [lowTime]);
-
-  useEffect(() => {
-    if (mode !== 'normal') announce(modeText(mode));
-  }, [mode]);
+  useCourtAnnouncements({ banner, active, session, camp, mode });
 
   // Inside the overlay the court takes the keyboard as it comes up, so Space plays at once; a
   // panel or card that closes hands it back.
+  const run = camp.run;
   const panelShown = summary != null || (isFreeMode && run.state !== 'playing');
   useEffect(() => {
     if (!transparent || panelShown) return;
