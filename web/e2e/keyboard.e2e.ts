@@ -222,9 +222,11 @@ it('names every control of the overlay, hides its pictures, and shows where the 
     nodes.filter((n) => !n.ignored && ['image', 'img', 'graphics-document', 'Canvas'].includes(n.role?.value ?? '')),
   ).toEqual([]);
 
-  // The ring of the focused court, drawn for the keyboard.
-  const outline = await page.getByTestId('play-area').evaluate((el) => getComputedStyle(el).outlineStyle);
-  expect(outline).toBe('solid');
+  // The court has the keyboard from the start; its ring shows once a key is used, never for a pointer.
+  const outline = () => page.getByTestId('play-area').evaluate((el) => getComputedStyle(el).outlineStyle);
+  expect(await outline()).toBe('none');
+  await page.keyboard.press('ArrowDown');
+  expect(await outline()).toBe('solid');
   await page.screenshot({ path: join(shotsDir, 'keyboard-focus-court.png') });
   expect(await phase()).toBe('idle');
 });

@@ -4,6 +4,7 @@ import '../theme/index.css';
 import { currentRoot } from './entry';
 import { OverlayApp } from './OverlayApp';
 import { prepareHaze } from '../presentation/court/backdropPaint';
+import { followInputMode } from './inputMode';
 import { followMotionPreference } from './motion';
 import { announcerRegion } from '../session/announcer';
 // The overlay root subscribes to the host's events through a dynamic import; the module must be in
@@ -12,6 +13,7 @@ import { announcerRegion } from '../session/announcer';
 import './events';
 
 followMotionPreference();
+followInputMode();
 // The live region is there before anything is told through it.
 announcerRegion();
 const root = currentRoot();
