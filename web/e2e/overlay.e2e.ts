@@ -196,6 +196,8 @@ async function open(setup: HostSetup, { clock = false } = {}) {
   await page.addInitScript(fakeHost, setup);
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => window.fakeHost.subscribed() === 2);
+  // Once subscribed the page asks again for what it may have missed; settled when that is sent.
+  await page.waitForFunction(() => window.fakeHost.calls.filter((x) => x.cmd === 'take_refused_items').length === 2);
   return page;
 }
 
@@ -238,10 +240,11 @@ it('installs on first run, then fetches the targets again', async () => {
   await page.getByText("J'accepte les conditions et souhaite installer Hoopsweep").click();
   await screenshot('install-screen-ticked');
   await setHostFiles([info('/tmp/Dunk_Me_1.tmp')]);
+  const fetched = (await calls('get_target_files_info')).length;
   await install.click();
   await page.getByText(/Échauffement : Dunker les fichiers temporaires/).waitFor();
   expect(await calls('install_service')).toHaveLength(1);
-  expect(await calls('get_target_files_info')).toHaveLength(2);
+  expect(await calls('get_target_files_info')).toHaveLength(fetched + 1);
   expect(await calls('get_app_status')).toHaveLength(1);
   await expect.poll(ballLabels).toEqual(['Dunk_Me_1.tmp']);
   expect(pageErrors).toEqual([]);
@@ -358,9 +361,10 @@ it('leaves free mode and refetches when a selection arrives', async () => {
   expect(await page.getByTestId('queue-rail').innerText()).toContain('Ballons illimités');
   expect(await ballLabels()).toEqual([]);
   await setHostFiles([info('/d/new.pdf'), info('/d/new2.docx')]);
+  const fetched = (await calls('get_target_files_info')).length;
   await emit('hoopsweep:files_updated', null);
   await expect.poll(ballLabels).toEqual(['new.pdf', 'new2.docx']);
-  expect(await calls('get_target_files_info')).toHaveLength(2);
+  expect(await calls('get_target_files_info')).toHaveLength(fetched + 1);
 });
 
 it('sends the second of two same-stem files, and does not bring it back', async () => {

@@ -102,7 +102,12 @@ function fakeHost(answers: HostAnswers) {
   return {
     invoke,
     sent: (cmd: CommandName) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
-    subscribed: () => vi.waitFor(() => expect(handlers.size).toBe(2)),
+    // Subscribed, and the asks made again once the subscriptions hold are sent.
+    subscribed: () =>
+      vi.waitFor(() => {
+        expect(handlers.size).toBe(2);
+        expect(invoke.mock.calls.filter(([c]) => c === 'take_refused_items')).toHaveLength(2);
+      }),
     emit: <E extends HostEventName>(event: E, payload: HostEventPayloads[E]) =>
       act(async () => callbacks.get(handlers.get(event)!)!({ event, id: 1, payload })),
   };
@@ -303,13 +308,15 @@ describe('OverlayApp', () => {
     await dunk("Ballon d'entraînement.🏀");
     expect(host.sent('send_to_recycle_bin')).toEqual([]);
 
+    const fetches = () => host.sent('get_target_files_info').length;
+    const atMount = fetches();
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['a.pdf']);
-    expect(host.sent('get_target_files_info')).toHaveLength(2);
+    expect(fetches()).toBe(atMount + 1);
 
     await host.emit('hoopsweep:free_mode_changed', true);
     expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
-    expect(host.sent('get_target_files_info')).toHaveLength(3);
+    expect(fetches()).toBe(atMount + 2);
     await host.emit('hoopsweep:free_mode_changed', false);
     expect(ballLabels()).toEqual(['a.pdf']);
   });

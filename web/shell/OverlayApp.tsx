@@ -182,30 +182,23 @@ export function OverlayApp() {
     void import('./events').then(({ listen, HostEvents }) => {
       if (!alive) return;
       // The host tells only the listeners it has: what changed between the first asks above and
-      // a subscription (a file manager's later starts arrive right behind the first) is asked
-      // for again once it holds.
-      void listen(HostEvents.FILES_UPDATED, () => {
+      // the subscriptions (a file manager's later starts arrive right behind the first) is asked
+      // for again once both hold.
+      const filesUpdated = listen(HostEvents.FILES_UPDATED, () => {
         setFreeMode(false);
         refreshTargets();
         takeRefused();
-      })
-        .then(keep)
-        .then(() => {
-          if (!alive) return;
-          refreshTargets();
-          takeRefused();
-        });
-      void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
+      }).then(keep);
+      const freeModeChanged = listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
-      })
-        .then(keep)
-        .then(() => call('get_free_mode'))
-        .then((free) => {
-          if (!alive) return;
-          setFreeMode(free === true);
-          if (free === true) refreshTargets();
-        });
+      }).then(keep);
+      void Promise.all([filesUpdated, freeModeChanged]).then(() => {
+        if (!alive) return;
+        void call('get_free_mode').then((free) => alive && setFreeMode(free === true));
+        refreshTargets();
+        takeRefused();
+      });
     });
 
     // The overlay's one Escape listener. One Escape, one close: a second close would reach the
