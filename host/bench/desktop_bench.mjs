@@ -8,6 +8,8 @@ import { extname, join, resolve } from 'node:path';
 import { Session, freshUser, waitFor, binary, privateBus } from '../tests/e2e/desktop.mjs';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
+// The flags every Chromium run here uses, shared with the page's browser tests.
+const chromiumFlags = JSON.parse(readFileSync(new URL('../../scripts/chromium-flags.json', import.meta.url), 'utf8'));
 
 function figure(name, value, unit) {
   console.log(`${name}: ${value} ${unit}`);
@@ -77,8 +79,7 @@ async function chromiumMemory() {
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const profile = mkdtempSync(join(tmpdir(), 'hoopsweep-bench-chromium-'));
   const chromium = spawn('/usr/bin/chromium', [
-    `--app=http://127.0.0.1:${server.address().port}/`, `--user-data-dir=${profile}`, '--no-sandbox', '--disable-gpu',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--app=http://127.0.0.1:${server.address().port}/`, `--user-data-dir=${profile}`, ...chromiumFlags,
     '--window-size=640,520',
   ], { stdio: 'ignore' });
   try {

@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { join, normalize, extname } from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import chromiumFlags from '../../scripts/chromium-flags.json';
 
 const distDir = join(import.meta.dirname, '..', 'dist');
 const types: Record<string, string> = {
@@ -57,16 +58,11 @@ export interface Browser {
 }
 
 /** Launches Chromium with a fresh profile; records requests that leave 127.0.0.1. */
-/** Chromium without a sandbox, a GPU or any traffic of its own: the flags every run here uses. */
-export const CHROMIUM_ARGS = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+/**
+ * Chromium without a sandbox, a GPU or any traffic of its own: the flags every run here uses
+ * (the benchmarks and the sticker's drawing read the same list).
+ */
+export const CHROMIUM_ARGS: string[] = chromiumFlags;
 
 export async function openBrowser(viewport = { width: 1280, height: 800 }): Promise<Browser> {
   const profile = await mkdtemp(join(tmpdir(), 'hoopsweep-chromium-'));

@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider } from '../session/DunkProvider';
-import type { FileItem } from '../session/types';
+import type { FileItem, OverlayHost } from '../session/types';
 import { DunkCourt } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
@@ -12,6 +12,9 @@ const files: FileItem[] = [
   { id: 'target_0', name: 'rapport', ext: 'pdf', sizeKb: 842 },
   { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
 ];
+
+// The court as the overlay shows it.
+const overlay: OverlayHost = { desktop: 'windows', paintsInSoftware: false, leave() {}, openBin() {} };
 
 let frames: FrameRequestCallback[];
 let now: number;
@@ -55,8 +58,8 @@ const chipNames = () => screen.getAllByTestId('queue-chip').map((c) => c.textCon
 it('takes a made file out of the queue into the bin and puts the next one on the ball', () => {
   const dunked = vi.fn();
   render(
-    <DunkProvider initialFiles={files}>
-      <DunkCourt onFileDunked={dunked} transparent />
+    <DunkProvider initialFiles={files} overlay={overlay}>
+      <DunkCourt onFileDunked={dunked} />
     </DunkProvider>,
   );
   shoot(188.9);
@@ -69,8 +72,8 @@ it('takes a made file out of the queue into the bin and puts the next one on the
 it('sends a missed file to the back and keeps it on the ball when it is the only one', () => {
   const dunked = vi.fn();
   const { unmount } = render(
-    <DunkProvider initialFiles={files}>
-      <DunkCourt onFileDunked={dunked} transparent />
+    <DunkProvider initialFiles={files} overlay={overlay}>
+      <DunkCourt onFileDunked={dunked} />
     </DunkProvider>,
   );
   shoot(40);
@@ -79,8 +82,8 @@ it('sends a missed file to the back and keeps it on the ball when it is the only
   unmount();
 
   render(
-    <DunkProvider initialFiles={[files[0]]}>
-      <DunkCourt onFileDunked={dunked} transparent />
+    <DunkProvider initialFiles={[files[0]]} overlay={overlay}>
+      <DunkCourt onFileDunked={dunked} />
     </DunkProvider>,
   );
   shoot(40);

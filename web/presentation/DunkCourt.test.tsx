@@ -3,8 +3,7 @@ import { useState, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
-import type { DunkedItem, FileItem, ShotResult } from '../session/types';
-import { OverlayApp } from '../shell/OverlayApp';
+import type { DunkedItem, FileItem, OverlayHost, ShotResult } from '../session/types';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { soundEngine } from './sound/SoundEngine';
 
@@ -57,6 +56,16 @@ const files: FileItem[] = [
   { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
 ];
 
+/** The overlay a court plays in, as the overlay root sets it. */
+const inOverlay = (paintsInSoftware = false): OverlayHost => ({
+  desktop: 'linux',
+  paintsInSoftware,
+  leave() {},
+  openBin() {},
+});
+/** While set, every court is mounted inside an overlay whose host paints that way. */
+let hostPainting: 'software' | 'accelerated' | null = null;
+
 let log: string[];
 let frames: FrameRequestCallback[];
 let now: number;
@@ -74,17 +83,19 @@ function Session({
   initial,
   handle,
   onRestore,
+  overlay,
   children,
 }: {
   initial: FileItem[];
   handle: Partial<Handle>;
   onRestore?: (items: DunkedItem[]) => void;
+  overlay?: OverlayHost;
   children: ReactNode;
 }) {
   const [list, setList] = useState(initial);
   handle.setQueue = setList;
   return (
-    <DunkProvider initialFiles={list} onRestore={onRestore}>
+    <DunkProvider initialFiles={list} onRestore={onRestore} overlay={overlay}>
       <Probe handle={handle} />
       {children}
     </DunkProvider>
@@ -106,14 +117,14 @@ function Probe({ handle }: { handle: Partial<Handle> }) {
 
 function mount(
   initial: FileItem[] = files,
-  props: { transparent?: boolean } = {},
+  { overlay = hostPainting ? inOverlay(hostPainting === 'software') : undefined }: { overlay?: OverlayHost } = {},
   onRestore?: (items: DunkedItem[]) => void,
 ) {
   const handle: Partial<Handle> = {};
   const onFileDunked = vi.fn((name: string, id: string) => log.push(`dunked ${name} ${id}`));
   const r = render(
-    <Session initial={initial} handle={handle} onRestore={onRestore}>
-      <DunkCourt onFileDunked={onFileDunked} {...props} />
+    <Session initial={initial} handle={handle} onRestore={onRestore} overlay={overlay}>
+      <DunkCourt onFileDunked={onFileDunked} />
     </Session>,
   );
   return { ...r, handle: handle as Handle, onFileDunked, area: within(r.container).getByTestId('play-area') };
@@ -359,30 +370,6 @@ describe('DunkCourt shot cycle', () => {
 });
 
 describe('Escape', () => {
-  it('inside the overlay hides it once and leaves an aimed ball idle without a shot', async () => {
-    const host = overlayHost();
-    render(<OverlayApp />);
-    await vi.waitFor(() => expect(screen.getByTestId('name-chip').textContent).toContain('rapport.pdf'));
-    aimFull(screen.getByTestId('play-area'), 100);
-    fireEvent.keyDown(window, { key: 'Escape' });
-    expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(cues).toEqual(['grab', 'ui']);
-    expect(phase()).toBe('idle');
-    fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1500);
-    expect(log).toEqual([]);
-    expect(host.sent('send_to_recycle_bin')).toEqual([]);
-    expect(screen.queryByTestId('shot-banner')).toBeNull();
-
-    // An Escape another handler already took (default prevented) closes nothing more.
-    const takenElsewhere = (e: Event) => e.preventDefault();
-    window.addEventListener('keydown', takenElsewhere, { capture: true });
-    fireEvent.keyDown(window, { key: 'Escape' });
-    window.removeEventListener('keydown', takenElsewhere, { capture: true });
-    expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(phase()).toBe('idle');
-  });
-
   it('in a browser closes a shown summary and nothing else', () => {
     const { handle } = mount();
     handle.showSummary();
@@ -416,7 +403,7 @@ describe('Escape', () => {
 
 describe('court view', () => {
   it('draws the overlay variant without background, vignette or difficulty selector', () => {
-    mount(files, { transparent: true });
+    mount(files, { overlay: inOverlay() });
     expect(screen.getByTestId('play-area').style.background).toBe('transparent');
     expect(screen.queryByTestId('vignette')).toBeNull();
     expect(screen.queryByRole('group', { name: 'Jauge' })).toBeNull();
@@ -507,16 +494,13 @@ describe('layout, visibility and per-frame writes', () => {
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
   });
 
-  /** Runs `body` as the page of a host that paints in `painting`. */
+  /** Runs `body` with the court in the overlay of a host that paints in `painting`. */
   function paintedIn(painting: 'software' | 'accelerated', body: () => void) {
-    Object.defineProperty(window, 'hostBridge', {
-      value: { invoke: () => new Promise(() => {}), transformCallback: () => 0, desktop: 'linux', painting },
-      configurable: true,
-    });
+    hostPainting = painting;
     try {
       body();
     } finally {
-      delete (window as { hostBridge?: unknown }).hostBridge;
+      hostPainting = null;
     }
   }
 
@@ -657,19 +641,3 @@ describe('layout, visibility and per-frame writes', () => {
     expect(card().className).toContain('border-arena-700/80');
   });
 });
-
-/** A host that answers the overlay's start-up with the two files and records every command. */
-function overlayHost() {
-  const answers: Record<string, () => unknown> = {
-    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
-    get_free_mode: () => false,
-    get_target_files_info: () =>
-      files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
-    take_refused_items: () => [],
-  };
-  let next = 1;
-  const invoke = vi.fn(async (cmd: string) => (cmd === 'event_listen' ? next++ : (answers[cmd]?.() ?? null)));
-  window.hostBridge = { invoke, transformCallback: () => next++ };
-  window.hostEventRegistry = { unregisterListener() {} };
-  return { sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd) };
-}

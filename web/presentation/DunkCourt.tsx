@@ -1,33 +1,13 @@
-// The game court: one ball at a time, the hoop on the right and the recycle bin below it.
-// Markup state changes only at phase changes, shot results and session changes; every per-frame
-// value is written straight into elements held by reference (see useCourtPaint).
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+// The game court: one ball at a time, the hoop on the right and the recycle bin below it. It lays
+// the court out and wires it; the shots are conducted by useShotConductor. Markup state changes
+// only at phase changes, shot results and session changes; every per-frame value is written
+// straight into elements held by reference (see useCourtPaint).
+import { useEffect, useRef, useState } from 'react';
 import { useDunk } from '../session/DunkProvider';
 import { SummaryCard } from '../session/SummaryCard';
-import type { FileItem } from '../session/types';
-import { followQueue } from '../court/ballQueue';
-import { finishShot as endOfShot, type ShotEffect } from '../court/finishShot';
-import { buildFlight } from '../court/flight';
-import {
-  INITIAL_COURT_SIZE,
-  clampCourtSize,
-  courtGeometry,
-  presetFactor,
-  type CourtSize,
-  type DifficultyKey,
-} from '../court/geometry';
-import { firstTarget, isMade, resolveOutcome, streakMultiplier, type ShotBanner } from '../court/scoring';
-import {
-  createShotState,
-  floatCrossedRest,
-  isSettled,
-  pressAccepted,
-  resetToIdle,
-  startFlight,
-  startReturn,
-  stepShot,
-  type ShotPhase,
-} from '../court/shotCycle';
+import { presetFactor, type DifficultyKey } from '../court/geometry';
+import { timeSpentSeconds } from '../court/levels';
+import { isMade, streakMultiplier, type ShotBanner } from '../court/scoring';
 import { CourtBackdrop } from './court/CourtBackdrop';
 import { DifficultySelector } from './court/DifficultySelector';
 import { GaugePanel } from './court/GaugePanel';
@@ -35,15 +15,13 @@ import { QueueRail } from './court/QueueRail';
 import { ShotBannerView } from './court/ShotBannerView';
 import { ShotHints } from './court/ShotHints';
 import { TargetSign } from './court/TargetSign';
-import { useCourtPaint } from './court/useCourtPaint';
-import { useFrameLoop } from './court/useFrameLoop';
 import { usePointerAim } from './court/usePointerAim';
-import { useShotEffects } from './court/useShotEffects';
+import { useCourtSize } from './court/useCourtSize';
+import { useShotConductor } from './court/useShotConductor';
 import { BallGraphic } from './graphics/BallGraphic';
 import { BinGraphic } from './graphics/BinGraphic';
 import { HoopGraphic } from './graphics/HoopGraphic';
 import { soundEngine } from './sound/SoundEngine';
-import { timeSpentSeconds } from '../court/levels';
 import { levelFailureText } from './hud/levelWords';
 import { FreezeOverlay } from './freeze/FreezeOverlay';
 import { BottomBar } from './hud/BottomBar';
@@ -62,13 +40,6 @@ export { REST_AFTER_MS } from './court/useFrameLoop';
 export interface DunkCourtProps {
   /** Called once per made shot, after the ball reached the bin, with the file's name and item id. */
   onFileDunked?: (name: string, id: string) => void;
-  /** The overlay's look: no background, frame, header or controls. */
-  transparent?: boolean;
-  /**
-   * Leaving the court closes what holds it (the overlay): its quit buttons and its summary's
-   * closing button call this. Without it the court is the browser's, and Escape is its own.
-   */
-  onExit?: () => void;
 }
 
 export const PLAY_AREA_LABEL =
@@ -80,194 +51,56 @@ const REFILL_AFTER_CANCEL_MS = 700;
 const PLAY_BG = 'linear-gradient(180deg,#0a0e15 0%,#111823 46%,#1a1410 74%,#241a12 100%)';
 const CARD_SHADOW = '0 40px 120px -30px rgba(0,0,0,.9)';
 
-export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCourtProps) {
+/**
+ * Inside the overlay (the session's `overlay`) the court has the overlay's look: no background,
+ * frame, header or controls; its quit buttons and its summary leave through the overlay, which
+ * owns Escape. In a browser Escape is the court's own.
+ */
+export function DunkCourt({ onFileDunked }: DunkCourtProps) {
   const session = useDunk();
-  const { queue, trashed, summary, isFreeMode, pulse } = session;
+  const { queue, trashed, summary, isFreeMode, pulse, overlay } = session;
+  const transparent = overlay != null;
 
-  const [size, setSize] = useState<CourtSize>(INITIAL_COURT_SIZE);
-  const g = useMemo(() => courtGeometry(size.w, size.h), [size]);
-  const [renderPhase, setRenderPhase] = useState<ShotPhase>('idle');
-  const [active, setActive] = useState<FileItem | null>(() => queue[0] ?? null);
-  const [target, setTarget] = useState(() => firstTarget());
-  // The banner of the last shot, with the ball it was about: its "Annuler" brings back that file only.
-  const [banner, setBanner] = useState<(ShotBanner & { fileId: string | null }) | null>(null);
-  const [firstHint, setFirstHint] = useState(true);
+  const playRef = useRef<HTMLDivElement>(null);
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const g = useCourtSize(playRef);
   const [difficulty, setDifficulty] = useState<DifficultyKey>('standard');
   const [pulseLit, setPulseLit] = useState(false);
   // Streak modes recolour the court; the end of each shot decides them.
   const modes = useStreakModes();
   const { mode, sunsetMisses, iceTrigger, resetModes } = modes;
-
-  // Current values for the long-lived handlers and the frame loop, refreshed at every render.
-  const shot = useRef(createShotState()).current;
-  const geoRef = useRef(g);
-  geoRef.current = g;
-  const activeRef = useRef(active);
-  activeRef.current = active;
-  const targetRef = useRef(target);
-  targetRef.current = target;
   const sessionRef = useRef(session);
   sessionRef.current = session;
-  const kRef = useRef(1);
-  // Inside the overlay there is no selector: the needle always runs at the standard speed.
-  kRef.current = transparent ? 1 : presetFactor(difficulty);
-  const onDunkedRef = useRef(onFileDunked);
-  onDunkedRef.current = onFileDunked;
   const camp = useTrainingCamp({
     isFreeMode,
     play: (cue) => soundEngine.play(cue),
     onLevelStart: () => {
       resetModes();
-      resetToIdle(shot);
-      setRenderPhase('idle');
+      court.settle();
     },
   });
   const { startLevel } = camp;
-  // The file on the ball when it was released: the one a made shot sends to the bin.
-  const shotFileRef = useRef<FileItem | null>(null);
 
-  const playRef = useRef<HTMLDivElement>(null);
-  const canvasRef = useRef<HTMLCanvasElement>(null);
-  const { refs: els, paint, placeBall } = useCourtPaint();
-  // Trails and palettes follow the mode in force after the latest mode step.
-  const fx = useShotEffects(canvasRef, g, () => modes.modesRef.current.mode);
   const refills = useRef(new Set<ReturnType<typeof setTimeout>>()).current;
-  const bannerTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
-
-  // ---- shot ---------------------------------------------------------------------------
-
-  function showBanner(b: Omit<ShotBanner, 'id'>, ms: number, fileId: string | null) {
-    if (bannerTimer.current) clearTimeout(bannerTimer.current);
-    setBanner({ ...b, id: Date.now(), fileId });
-    bannerTimer.current = setTimeout(() => {
-      bannerTimer.current = null;
-      setBanner(null);
-    }, ms);
-  }
-
-  /** The court's burst when the ice shatters. */
-  function onShatter() {
-    shot.shake = fx.shatter();
-    wake();
-  }
-
-  function shoot() {
-    if (!activeRef.current) return;
-    shotFileRef.current = activeRef.current;
-    const outcome = resolveOutcome(shot.gauge, targetRef.current, shot.power, sessionRef.current.streak);
-    startFlight(shot, buildFlight(outcome.kind, shot.ball, geoRef.current, outcome.weak), outcome);
-    setRenderPhase('flight');
-    fx.release(shot.ball);
-  }
-
-  function runEffect(e: ShotEffect<FileItem>) {
-    switch (e.type) {
-      case 'dunked':
-        onDunkedRef.current?.(e.file.name, e.file.id);
-        break;
-      case 'levelStep':
-        camp.levelStep(e.outcome, e.startedCold);
-        break;
-      case 'banner':
-        showBanner(e.banner, e.ms, shotFileRef.current?.id ?? null);
-        break;
-      case 'register':
-        sessionRef.current.registerShot(e.file, e.outcome);
-        break;
-      default: {
-        const shake = fx.runShotSight(e, shot.ball);
-        if (shake !== undefined) shot.shake = shake;
-      }
-    }
-  }
-
-  function finishShot() {
-    const s = sessionRef.current;
-    const end = endOfShot({
-      outcome: shot.outcome,
-      queue: s.queue,
-      shotAt: shotFileRef.current,
-      streak: s.streak,
-      modes: modes.modesRef.current,
-      freeMode: s.isFreeMode,
-    });
-    if (end.scored) {
-      modes.commitModes(end.modeStep);
-      for (const e of end.effects) runEffect(e);
-      activeRef.current = end.next;
-      setActive(end.next);
-      setFirstHint(false);
-    }
-    // A file that left the queue during the flight gets no points, report or banner.
-    startReturn(shot, end.returnSeconds);
-    shot.outcome = null;
-    shot.flight = null;
-    setRenderPhase('return');
-    if (end.scored) {
-      targetRef.current = end.target;
-      setTarget(end.target);
-    }
-  }
-
-  // ---- frame --------------------------------------------------------------------------
-
-  function frame(dt: number) {
-    const bobBefore = shot.bob;
-    const ev = stepShot(shot, dt, geoRef.current, {
-      k: kRef.current,
-      sizeKb: activeRef.current?.sizeKb,
-      random: Math.random,
-    });
-    if (shot.phase === 'aim') fx.aimTrail(shot.ball);
-    if (ev.actions) fx.runActions(ev.actions);
-    if (ev.trailAt) fx.flightTrail(ev.trailAt);
-    if (ev.flightDone) finishShot();
-    if (ev.settled) setRenderPhase('idle');
-    paint(shot, geoRef.current, targetRef.current, dt);
-    fx.step(dt);
-    return {
-      still: isSettled(shot, geoRef.current) && fx.particles() === 0,
-      atRestPoint: floatCrossedRest(bobBefore, shot),
-    };
-  }
 
   // Every canvas of the court (backdrop, hoop glows, ball shadows, particles) gives its pixels
   // back when the court goes, not when the collector finds it: a court is built per showing.
   useCanvasesReleasedOnUnmount(playRef);
-  const wake = useFrameLoop(playRef, {
-    frame,
-    rest: () => {
-      shot.ball = { ...geoRef.current.rest };
-      placeBall(shot, shot.ball);
-    },
+  const court = useShotConductor({
+    area: playRef,
+    canvas: canvasRef,
+    geometry: g,
+    // Inside the overlay there is no selector: the needle always runs at the standard speed.
+    needleFactor: transparent ? 1 : presetFactor(difficulty),
+    paintsInSoftware: overlay?.paintsInSoftware ?? false,
+    session,
+    modes,
+    camp,
+    onFileDunked,
   });
-
-  // ---- input --------------------------------------------------------------------------
-
-  usePointerAim(playRef, shot, {
-    accepts: (button) => {
-      const s = sessionRef.current;
-      return pressAccepted({
-        button,
-        freeMode: s.isFreeMode,
-        levelPlaying: camp.runRef.current.state === 'playing',
-        summaryShown: s.summary != null,
-        hasActiveFile: activeRef.current != null,
-        phase: shot.phase,
-      });
-    },
-    geometry: () => geoRef.current,
-    onGrab: () => {
-      soundEngine.unlock();
-      wake();
-      setRenderPhase('aim');
-      setFirstHint(false);
-      soundEngine.play('grab');
-      fx.grab(shot.ball);
-    },
-    onShoot: shoot,
-    onDrop: () => setRenderPhase('return'),
-  });
+  const { active, target, banner, els } = court;
+  const renderPhase = court.phase;
+  usePointerAim(playRef, court.aim);
 
   /** The browser's cancel: the session ends with nothing moved, and new demo files come 700 ms later. */
   function cancelSession() {
@@ -290,11 +123,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
       return;
     }
     if (s.queue.length > 0) {
-      resetToIdle(shot);
-      shot.ball = { ...geoRef.current.rest };
-      setRenderPhase('idle');
-      activeRef.current = null;
-      setActive(null);
+      court.clearBall();
       cancelSession();
     }
   }
@@ -302,7 +131,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   escapeRef.current = onEscape;
 
   // Inside the overlay Escape belongs to the overlay, which closes; in the browser it is the court's.
-  const ownsEscape = onExit === undefined;
+  const ownsEscape = !transparent;
   useEffect(() => {
     if (!ownsEscape) return;
     const key = (e: KeyboardEvent) => {
@@ -316,61 +145,18 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
   function exit() {
     sessionRef.current.dismissSummary();
     startLevel(0);
-    onExit?.();
+    sessionRef.current.overlay?.leave();
   }
 
   // ---- effects ------------------------------------------------------------------------
-
-  useLayoutEffect(() => {
-    const area = playRef.current!;
-    const measure = () => {
-      const r = area.getBoundingClientRect();
-      setSize((old) => {
-        const next = clampCourtSize(r.width, r.height);
-        return next.w === old.w && next.h === old.h ? old : next;
-      });
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const ro = new ResizeObserver(measure);
-    ro.observe(area);
-    return () => ro.disconnect();
-  }, []);
-
-  useLayoutEffect(() => {
-    wake();
-    if (shot.phase === 'idle' || shot.phase === 'return') {
-      shot.ball = { ...g.rest };
-      placeBall(shot, g.rest);
-    }
-    // placeBall only writes into elements held by refs; running again for its new identity on
-    // every render would wake a court at rest.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [g, shot, wake]);
 
   useEffect(
     () => () => {
       for (const t of refills) clearTimeout(t);
       refills.clear();
-      if (bannerTimer.current) clearTimeout(bannerTimer.current);
     },
     [refills],
   );
-
-  // The active ball follows the queue only when its file has left it, or when a file comes back
-  // to the front while the ball is at rest. Before the frame is painted: a new list shows its
-  // first file on the ball in the court's first frame.
-  const queueBefore = useRef(queue);
-  useLayoutEffect(() => {
-    const before = queueBefore.current;
-    queueBefore.current = queue;
-    const atRest = shot.phase === 'idle' || shot.phase === 'return';
-    setActive((cur) => {
-      const next = followQueue(cur, queue, before, atRest);
-      activeRef.current = next;
-      return next;
-    });
-  }, [queue, shot]);
 
   const hasSummary = summary != null;
   useEffect(() => {
@@ -459,12 +245,12 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               width={g.hoopW}
               left={g.hoopLeft}
               top={g.hoopTop}
-              lit={fx.rimLit}
+              lit={court.rimLit}
               colorMode={mode}
-              netKey={fx.netKey}
+              netKey={court.netKey}
             />
             <TargetSign x={g.rim.x} top={Math.max(4, g.hoopTop - 62)} target={target} />
-            <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={fx.binKick} />
+            <BinGraphic x={g.bin.x} y={g.bin.y + 0.6 * g.ballR} count={trashed.length} kick={court.binKick} />
             <svg
               className="pointer-events-none absolute inset-0 h-full w-full"
               viewBox={`0 0 ${g.w} ${g.h}`}
@@ -504,10 +290,17 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               target={target}
               refs={{ panel: els.panel, bar: els.bar, needle: els.needle, readout: els.readout, power: els.power }}
             />
-            {renderPhase === 'idle' && active && <ShotHints first={firstHint} rest={g.rest} ballR={g.ballR} />}
+            {renderPhase === 'idle' && active && (
+              <ShotHints
+                first={court.firstHint}
+                rest={g.rest}
+                ballR={g.ballR}
+                stepped={overlay?.paintsInSoftware ?? false}
+              />
+            )}
             <canvas ref={canvasRef} className="pointer-events-none absolute inset-0" />
             {banner && <ShotBannerView key={banner.id} banner={banner} onUndo={undoOf(banner)} />}
-            <FreezeOverlay triggerId={iceTrigger} onShatter={onShatter} />
+            <FreezeOverlay triggerId={iceTrigger} onShatter={court.shatter} />
             <ModeBadge mode={mode} streak={session.streak} sunsetMisses={sunsetMisses} />
             {emptyCourt && <EmptyCourtPanel onLoad={ui(() => session.refill(5))} />}
           </div>
@@ -541,7 +334,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
             onQuit={ui(exit)}
           />
         )}
-        {summary && <SummaryCard onExit={onExit && exit} />}
+        {summary && <SummaryCard onExit={overlay ? exit : undefined} onOpenBin={overlay?.openBin} />}
         <BottomBar
           transparent={transparent}
           isFreeMode={isFreeMode}

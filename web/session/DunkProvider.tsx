@@ -9,16 +9,16 @@ import {
   useState,
   type ReactNode,
 } from 'react';
-import { isInsideHost } from '../shell/bridge';
 import { makeDemoFiles } from './demoFiles';
 import * as model from './sessionModel';
 import { sessionSound } from './soundSeam';
-import type { DunkedItem, FileItem, LifetimeStats, ShotResult, ToastInput } from './types';
+import type { DunkedItem, FileItem, LifetimeStats, OverlayHost, ShotResult, ToastInput } from './types';
 import * as undo from './undoModel';
 
 export type {
   FileItem,
   LifetimeStats,
+  OverlayHost,
   SessionSummary,
   SessionTally,
   ShotKind,
@@ -44,6 +44,8 @@ export interface DunkContextValue extends Omit<model.SessionState, 'sessionTally
   dismissToast(id: string): void;
   toggleSound(): void;
   isFreeMode: boolean;
+  /** The overlay holding the session; null in a browser. */
+  overlay: OverlayHost | null;
   requestEndSession(): void;
   /** The host moved this file to the bin. */
   recordDunk(item: DunkedItem): void;
@@ -82,10 +84,10 @@ function writeStats(stats: LifetimeStats): void {
   }
 }
 
-function startingQueue(initialFiles: FileItem[] | undefined, isFreeMode: boolean): FileItem[] {
+function startingQueue(initialFiles: FileItem[] | undefined, isFreeMode: boolean, inOverlay: boolean): FileItem[] {
   if (isFreeMode) return [model.practiceBall()];
   if (initialFiles) return initialFiles;
-  return isInsideHost() ? [] : makeDemoFiles(5);
+  return inOverlay ? [] : makeDemoFiles(5);
 }
 
 export interface DunkProviderProps {
@@ -94,11 +96,13 @@ export interface DunkProviderProps {
   isFreeMode?: boolean;
   /** Asks the host for items taken off the undo stack; each answer comes back through `settleRestore`. */
   onRestore?: (items: DunkedItem[]) => void;
+  /** Set by the overlay root: the session plays inside the desktop program's overlay. */
+  overlay?: OverlayHost;
 }
 
-export function DunkProvider({ children, initialFiles, isFreeMode = false, onRestore }: DunkProviderProps) {
+export function DunkProvider({ children, initialFiles, isFreeMode = false, onRestore, overlay }: DunkProviderProps) {
   const [state, setState] = useState<model.SessionState>(() =>
-    model.initialState(startingQueue(initialFiles, isFreeMode), readStats(), Date.now()),
+    model.initialState(startingQueue(initialFiles, isFreeMode, overlay != null), readStats(), Date.now()),
   );
   const stateRef = useRef(state);
   const freeRef = useRef(isFreeMode);
@@ -235,9 +239,10 @@ export function DunkProvider({ children, initialFiles, isFreeMode = false, onRes
       undo: state.undo,
       canRestore: undo.canRestore(state) && !isFreeMode,
       isFreeMode,
+      overlay: overlay ?? null,
       ...ops,
     }),
-    [state, isFreeMode, ops],
+    [state, isFreeMode, overlay, ops],
   );
 
   return <DunkContext.Provider value={value}>{children}</DunkContext.Provider>;

@@ -5,7 +5,7 @@ import { SummaryCard } from './SummaryCard';
 import { summaryWords } from './summaryText';
 import { formatDuration, formatScore } from './wording';
 import { ToastStack } from './ToastStack';
-import type { FileItem } from './types';
+import type { FileItem, HostDesktop, OverlayHost } from './types';
 
 describe('summary wording', () => {
   it.each([
@@ -47,11 +47,19 @@ function Probe() {
   return null;
 }
 
-function renderEnded(isFreeMode = false, onExit?: () => void) {
+/** The overlay of a program on `desktop`; the card asks the court, its parent, to open the bin. */
+const inOverlay = (desktop: HostDesktop): OverlayHost => ({
+  desktop,
+  paintsInSoftware: false,
+  leave() {},
+  openBin() {},
+});
+
+function renderEnded(isFreeMode = false, onExit?: () => void, overlay?: OverlayHost, onOpenBin?: () => void) {
   render(
-    <DunkProvider initialFiles={[ball]} isFreeMode={isFreeMode}>
+    <DunkProvider initialFiles={[ball]} isFreeMode={isFreeMode} overlay={overlay}>
       <Probe />
-      <SummaryCard onExit={onExit} />
+      <SummaryCard onExit={onExit} onOpenBin={onOpenBin} />
       <ToastStack />
     </DunkProvider>,
   );
@@ -60,12 +68,11 @@ function renderEnded(isFreeMode = false, onExit?: () => void) {
 }
 
 describe('SummaryCard', () => {
-  const invoke = vi.fn(async () => null);
+  const openBin = vi.fn();
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => {
     vi.useRealTimers();
-    delete window.hostBridge;
-    invoke.mockClear();
+    openBin.mockClear();
   });
 
   it('offers more demo files in a browser, never the bin', () => {
@@ -79,22 +86,20 @@ describe('SummaryCard', () => {
   });
 
   it('opens the bin and closes the overlay inside the host', () => {
-    window.hostBridge = { invoke, transformCallback: () => 1, desktop: 'linux' };
     const exit = vi.fn();
-    renderEnded(false, exit);
+    renderEnded(false, exit, inOverlay('linux'), openBin);
     expect(screen.getByRole('dialog').textContent).toContain('Envoyé dans la corbeille du bureau.');
     fireEvent.click(screen.getByText('🗑️ Ouvrir la corbeille'));
-    expect(invoke.mock.calls.map((c) => (c as unknown[])[0])).toEqual(['open_recycle_bin']);
+    expect(openBin).toHaveBeenCalledOnce();
     // The bin opens first, then the court is left (the overlay closes).
     expect(exit).toHaveBeenCalledOnce();
-    expect(invoke.mock.invocationCallOrder[0]).toBeLessThan(exit.mock.invocationCallOrder[0]);
+    expect(openBin.mock.invocationCallOrder[0]).toBeLessThan(exit.mock.invocationCallOrder[0]);
     expect(ctx.summary).toBeNull();
   });
 
   it('shows only the closing button in free mode, which leaves the court as Escape does', () => {
-    window.hostBridge = { invoke, transformCallback: () => 1 };
     const exit = vi.fn();
-    renderEnded(true, exit);
+    renderEnded(true, exit, inOverlay('windows'), openBin);
     const keys: string[] = [];
     const onKey = (e: KeyboardEvent) => keys.push(e.key);
     window.addEventListener('keydown', onKey);
@@ -107,7 +112,7 @@ describe('SummaryCard', () => {
     window.removeEventListener('keydown', onKey);
     expect(exit).toHaveBeenCalledOnce();
     expect(keys).toEqual([]);
-    expect(invoke).not.toHaveBeenCalled();
+    expect(openBin).not.toHaveBeenCalled();
     expect(ctx.summary).toBeNull();
   });
 });

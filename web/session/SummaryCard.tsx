@@ -1,7 +1,5 @@
 // End-of-session card, drawn by the court over its frame while a summary is set.
 import type { SyntheticEvent } from 'react';
-import { isInsideHost } from '../shell/bridge';
-import { call } from '../shell/hostApi';
 import { useDunk } from './DunkProvider';
 import { sessionSound } from './soundSeam';
 import { summaryWords } from './summaryText';
@@ -14,12 +12,18 @@ const stop = (e: SyntheticEvent) => e.stopPropagation();
 const secondaryButton =
   'flex-1 rounded-lg border border-swish/50 bg-swish/20 px-4 py-3 text-xs font-bold whitespace-nowrap text-swish transition hover:bg-swish/30 active:scale-95';
 
-/** `onExit` leaves the court and closes the overlay holding it; a browser's court has none. */
-export function SummaryCard({ onExit }: { onExit?: () => void }) {
-  const { summary, swishes, score, dismissSummary, refill, undo, canRestore, restoreAll } = useDunk();
+export interface SummaryCardProps {
+  /** Leaves the court and closes the overlay holding it; a browser's court has none. */
+  onExit?: () => void;
+  /** Opens the recycle bin, before the court is left. */
+  onOpenBin?: () => void;
+}
+
+export function SummaryCard({ onExit, onOpenBin }: SummaryCardProps) {
+  const { summary, swishes, score, dismissSummary, refill, undo, canRestore, restoreAll, overlay } = useDunk();
   if (!summary) return null;
   const free = summary.isFreeMode;
-  const words = summaryWords(summary.dunks, free);
+  const words = summaryWords(summary.dunks, free, overlay?.desktop ?? null);
 
   // Each button first clicks and clears the card, then does its own job.
   const press = (action: () => void) => () => {
@@ -29,7 +33,7 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
   };
 
   const openBin = press(() => {
-    void call('open_recycle_bin');
+    onOpenBin?.();
     onExit?.();
   });
   const loadMore = press(() => refill(5));
@@ -42,7 +46,7 @@ export function SummaryCard({ onExit }: { onExit?: () => void }) {
   // Inside the overlay this button is the Escape key it names: it leaves the court.
   const close = press(() => onExit?.());
 
-  const host = isInsideHost();
+  const host = overlay != null;
   return (
     <div
       className="absolute inset-0 z-50 flex items-center justify-center bg-black/75 p-6 backdrop-blur-md select-none"

@@ -1,9 +1,9 @@
 // Wording of the end-of-session card.
-import { hostDesktop, type HostDesktop } from '../shell/bridge';
-import { desktopWords } from '../shell/desktopWords';
+import { desktopWords } from './desktopWords';
+import type { HostDesktop } from './types';
 import { plural } from './wording';
 
-export function summaryWords(dunks: number, free: boolean, desktop: HostDesktop | null = hostDesktop()) {
+export function summaryWords(dunks: number, free: boolean, desktop: HostDesktop | null) {
   const s = plural(dunks, '');
   return {
     kicker: free ? 'Entraînement terminé' : 'Session terminée',

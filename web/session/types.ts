@@ -39,6 +39,23 @@ export interface Toast {
 
 export type ToastInput = Omit<Toast, 'id'>;
 
+/** The desktop a host program runs on. */
+export type HostDesktop = 'windows' | 'linux';
+
+/**
+ * What the overlay root tells the session and the court it holds: they play inside the desktop
+ * program's overlay. A browser's court has none.
+ */
+export interface OverlayHost {
+  desktop: HostDesktop;
+  /** The host paints the page in software, where every moving pixel costs a repaint. */
+  paintsInSoftware: boolean;
+  /** Leaves the court: the overlay closes. */
+  leave(): void;
+  /** Opens the recycle bin in the file manager. */
+  openBin(): void;
+}
+
 export interface SessionSummary {
   dunks: number;
   skipped: number;

@@ -1,7 +1,8 @@
 // First-run screen: four terms, a consent box, and the host installs itself.
 import { useState } from 'react';
 import { call } from './hostApi';
-import { desktopWords, type DesktopWords } from './desktopWords';
+import { hostDesktop } from './bridge';
+import { desktopWords, type DesktopWords } from '../session/desktopWords';
 
 const terms = (words: DesktopWords): [string, string][] => [
   [
@@ -32,7 +33,7 @@ export function InstallScreen({ onInstalled, onQuit }: InstallScreenProps) {
   const [failure, setFailure] = useState<string | null>(null);
   // Installed, but the host could not make the warm-up: what it says, until the user goes on.
   const [notice, setNotice] = useState<string | null>(null);
-  const words = desktopWords();
+  const words = desktopWords(hostDesktop());
 
   async function install() {
     if (!accepted || installing) return;

@@ -9,21 +9,16 @@ vi.mock('../presentation/DunkCourt', async () => {
   const { useDunk } = await import('../session/DunkProvider');
   const made = { kind: 'swish', made: true, points: 100 } as const;
   return {
-    DunkCourt({
-      onFileDunked,
-      onExit,
-      transparent,
-    }: {
-      onFileDunked?: (name: string, id: string) => void;
-      onExit?: () => void;
-      transparent?: boolean;
-    }) {
-      const { queue, registerShot } = useDunk();
+    DunkCourt({ onFileDunked }: { onFileDunked?: (name: string, id: string) => void }) {
+      const { queue, registerShot, overlay } = useDunk();
       return (
-        <section data-testid="court" data-transparent={String(transparent)}>
+        <section data-testid="court" data-transparent={String(overlay != null)}>
           <div>
-            <button type="button" onClick={onExit}>
+            <button type="button" onClick={overlay?.leave}>
               Quitter le terrain
+            </button>
+            <button type="button" onClick={overlay?.openBin}>
+              Ouvrir la corbeille
             </button>
           </div>
           {queue.map((file) => (
@@ -166,6 +161,16 @@ describe('OverlayApp', () => {
     expect(host.sent('close_overlay')).toHaveLength(1);
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['a.pdf', 'a.docx', 'b.png']);
+  });
+
+  it("opens the recycle bin through the host when the court's summary asks", async () => {
+    const host = fakeHost({ get_app_status: () => installed, get_target_files_info: () => [info('/d/a.pdf')] });
+    await mount(host);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Ouvrir la corbeille' })));
+    expect(host.invoke.mock.calls.map(([c]) => c).filter((c) => c === 'open_recycle_bin')).toEqual([
+      'open_recycle_bin',
+    ]);
+    expect(host.sent('close_overlay')).toEqual([]);
   });
 
   it('plays a selection whose news came before the page was listening', async () => {

@@ -1,8 +1,9 @@
 // The overlay root inside the desktop program: status, free mode and targets
 // from the host, the installation screen, the warm-up banners, each dunked file
 // sent to the recycle bin, and the one road by which the overlay closes.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
+import { hostDesktop, paintsInSoftware } from './bridge';
 import type { UnlistenFn } from './events';
 import { coalesced } from './coalesce';
 import { call, type AppConfig, type FileInfo, type RefusedItem } from './hostApi';
@@ -11,7 +12,7 @@ import { DunkCourt } from '../presentation/DunkCourt';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { sessionSound } from '../session/soundSeam';
 import { ToastStack } from '../session/ToastStack';
-import type { DunkedItem, FileItem, ToastInput } from '../session/types';
+import type { DunkedItem, FileItem, OverlayHost, ToastInput } from '../session/types';
 import { itemName } from '../session/wording';
 
 export interface Targets {
@@ -139,6 +140,16 @@ export function OverlayApp() {
     void call('close_overlay');
   }, []);
   const leave = useCallback(() => requestClose('quit'), [requestClose]);
+  // The one word the session and its court get of where they play.
+  const overlay = useMemo<OverlayHost>(
+    () => ({
+      desktop: hostDesktop() ?? 'windows',
+      paintsInSoftware: paintsInSoftware(),
+      leave,
+      openBin: () => void call('open_recycle_bin'),
+    }),
+    [leave],
+  );
 
   // Items the host did not take, waiting for a session to tell them in.
   const [refused, setRefused] = useState<RefusedItem[]>([]);
@@ -316,6 +327,7 @@ export function OverlayApp() {
       initialFiles={initialFiles}
       isFreeMode={freeMode}
       onRestore={restoreItems}
+      overlay={overlay}
     >
       <SessionHandle into={session} />
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
@@ -323,7 +335,7 @@ export function OverlayApp() {
         {doneBanner && <WarmUpDoneBanner />}
         <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
           <div className="w-full max-w-[1100px]">
-            <DunkCourt onFileDunked={handleFileDunked} onExit={leave} transparent />
+            <DunkCourt onFileDunked={handleFileDunked} />
           </div>
         </div>
         {/* Inside the host only a failed move to the bin or an item left out is worth a notice. */}

@@ -2,10 +2,9 @@
 // `hostEventRegistry` before any page script runs; their presence is the only
 // way the page knows it runs inside the desktop program.
 
-export type InvokeArgs = Record<string, unknown>;
+import type { HostDesktop } from '../session/types';
 
-/** The desktop a host program runs on. */
-export type HostDesktop = 'windows' | 'linux';
+export type InvokeArgs = Record<string, unknown>;
 
 export interface HostBridge {
   invoke(cmd: string, args: InvokeArgs, options?: unknown): Promise<unknown>;

@@ -1,4 +1,5 @@
-// Host event subscriptions. Loaded on demand by the overlay root.
+// Host event subscriptions, for the overlay root. The entry script imports this module itself
+// (see main.tsx): the root's later `import('./events')` finds it already loaded.
 import { transformCallback } from './bridge';
 import { call, type EventTarget, type HostEventName, type HostEventPayloads } from './hostApi';
 
@@ -16,23 +17,6 @@ export type UnlistenFn = () => Promise<void>;
 export interface ListenOptions {
   target?: string | EventTarget;
 }
-
-// The shell's standard event names; the page subscribes to none of them.
-export const ShellEvents = {
-  WINDOW_RESIZED: 'host://resize',
-  WINDOW_MOVED: 'host://move',
-  WINDOW_CLOSE_REQUESTED: 'host://close-requested',
-  WINDOW_DESTROYED: 'host://destroyed',
-  WINDOW_FOCUS: 'host://focus',
-  WINDOW_BLUR: 'host://blur',
-  WINDOW_SCALE_FACTOR_CHANGED: 'host://scale-change',
-  WINDOW_THEME_CHANGED: 'host://theme-changed',
-  WEBVIEW_CREATED: 'host://webview-created',
-  DRAG_ENTER: 'host://drag-enter',
-  DRAG_OVER: 'host://drag-over',
-  DRAG_DROP: 'host://drag-drop',
-  DRAG_LEAVE: 'host://drag-leave',
-} as const;
 
 function targetRecord(target: ListenOptions['target']): EventTarget {
   if (typeof target === 'string') return { kind: 'AnyLabel', label: target };

@@ -2,7 +2,7 @@
 // the moving light sweep and the browser's vignette are bitmaps drawn once per layout and mode.
 import { useLayoutEffect, useRef } from 'react';
 import type { CourtGeometry } from '../../court/geometry';
-import type { ColorMode } from '../graphics/colorMode';
+import type { ColorMode } from '../../court/modes';
 import { useReleasedOnUnmount } from '../releaseCanvas';
 import { backdropPixelRatio as pixelRatio, paintOverSweep, paintUnderSweep } from './backdropPaint';
 

@@ -1,8 +1,18 @@
 // How to shoot: a large hint at the ball until the first shot, then a small one in the corner.
 import type { Point } from '../../court/geometry';
-import { paintsInSoftware } from '../../shell/bridge';
 
-export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point; ballR: number }) {
+/** `stepped`: the host paints in software, where the first hint's ring pulses in a few steps. */
+export function ShotHints({
+  first,
+  rest,
+  ballR,
+  stepped,
+}: {
+  first: boolean;
+  rest: Point;
+  ballR: number;
+  stepped: boolean;
+}) {
   if (!first) {
     return (
       <div
@@ -27,7 +37,7 @@ export function ShotHints({ first, rest, ballR }: { first: boolean; rest: Point;
           height: d,
           // Painted in software, every frame of the pulse is a repaint of the window: there it
           // moves in a few steps a round, which reads as a pulse at a fraction of the cost.
-          animation: `hs-pulse-ring 2s ${paintsInSoftware() ? 'steps(5, jump-none)' : 'ease-out'} infinite`,
+          animation: `hs-pulse-ring 2s ${stepped ? 'steps(5, jump-none)' : 'ease-out'} infinite`,
         }}
       />
       <div

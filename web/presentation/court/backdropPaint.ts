@@ -3,7 +3,7 @@
 // as gradients, a blurred and masked dot pattern and an inset shadow cost many times what a
 // bitmap's copy does, so they are drawn here once per layout and colour mode.
 import type { CourtGeometry } from '../../court/geometry';
-import type { ColorMode } from '../graphics/colorMode';
+import type { ColorMode } from '../../court/modes';
 import { releaseCanvas } from '../releaseCanvas';
 
 type Ctx = CanvasRenderingContext2D;

@@ -5,7 +5,6 @@
 // shatter, a resize and every render wake it. Painted by a GPU, the idle motions go on. The first
 // shot's hint keeps pulsing in every mode: a frozen hint reads as a stuck program.
 import { useCallback, useEffect, useRef, type RefObject } from 'react';
-import { paintsInSoftware } from '../../shell/bridge';
 
 /** Quiet time after which a court at rest stops its idle motions until something wakes it. */
 export const REST_AFTER_MS = 6000;
@@ -23,6 +22,8 @@ export interface FrameLoopHandlers {
   frame(dt: number): FrameReport;
   /** The court goes to rest: put the ball exactly on its rest point. */
   rest(): void;
+  /** The host paints the page in software: only there does a quiet court rest. Read once. */
+  paintsInSoftware: boolean;
 }
 
 /** What a rest stops after its round; a hidden page stops these and the hint's ring at once. */
@@ -45,7 +46,7 @@ export function useFrameLoop(area: RefObject<HTMLElement | null>, handlers: Fram
     let last = 0;
     let busySince = performance.now();
     let visible = true;
-    const rests = paintsInSoftware();
+    const rests = latest.current.paintsInSoftware;
 
     const rest = (on: boolean) => {
       if (on) el.setAttribute('data-resting', '');

@@ -1,28 +1,12 @@
 // Aiming with the pointer: a press on the play area picks the ball up, a drag pulls it back, the
-// release shoots it, a release too soft or a right click lets it spring back.
+// release shoots it (a release too soft lets it spring back), a right click drops the aim.
 import { useEffect, useRef, type RefObject } from 'react';
-import type { CourtGeometry, Point } from '../../court/geometry';
-import { MIN_RELEASE_POWER, applyPull, beginAim, startReturn, type ShotState } from '../../court/shotCycle';
+import type { Point } from '../../court/geometry';
+import type { ShotAim } from './useShotConductor';
 
-export interface PointerAimHandlers {
-  /** Whether a press of `button` may pick the ball up now. */
-  accepts(button: number): boolean;
-  geometry(): CourtGeometry;
-  /** The ball was picked up. */
-  onGrab(): void;
-  /** The ball was let go with enough power to shoot. */
-  onShoot(): void;
-  /** The aim ended without a shot; the ball is on its way back. */
-  onDrop(): void;
-}
-
-/** Seconds the ball takes back after a release under the shooting power, and after a right click. */
-const SOFT_RELEASE_RETURN = 0.3;
-const CANCEL_RETURN = 0.25;
-
-export function usePointerAim(area: RefObject<HTMLElement | null>, shot: ShotState, handlers: PointerAimHandlers) {
-  const latest = useRef(handlers);
-  latest.current = handlers;
+export function usePointerAim(area: RefObject<HTMLElement | null>, aim: ShotAim) {
+  const latest = useRef(aim);
+  latest.current = aim;
 
   useEffect(() => {
     const el = area.current!;
@@ -30,36 +14,34 @@ export function usePointerAim(area: RefObject<HTMLElement | null>, shot: ShotSta
       const r = el.getBoundingClientRect();
       return { x: e.clientX - r.left, y: e.clientY - r.top };
     };
+    // Where this pointer picked the ball up; null while it holds nothing.
+    let from: Point | null = null;
 
     const down = (e: PointerEvent) => {
-      if (!latest.current.accepts(e.button)) return;
+      if (e.button !== 0) return;
       const at = pointerAt(e);
+      if (!latest.current.grab()) return;
+      from = at;
       try {
         el.setPointerCapture(e.pointerId);
       } catch {
         // A synthetic or already-released pointer cannot be captured; the window still gets its release.
       }
-      beginAim(shot, at);
-      latest.current.onGrab();
     };
     const move = (e: PointerEvent) => {
-      if (shot.phase !== 'aim') return;
-      applyPull(shot, pointerAt(e), latest.current.geometry());
+      if (!from) return;
+      const at = pointerAt(e);
+      latest.current.pull({ x: at.x - from.x, y: at.y - from.y });
     };
     const up = () => {
-      if (shot.phase !== 'aim') return;
-      if (shot.power < MIN_RELEASE_POWER) {
-        startReturn(shot, SOFT_RELEASE_RETURN);
-        latest.current.onDrop();
-        return;
-      }
-      latest.current.onShoot();
+      if (!from) return;
+      from = null;
+      latest.current.release();
     };
     const menu = (e: MouseEvent) => {
       e.preventDefault();
-      if (shot.phase !== 'aim') return;
-      startReturn(shot, CANCEL_RETURN);
-      latest.current.onDrop();
+      from = null;
+      latest.current.cancel();
     };
 
     el.addEventListener('pointerdown', down);
@@ -74,5 +56,5 @@ export function usePointerAim(area: RefObject<HTMLElement | null>, shot: ShotSta
       window.removeEventListener('pointerup', up);
       window.removeEventListener('pointercancel', up);
     };
-  }, [area, shot]);
+  }, [area]);
 }

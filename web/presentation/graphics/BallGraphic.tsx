@@ -2,7 +2,7 @@
 import { useLayoutEffect, useRef, type Ref, type RefObject } from 'react';
 import { fileBadge, formatSize } from '../../session/fileBadges';
 import type { FileItem } from '../../session/types';
-import type { ColorMode } from './colorMode';
+import type { ColorMode } from '../../court/modes';
 import { dropShadows, paintDropShadows, svgPicture } from './dropShadowPaint';
 
 export interface BallGraphicProps {

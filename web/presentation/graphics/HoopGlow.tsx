@@ -2,7 +2,7 @@
 // per size and mode from a picture of the hoop as it stands. The sunset glow's changing colours are
 // cross-faded between its painted key colours.
 import { useLayoutEffect, useRef, type CSSProperties, type RefObject } from 'react';
-import type { ColorMode } from './colorMode';
+import type { ColorMode } from '../../court/modes';
 import { dropShadows, paintDropShadows, svgPicture } from './dropShadowPaint';
 
 /** The hoop's picture reaches past its 240 × 300 frame: the supports go up to -64. */

@@ -1,6 +1,6 @@
 // Backboard, supports, net and rim in one 240 × 300 picture; the rim's centre is at (120, 150).
 import { useRef } from 'react';
-import type { ColorMode } from './colorMode';
+import type { ColorMode } from '../../court/modes';
 import { HoopGlow } from './HoopGlow';
 
 export { hoopFilter } from './HoopGlow';

@@ -1,15 +1,21 @@
-// Redraws the COLD sticker: renders cold-sticker.svg to a 184 × 148 RGBA PNG
-// with Debian's Chromium and writes the PNG beside it, so the page build itself
-// needs no drawing tool.
+#!/usr/bin/env node
+// Redraws the COLD sticker: renders web/presentation/freeze/cold-sticker.svg to a 184 × 148 RGBA
+// PNG with Debian's Chromium and writes the PNG beside it, so the page build itself needs no
+// drawing tool.
 //
-//   node presentation/freeze/drawColdSticker.mjs     (from web/)
+//   node scripts/draw-cold-sticker.mjs
 import { readFile, writeFile, mkdtemp, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
 
-const here = import.meta.dirname;
+const web = resolve(import.meta.dirname, '../web');
+// The page's own copy of the browser driver, and the flags every Chromium run here uses.
+const { chromium } = createRequire(join(web, 'package.json'))('playwright-core');
+const chromiumFlags = JSON.parse(await readFile(join(import.meta.dirname, 'chromium-flags.json'), 'utf8'));
+
+const here = join(web, 'presentation/freeze');
 const W = 184;
 const H = 148;
 
@@ -20,15 +26,7 @@ const context = await chromium.launchPersistentContext(profile, {
   headless: true,
   viewport: { width: W, height: H },
   deviceScaleFactor: 1,
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
+  args: chromiumFlags,
 });
 let shot;
 try {

@@ -1,6 +1,6 @@
 // The few texts that name the user's desktop. The Windows program and the browser pages use
 // the Windows words; the Linux program speaks of its file manager and the desktop's trash.
-import { hostDesktop, type HostDesktop } from './bridge';
+import type { HostDesktop } from './types';
 
 export interface DesktopWords {
   /** Under the installation screen's heading. */
@@ -23,6 +23,6 @@ const linux: DesktopWords = {
   trash: 'la corbeille du bureau',
 };
 
-export function desktopWords(desktop: HostDesktop | null = hostDesktop()): DesktopWords {
+export function desktopWords(desktop: HostDesktop | null): DesktopWords {
   return desktop === 'linux' ? linux : windows;
 }

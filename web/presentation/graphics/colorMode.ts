@@ -1,1 +1,0 @@
-export type ColorMode = 'normal' | 'ice' | 'sunset';

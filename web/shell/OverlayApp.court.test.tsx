@@ -1,0 +1,145 @@
+// The overlay root with the real court in it: Escape is the overlay's, and it closes once.
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { courtGeometry } from '../court/geometry';
+import { soundEngine } from '../presentation/sound/SoundEngine';
+import type { DunkContextValue } from '../session/DunkProvider';
+import type { FileItem } from '../session/types';
+import { OverlayApp } from './OverlayApp';
+
+// The real session, with the court's calls to it written down.
+const recorder = vi.hoisted(() => ({ log: [] as string[] }));
+vi.mock('../session/DunkProvider', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../session/DunkProvider')>();
+  const { useMemo } = await import('react');
+  const note = (line: string) => recorder.log.push(line);
+  return {
+    ...real,
+    useDunk(): DunkContextValue {
+      const ctx = real.useDunk();
+      return useMemo(
+        () => ({
+          ...ctx,
+          registerShot: (file, r) => {
+            note(`registerShot ${file.id} ${r.kind}`);
+            ctx.registerShot(file, r);
+          },
+          skipActive: () => {
+            note('skipActive');
+            ctx.skipActive();
+          },
+          cancelSession: () => {
+            note('cancelSession');
+            ctx.cancelSession();
+          },
+          refill: (n?: number) => {
+            note(`refill ${n}`);
+            ctx.refill(n);
+          },
+          dismissSummary: () => {
+            note('dismissSummary');
+            ctx.dismissSummary();
+          },
+        }),
+        [ctx],
+      );
+    },
+  };
+});
+
+// jsdom measures 0 × 0, so the court lays itself out at its minimum size.
+const g = courtGeometry(320, 300);
+
+const files: FileItem[] = [
+  { id: 'target_0', name: 'rapport', ext: 'pdf', sizeKb: 842 },
+  { id: 'target_1', name: 'rapport', ext: 'docx', sizeKb: 120 },
+];
+
+let log: string[];
+let frames: FrameRequestCallback[];
+let now: number;
+let cues: string[];
+
+/** Runs animation frames of `ms` each, for `total` milliseconds. */
+function run(total: number, ms = 20) {
+  for (let t = 0; t < total - 1e-9; t += ms) {
+    now += ms;
+    const due = frames;
+    frames = [];
+    act(() => due.forEach((f) => f(now)));
+  }
+}
+
+const phase = () => screen.getByTestId('play-area').dataset.phase;
+
+/** Aims with a full pull straight down and holds for `aimMs`. */
+function aimFull(area: HTMLElement, aimMs: number) {
+  fireEvent.pointerDown(area, { button: 0, clientX: 100, clientY: 100, pointerId: 1 });
+  fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
+  run(aimMs, aimMs / Math.ceil(aimMs / 40));
+}
+
+beforeEach(() => {
+  log = recorder.log = [];
+  localStorage.clear();
+  frames = [];
+  now = 0;
+  cues = [];
+  vi.spyOn(performance, 'now').mockImplementation(() => now);
+  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
+  vi.stubGlobal('cancelAnimationFrame', () => {});
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
+  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
+  vi.spyOn(Math, 'random').mockReturnValue(0);
+});
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  delete window.hostBridge;
+  delete window.hostEventRegistry;
+});
+
+describe('Escape', () => {
+  it('inside the overlay hides it once and leaves an aimed ball idle without a shot', async () => {
+    const host = overlayHost();
+    render(<OverlayApp />);
+    await vi.waitFor(() => expect(screen.getByTestId('name-chip').textContent).toContain('rapport.pdf'));
+    aimFull(screen.getByTestId('play-area'), 100);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    expect(cues).toEqual(['grab', 'ui']);
+    expect(phase()).toBe('idle');
+    fireEvent.pointerUp(window, { pointerId: 1 });
+    run(1500);
+    expect(log).toEqual([]);
+    expect(host.sent('send_to_recycle_bin')).toEqual([]);
+    expect(screen.queryByTestId('shot-banner')).toBeNull();
+
+    // An Escape another handler already took (default prevented) closes nothing more.
+    const takenElsewhere = (e: Event) => e.preventDefault();
+    window.addEventListener('keydown', takenElsewhere, { capture: true });
+    fireEvent.keyDown(window, { key: 'Escape' });
+    window.removeEventListener('keydown', takenElsewhere, { capture: true });
+    expect(host.sent('close_overlay')).toHaveLength(1);
+    expect(phase()).toBe('idle');
+  });
+});
+
+/** A host that answers the overlay's start-up with the two files and records every command. */
+function overlayHost() {
+  const answers: Record<string, () => unknown> = {
+    get_app_status: () => ({ is_installed: true, is_onboarded: true }),
+    get_free_mode: () => false,
+    get_target_files_info: () =>
+      files.map((f) => ({ path: `/d/${f.name}.${f.ext}`, name: f.name, ext: f.ext, size_kb: f.sizeKb })),
+    take_refused_items: () => [],
+  };
+  let next = 1;
+  const invoke = vi.fn(async (cmd: string) => (cmd === 'event_listen' ? next++ : (answers[cmd]?.() ?? null)));
+  window.hostBridge = { invoke, transformCallback: () => next++ };
+  window.hostEventRegistry = { unregisterListener() {} };
+  return { sent: (cmd: string) => invoke.mock.calls.filter(([c]) => c === cmd) };
+}
