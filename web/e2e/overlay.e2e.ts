@@ -229,7 +229,7 @@ async function screenshot(name: string) {
   await page.screenshot({ path: join(shotsDir, `${name}.png`), animations: 'disabled' });
 }
 
-it('installs on first run, then fetches the targets again', async () => {
+it('installs on first run, then fetches the target files again', async () => {
   await open({ status: { is_installed: false, is_onboarded: false } });
   const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
   await expect(install.isDisabled()).resolves.toBe(true);

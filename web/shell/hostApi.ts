@@ -9,7 +9,7 @@ export interface AppConfig {
   is_onboarded: boolean;
 }
 
-/** The host's description of one target. */
+/** The host's description of one target file. */
 export interface FileInfo {
   path: string;
   name: string;
@@ -33,7 +33,7 @@ export type EventTarget = { kind: 'Any' } | { kind: 'AnyLabel'; label: string };
 
 /** Payload of each event the host sends the page. */
 export interface HostEventPayloads {
-  /** The target list changed (a second instance handed new items): ask for it again. */
+  /** The target files changed (a second instance handed new items): ask for them again. */
   'hoopsweep:files_updated': unknown;
   /** Free mode was switched from outside the page (the tray menu); the new value. */
   'hoopsweep:free_mode_changed': boolean;
