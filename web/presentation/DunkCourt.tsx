@@ -496,6 +496,7 @@ export function DunkCourt({ onFileDunked, transparent = false, onExit }: DunkCou
               ref={els.ball}
               file={active}
               radius={g.ballR}
+              chipWidth={g.chipW}
               colorMode={mode}
               aiming={renderPhase === 'aim'}
             />

@@ -328,7 +328,8 @@ export function OverlayApp() {
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
         {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}
         {doneBanner && <WarmUpDoneBanner />}
-        <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
+        {/* A phone-wide window leaves the play area the 320 px of the court's smallest layout. */}
+        <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-2 sm:p-8">
           <div className="w-full max-w-[1100px]">
             <DunkCourt onFileDunked={handleFileDunked} onExit={leave} transparent />
           </div>
