@@ -12,7 +12,7 @@ import type {
   RefusedItem,
 } from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
-import { makeShot, missShot, type PlayOptions } from './courtPlay';
+import { cutByCourt, makeShot, missShot, type PlayOptions } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 interface HostSetup {
@@ -231,7 +231,7 @@ async function screenshot(name: string) {
   await page.screenshot({ path: join(shotsDir, `${name}.png`), animations: 'disabled' });
 }
 
-it('installs on first run, then fetches the targets again', async () => {
+it('installs on first run, then fetches the target files again', async () => {
   await open({ status: { is_installed: false, is_onboarded: false } });
   const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
   await expect(install.isDisabled()).resolves.toBe(true);
@@ -306,6 +306,14 @@ it('keeps the installation card and its shadow inside the 640 × 520 window', as
   // The terms gave up height, the buttons and the message are whole.
   const box = await page.getByRole('alert').boundingBox();
   expect(box!.y + box!.height).toBeLessThanOrEqual(520 - 85);
+});
+
+it('keeps the hoop, its target sign, the bin and the turning name chip inside the court of a phone-wide window', async () => {
+  await open({ status: installed, files: [info('/d/scan_contrat_signé_version_finale.pdf', 2150)] }, { clock: true });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.getByTestId('name-chip').waitFor();
+  // A whole turn of the resting ball (0.35 rad a second).
+  expect(await cutByCourt(page, { samples: 38, stepMs: 500 })).toEqual([]);
 });
 
 it('closes on Escape, on the installation screen as on the court', async () => {

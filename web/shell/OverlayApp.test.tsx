@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from './hostApi';
-import { findTarget, OverlayApp, targetsFrom } from './OverlayApp';
+import { findTargetFile, OverlayApp, targetFilesFrom } from './OverlayApp';
 
 // The court as a row of buttons, one per queued ball; a click is a made shot, reported in the
 // court's order: the file to the root first, then the shot to the session.
@@ -57,17 +57,17 @@ describe('host files as balls', () => {
     ['rapport', 'f123', undefined],
     ["Ballon d'entraînement", 'free_ball_active', undefined],
   ])('%s / %s -> %s', (name, id, path) => {
-    expect(findTarget(files, name, id)?.path).toBe(path);
+    expect(findTargetFile(files, name, id)?.path).toBe(path);
   });
 
   it('names each ball after its file, wherever the host lists it, and leaves binned paths out', () => {
-    const balls = targetsFrom(files, new Set(['/d/rapport.pdf'])).balls;
+    const balls = targetFilesFrom(files, new Set(['/d/rapport.pdf'])).balls;
     expect(balls).toEqual([
       { id: 'target_/d/rapport.docx', name: 'rapport', ext: 'docx', sizeKb: 1 },
       { id: 'target_/d/notes.txt', name: 'notes', ext: 'txt', sizeKb: 1 },
     ]);
     // A later list that starts with another file gives it another id.
-    expect(targetsFrom([info('/e/autre.pdf'), files[2]], new Set()).balls.map((b) => b.id)).toEqual([
+    expect(targetFilesFrom([info('/e/autre.pdf'), files[2]], new Set()).balls.map((b) => b.id)).toEqual([
       'target_/e/autre.pdf',
       'target_/d/notes.txt',
     ]);
