@@ -121,7 +121,9 @@ inline long finish(HANDLE process, DWORD timeoutMs = 60000) {
 // The stand-in WebView2 loader's log: one JSON per line.
 inline std::vector<nlohmann::json> readLog(const std::filesystem::path& file) {
     std::vector<nlohmann::json> lines;
-    std::istringstream in(readBytes(file));
+    // The stand-in may be writing as we read: a last line without its line break is not whole yet.
+    const std::string text = readBytes(file);
+    std::istringstream in(text.substr(0, text.rfind('\n') + 1));
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
