@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,8 +104,10 @@ inline HANDLE startProcess(const std::filesystem::path& exe, const std::vector<s
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process)) {
+        std::fprintf(stderr, "CreateProcessW failed: %lu\n", GetLastError());
         return nullptr;
+    }
     CloseHandle(process.hThread);
     return process.hProcess;
 }
