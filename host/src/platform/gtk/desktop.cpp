@@ -128,24 +128,13 @@ namespace {
 
 // ---- the desktop program --------------------------------------------------------------
 
-// How long a hidden overlay waits for the page to take a new list before it comes up anyway.
-constexpr guint kBringUpDeadlineMs = 150;
-
 class Desktop : private PagePort {
 public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
-        // Tests that must see the hidden page renewed do not wait the product's delay.
-        if (const char* delay = g_getenv("HOOPSWEEP_PAGE_RENEWAL_MS"))
-            page_.setRenewalDelay(static_cast<unsigned>(g_ascii_strtoull(delay, nullptr, 10)));
-        page_.onSecondInstanceBatch([this](const std::vector<SecondInstance>& batch) {
-            if (intakeSecondInstances(host_, batch, bringUpSource_ != 0)) bringUpOverlay();
-        });
-    }
-
-    ~Desktop() override {
-        if (bringUpSource_) g_source_remove(bringUpSource_);
+        page_.beforeOverlayComesUp(
+            [this] { useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {})); });
     }
 
     int run(int argc, char** argv) {
@@ -164,8 +153,6 @@ private:
     bool started_ = false;
     // The activation token of the latest second instance, used when the overlay comes up.
     std::string pendingToken_;
-    // While the overlay waits for the page to have the new list: the deadline's source.
-    guint bringUpSource_ = 0;
     WebKitWebView* view_ = nullptr;
     GtkWidget* window_ = nullptr;
 
@@ -182,6 +169,14 @@ private:
     PageHost& page_ = hosted_.page;
 
     std::string_view origin() const override { return kSchemeOrigin; }
+    void injectAtStart(const std::string& script) override {
+        const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> user(
+            webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), user.get());
+    }
+    void navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+    void reload() override { webkit_web_view_reload(view_); }
     void evaluate(const std::string& script) override {
         if (view_)
             webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -209,37 +204,10 @@ private:
     }
     // The web process goes with everything the page and the engine gathered while playing; the
     // view loads the page again in a new one (see onWebProcessGone).
-    void renewPage() override {
-        if (view_) webkit_web_view_terminate_web_process(view_);
-    }
-
-    // A hidden overlay comes up once the page holds the new list (it asks for it as soon as it
-    // hears of it): its first frame then shows the selection, and the page does not lay out and
-    // paint the court while it is still taking the list in. A page that does not ask in time
-    // gets the overlay all the same.
-    void bringUpOverlay() {
-        if (bringUpSource_) return;  // already on its way, with this batch's files
-        if (!gtk_widget_get_visible(window_)) {
-            bringUpSource_ = g_timeout_add(
-                kBringUpDeadlineMs,
-                [](gpointer data) {
-                    auto* self = static_cast<Desktop*>(data);
-                    self->bringUpSource_ = 0;
-                    self->bringUpNow();
-                    return G_SOURCE_REMOVE;
-                },
-                this);
-            page_.afterNextAnswerTo(page_api::kGetTargetFilesInfo, [this] { bringUpNow(); });
-            return;
-        }
-        bringUpNow();
-    }
-
-    void bringUpNow() {
-        if (bringUpSource_) g_source_remove(std::exchange(bringUpSource_, 0));
-        page_.afterNextAnswerTo({}, {});
-        useActivationToken(GTK_WINDOW(window_), std::exchange(pendingToken_, {}));
-        if (Window* window = host_.mainWindow()) presentOverlay(*window, true);
+    bool renewPage() override {
+        if (!view_) return false;
+        webkit_web_view_terminate_web_process(view_);
+        return true;
     }
 
     static int onCommandLine(GApplication*, GApplicationCommandLine* commandLine, Desktop* self) {
@@ -317,17 +285,8 @@ private:
         if (!accelerate) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         const GRef<WebKitWebContext> context = createContext();
         const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
-        const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> script(
-            webkit_user_script_new(std::string(kBridgeScript).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-        if (!accelerate) {
-            // The page's court rests its idle motions only where each moving pixel costs a repaint.
-            const std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>> painting(
-                webkit_user_script_new("window.__hoopsweepPainting = 'software';", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-            webkit_user_content_manager_add_script(content.get(), painting.get());
-        }
-        webkit_user_content_manager_add_script(content.get(), script.get());
+        // The page's court rests its idle motions only where each moving pixel costs a repaint.
+        if (!accelerate) page_.addStartScript("window.__hoopsweepPainting = 'software';");
         g_signal_connect(content.get(), "script-message-received::hoopsweep", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(content.get(), "hoopsweep");
 
@@ -374,7 +333,7 @@ private:
         gtk_widget_show(GTK_WIDGET(view_));
         windows_.main = std::make_unique<GtkOverlayWindow>(window);
 
-        webkit_web_view_load_uri(view_, page_.pageUrl().c_str());
+        page_.viewReady();
         // Drawn from the page's vector icon, after the page is on its way: the web process starts
         // meanwhile.
         setWindowIcon(window);
@@ -437,8 +396,8 @@ private:
         return TRUE;
     }
 
-    static void onWebProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason, Desktop*) {
-        webkit_web_view_reload(view);
+    static void onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, Desktop* self) {
+        self->page_.contentLost(ContentLoss::ContentProcess);
     }
 
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, Desktop* self) {

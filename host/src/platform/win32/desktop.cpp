@@ -67,12 +67,12 @@ public:
                                    ExitProcess(kNoWebViewExitCode);
                                },
                                [this] {
-                                   viewPtr_ = view_.get();
                                    overlay_.attach(view_.get());
                                    if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
                                        view_->focus();
                                },
                                [this](std::function<void()> work) { ui_.post(std::move(work)); }});
+        viewPtr_ = view_.get();
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));
@@ -111,6 +111,22 @@ public:
 
 private:
     std::string_view origin() const override { return kHttpsOrigin; }
+    void injectAtStart(const std::string& script) override {
+        if (viewPtr_) viewPtr_->injectAtStart(script);
+    }
+    void navigate(const std::string& url) override {
+        if (viewPtr_) viewPtr_->navigate(url);
+    }
+    void reload() override {
+        if (viewPtr_) viewPtr_->reload();
+    }
+    // A reload cannot revive a view whose browser process is gone: a new controller can.
+    void remakeView() override {
+        if (viewPtr_) viewPtr_->remake();
+    }
+    void giveUp() override {
+        if (viewPtr_) viewPtr_->giveUp();
+    }
     void evaluate(const std::string& script) override {
         if (viewPtr_) viewPtr_->execute(script);
     }

@@ -328,6 +328,8 @@ void WebView::release() {
     if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
     shown_ = true;
     suspended_ = false;
+    scriptsPending_ = 0;
+    pendingUrl_.reset();
     if (controller_) controller_->Close();
     webview_.reset();
     controller_.reset();
@@ -382,45 +384,52 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
     ProcessFailedKind kind{};
     if (!webview_ || !sameObject(sender, webview_.get()) || !args || FAILED(args->get_ProcessFailedKind(&kind))) return;
     switch (kind) {
-        case kBrowserProcessExited:
-            // The view is closed for good. A new one is made (the host keeps its state; the
-            // page asks for it again as it loads), after this handler has returned.
-            callbacks_.later([this, again = recovering_] {
-                if (again) {
-                    callbacks_.onFatal(hresultText(HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED)));
-                    return;
-                }
-                release();
-                const HRESULT hr = create();
-                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
-            });
-            recovering_ = true;
-            break;
-        case kRenderProcessExited:
-            // The runtime shows its error page in place of ours: load ours again.
-            if (recovering_) break;
-            recovering_ = true;
-            wake();
-            webview_->Reload();
-            break;
-        case kRenderProcessUnresponsive:
-            // Reported every few seconds while the page hangs: the first report is waited out.
-            // A reload would go to the same hung renderer: the view is made again instead.
-            if (recovering_) break;
-            if (!hangReported_) {
-                hangReported_ = true;
-                break;
-            }
-            recovering_ = true;
-            callbacks_.later([this] {
-                release();
-                const HRESULT hr = create();
-                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
-            });
-            break;
+        // The view is closed for good: only a new one brings the page back.
+        case kBrowserProcessExited: page_.contentLost(ContentLoss::Engine); break;
+        // The runtime shows its error page in place of ours.
+        case kRenderProcessExited: page_.contentLost(ContentLoss::ContentProcess); break;
+        case kRenderProcessUnresponsive: page_.contentLost(ContentLoss::Unresponsive); break;
         default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
 }
+
+void WebView::injectAtStart(const std::string& script) {
+    if (!webview_) return;
+    ++scriptsPending_;
+    const HRESULT hr = withHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+        [this, view = webview_.get()](HRESULT, LPCWSTR) {
+            if (view == webview_.get()) scriptAdded();
+            return S_OK;
+        },
+        [&](auto* handler) { return webview_->AddScriptToExecuteOnDocumentCreated(wide(script).c_str(), handler); });
+    if (FAILED(hr)) scriptAdded();
+}
+
+void WebView::scriptAdded() {
+    if (scriptsPending_ > 0) --scriptsPending_;
+    if (scriptsPending_ == 0 && pendingUrl_ && webview_) webview_->Navigate(wide(*std::exchange(pendingUrl_, {})).c_str());
+}
+
+void WebView::navigate(const std::string& url) {
+    if (!webview_) return;
+    // What runs at each document's start must be registered first.
+    if (scriptsPending_ > 0) pendingUrl_ = url;
+    else webview_->Navigate(wide(url).c_str());
+}
+
+void WebView::reload() {
+    if (!webview_) return;
+    wake();
+    webview_->Reload();
+}
+
+void WebView::remake() {
+    release();
+    const HRESULT hr = create();
+    if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+}
+
+void WebView::giveUp() { callbacks_.onFatal(hresultText(HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED))); }
 
 void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) {
     if (FAILED(result) || !controller) {
@@ -489,11 +498,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
             args->get_Source(out(source));
             RuntimeString text;
             const bool isText = SUCCEEDED(args->TryGetWebMessageAsString(out(text)));
-            if (page_.receive(utf8(source), isText ? utf8(text) : "")) {
-                // The page is alive: a later failure may be recovered from again.
-                recovering_ = false;
-                hangReported_ = false;
-            }
+            page_.receive(utf8(source), isText ? utf8(text) : "");
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_WebMessageReceived(handler, &token); });
@@ -501,17 +506,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
     if (pendingBounds_) controller_->put_Bounds(*pendingBounds_);
     controller_->put_IsVisible(TRUE);
 
-    // The bridge must exist before any page script runs: navigate once it is registered.
-    const std::wstring page = wide(page_.pageUrl());
-    const HRESULT hr = withHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-        [this, page](HRESULT, LPCWSTR) {
-            if (webview_) webview_->Navigate(page.c_str());
-            return S_OK;
-        },
-        [&](auto* handler) {
-            return webview_->AddScriptToExecuteOnDocumentCreated(wide(kBridgeScript).c_str(), handler);
-        });
-    if (FAILED(hr)) webview_->Navigate(page.c_str());
+    page_.viewReady();
     if (callbacks_.onReady) callbacks_.onReady();
 }
 
@@ -559,6 +554,8 @@ void WebView::execute(const std::string& script) {
 void WebView::setShown(bool shown) {
     if (!controller_ || !webview_ || shown == shown_) return;
     shown_ = shown;
+    if (shown) page_.overlayShown();
+    else page_.overlayHidden();
     ComPtr<ICoreWebView2_19> memory;
     webview_->QueryInterface(ICoreWebView2_19::iid, memory.outVoid());
     if (shown) {
