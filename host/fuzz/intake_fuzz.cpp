@@ -17,6 +17,7 @@
 #include "intake.h"
 #include "settings.h"
 #include "utf8.h"
+#include "warmup.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::testing;

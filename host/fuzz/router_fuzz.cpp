@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.bin.moved.clear();
     world.events.emitted.clear();
 
-    const CommandResult result = host.dispatch(name, args);
+    const CommandResult result = dispatch(host, name, args);
     require(asciiOnly(replyScript(7, result)), "reply script is ASCII");
     for (const std::string& path : world.bin.moved)
         require(std::find(world.listed.begin() + 1, world.listed.end(), path) != world.listed.end(),

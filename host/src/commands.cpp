@@ -2,6 +2,7 @@
 
 #include "intake.h"
 #include "messages.h"
+#include "recycle_bin.h"
 #include "registration.h"
 #include "settings.h"
 
@@ -119,11 +120,15 @@ const std::vector<Command> kTable = {
 
 std::span<const Command> commandTable() { return kTable; }
 
-CommandResult Host::dispatch(std::string_view name, const Json& args) {
+CommandResult CommandResult::from(const Outcome& outcome, Json v) {
+    return outcome ? success(std::move(v)) : failure(errorText(outcome.error()));
+}
+
+CommandResult dispatch(Host& host, std::string_view name, const Json& args) {
     for (const Command& command : kTable) {
         if (command.name != name) continue;
         if (auto refusal = checkArguments(command, args)) return std::move(*refusal);
-        return command.run(*this, args);
+        return command.run(host, args);
     }
     return CommandResult::failure(unknownCommandText(name));
 }

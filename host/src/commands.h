@@ -10,8 +10,17 @@
 
 namespace hoopsweep {
 
-using page_api::kFilesUpdated;
-using page_api::kFreeModeChanged;
+// Either a JSON value or an error text for the page.
+struct CommandResult {
+    bool ok = true;
+    Json value;
+    std::string error;
+
+    static CommandResult success(Json v) { return {true, std::move(v), {}}; }
+    static CommandResult failure(std::string e) { return {false, nullptr, std::move(e)}; }
+    // Success with `v`, or the failure in the user's words.
+    static CommandResult from(const Outcome& outcome, Json v);
+};
 
 // A member the page must send, and the text that names its type in the refusal.
 struct ArgumentRule {
@@ -27,5 +36,9 @@ struct Command {
 };
 
 std::span<const Command> commandTable();
+
+// Routes one page call through the table: exact, case-sensitive names; arguments are checked
+// before anything runs. Safe to call from any thread.
+CommandResult dispatch(Host& host, std::string_view name, const Json& args);
 
 }  // namespace hoopsweep

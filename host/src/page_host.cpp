@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bridge.h"
+#include "commands.h"
 #include "messages.h"
 #include "utf8.h"
 #include "window_config.h"
@@ -103,7 +104,7 @@ CommandResult PageHost::runCommand(const BridgeCall& call) {
     // and must not end the program.
     std::string what;
     try {
-        return host_.dispatch(call.cmd, call.args);
+        return dispatch(host_, call.cmd, call.args);
     } catch (const std::exception& e) {
         what = sanitizeUtf8(e.what());
     } catch (...) {

@@ -1,6 +1,6 @@
 #include "registration.h"
 
-#include "commands.h"
+#include "host.h"
 #include "messages.h"
 #include "settings.h"
 #include "warmup.h"

@@ -21,7 +21,7 @@ TEST(Router, AnswersStatusFromTheFileEveryTime) {
 TEST(Router, UnknownAndWronglyCasedNamesChangeNothing) {
     TestHost t;
     for (const char* name : {"Get_Free_Mode", "SET_FREE_MODE", "close_Overlay", "", "install_services", "delete"}) {
-        const CommandResult r = t.host.dispatch(name, Json{{"enabled", true}});
+        const CommandResult r = dispatch(t.host, name, Json{{"enabled", true}});
         EXPECT_FALSE(r.ok) << name;
         EXPECT_NE(r.error.find("commande inconnue"), std::string::npos) << name;
     }
@@ -46,7 +46,7 @@ TEST(Router, MistypedArgumentsAreRefusedBeforeAnythingRuns) {
         {"send_to_recycle_bin", Json::array({file})},
     };
     for (const auto& [name, args] : bad) {
-        const CommandResult r = t.host.dispatch(name, args);
+        const CommandResult r = dispatch(t.host, name, args);
         EXPECT_FALSE(r.ok) << name << " " << args.dump();
         EXPECT_NE(r.error.find("argument invalide"), std::string::npos) << r.error;
     }

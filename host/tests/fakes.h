@@ -223,7 +223,7 @@ struct TestHost {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     Json call(std::string_view name, const Json& args = Json::object()) {
-        CommandResult r = host.dispatch(name, args);
+        CommandResult r = dispatch(host, name, args);
         return r.ok ? r.value : Json{{"error", r.error}};
     }
 };

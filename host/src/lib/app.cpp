@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "commands.h"
+#include "host.h"
 #include "intake.h"
 #include "process.h"
 #include "settings.h"

@@ -957,7 +957,7 @@ TEST(RecycleBin, ASecondSendTellsThePageTheItemIsGone) {
     writeText(file, "à garder");
     intakeArguments(host, {"exe", file.string()});
     const auto send = [&] {
-        const CommandResult r = host.dispatch("send_to_recycle_bin", {{"path", file.string()}});
+        const CommandResult r = dispatch(host, "send_to_recycle_bin", {{"path", file.string()}});
         return r.ok ? r.value : Json{{"error", r.error}};
     };
 

@@ -11,6 +11,7 @@
 #include "platform/win32/items.h"
 #include "platform/win32/shell.h"
 #include "settings.h"
+#include "warmup.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::win32;
