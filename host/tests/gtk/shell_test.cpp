@@ -25,7 +25,7 @@
 #include "embedded_assets.h"
 #include "intake.h"
 #include "messages.h"
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/thunar_actions.h"

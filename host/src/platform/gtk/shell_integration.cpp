@@ -9,9 +9,9 @@
 
 #include "embedded_assets.h"
 #include "messages.h"
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 #include "platform/gtk/thunar_actions.h"
 #include "utf8.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 
 namespace hoopsweep::gtk {
 namespace {

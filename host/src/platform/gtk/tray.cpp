@@ -3,8 +3,8 @@
 #include <map>
 
 #include "embedded_assets.h"
-#include "platform/gtk/desktop.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/shell.h"
+#include "platform/gtk/handles.h"
 #include "platform/gtk/main_thread.h"
 
 namespace hoopsweep::gtk {

@@ -41,7 +41,8 @@ public:
 
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
-    HWND hwnd_ = nullptr;
+    WindowClass class_;
+    UniqueWindow window_;
     DWORD threadId_ = 0;
     // UI thread only: the work waiting for each timer.
     std::map<UINT_PTR, std::function<void()>> timers_;
@@ -143,8 +144,8 @@ public:
     // Removes the icon from the notification area (at exit).
     void remove();
 
-    HWND window() const { return hwnd_; }
-    HMENU menu() const { return menu_; }
+    HWND window() const { return window_.get(); }
+    HMENU menu() const { return menu_.get(); }
     bool added() const { return added_; }
 
 private:
@@ -154,8 +155,9 @@ private:
     void activate(POINT at);
 
     HICON icon_;
-    HWND hwnd_ = nullptr;
-    HMENU menu_ = nullptr;
+    std::optional<WindowClass> class_;
+    UniqueWindow window_;
+    UniqueMenu menu_;
     std::wstring tooltip_;
     std::map<UINT, std::string> commandIds_;
     std::map<std::string, std::pair<HMENU, UINT>, std::less<>> checkItems_;
