@@ -16,11 +16,11 @@ bool isText(const Json& value) { return value.is_string(); }
 bool isInteger(const Json& value) { return value.is_number_integer(); }
 bool isUnsigned(const Json& value) { return value.is_number_unsigned(); }
 
-constexpr ArgumentRule kEnabledFlag{"enabled", isBoolean, "un booléen"};
-constexpr ArgumentRule kPathText{"path", isText, "un texte"};
-constexpr ArgumentRule kEventName{"event", isText, "un texte"};
+constexpr ArgumentRule kEnabledFlag{"enabled", isBoolean, ArgumentType::Boolean};
+constexpr ArgumentRule kPathText{"path", isText, ArgumentType::Text};
+constexpr ArgumentRule kEventName{"event", isText, ArgumentType::Text};
 
-CommandResult badArgument(std::string_view command, std::string_view member, std::string_view type) {
+CommandResult badArgument(std::string_view command, std::string_view member, ArgumentType type) {
     return CommandResult::failure(badArgumentText(command, member, type));
 }
 
@@ -109,10 +109,10 @@ const std::vector<Command> kTable = {
          return CommandResult::success(true);
      }},
     {kEventListen,
-     {kEventName, {"handler", isInteger, "un nombre"}},
+     {kEventName, {"handler", isInteger, ArgumentType::Number}},
      [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},
     {kEventUnlisten,
-     {kEventName, {"eventId", isUnsigned, "un nombre"}},
+     {kEventName, {"eventId", isUnsigned, ArgumentType::Number}},
      [](Host&, const Json&) { return CommandResult::success(nullptr); }},
 };
 

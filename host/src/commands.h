@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host.h"
+#include "messages.h"
 #include "page_api.h"
 
 namespace hoopsweep {
@@ -22,11 +23,11 @@ struct CommandResult {
     static CommandResult from(const Outcome& outcome, Json v);
 };
 
-// A member the page must send, and the text that names its type in the refusal.
+// A member the page must send, and the type its refusal names.
 struct ArgumentRule {
     const char* member;
     bool (*accepts)(const Json& value);
-    std::string_view expected;
+    ArgumentType expected;
 };
 
 struct Command {

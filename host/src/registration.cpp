@@ -33,31 +33,4 @@ Result<Installation> installIntegration(Host& host) {
     return installation;
 }
 
-namespace {
-
-void section(std::string& out, std::string_view title, const std::vector<std::string>& items) {
-    if (items.empty()) return;
-    out += "\n";
-    out += title;
-    out += "\n";
-    for (const std::string& item : items) out += "  - " + item + "\n";
-}
-
-}  // namespace
-
-std::string removalReportText(const RemovalReport& report) {
-    std::string out;
-    if (!report.failed.empty()) out = "Désinstallation incomplète de Hoopsweep.\n";
-    else if (report.removed.empty() && report.kept.empty())
-        out = "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n";
-    else out = "Hoopsweep est désinstallé.\n";
-    section(out, "Supprimé :", report.removed);
-    section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);
-    std::vector<std::string> failed;
-    for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
-    section(out, "Non supprimé :", failed);
-    out += report.dataRemoved ? "\nVos fichiers sont conservés.\n" : "\nLes réglages et vos fichiers sont conservés.\n";
-    return out;
-}
-
 }  // namespace hoopsweep

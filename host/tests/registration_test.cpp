@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "intake.h"
+#include "messages.h"
 #include "registration.h"
 #include "settings.h"
 #include "warmup.h"

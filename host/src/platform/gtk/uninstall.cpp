@@ -1,6 +1,7 @@
 // `hoopsweep --uninstall`, run by the launcher in a process of its own (no display needed).
 #include <cstdio>
 
+#include "messages.h"
 #include "platform/gtk/shell.h"
 #include "registration.h"
 

@@ -156,12 +156,7 @@ private:
 }  // namespace
 
 void showWebViewMissing(const std::string& detail) {
-    std::wstring text =
-        L"Hoopsweep ne peut pas s'afficher : le composant Microsoft Edge WebView2 Runtime est introuvable ou "
-        L"n'a pas pu démarrer sur cet ordinateur.\n\nInstallez ou réparez « Microsoft Edge WebView2 Runtime », "
-        L"puis relancez Hoopsweep.";
-    if (!detail.empty()) text += L"\n\nDétail : " + wide(detail);
-    MessageBoxW(nullptr, text.c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wide(webViewMissingText(detail)).c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void runDesktop(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {

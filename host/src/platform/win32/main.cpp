@@ -59,8 +59,7 @@ int uninstall() {
     std::string text;
     const SingleInstance::QuitOutcome quit = SingleInstance::askToQuit(kInstanceName, 10000);
     if (quit.wasRunning)
-        text = quit.ended ? "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
-                          : "Hoopsweep ne s'est pas arrêté ; la désinstallation a continué.\n\n";
+        text = hoopsweep::runningProgramQuitText(quit.ended);
     Win32ShellIntegration shell;
     hoopsweep::RemovalReport report = shell.removeRegistration();
     removeDataIfAsked(report);
