@@ -94,7 +94,7 @@ const std::vector<Command> kTable = {
     {kCloseOverlay,
      {},
      [](Host& host, const Json&) {
-         if (Window* window = host.mainWindow()) window->hide();
+         if (Window* window = host.mainWindow()) (void)window->hide();
          host.state.clearTargets();
          host.state.setFreeMode(false);
          return CommandResult::success(nullptr);

@@ -33,10 +33,10 @@ bool HostState::toggleFreeMode() {
 Window* Host::mainWindow() { return platform.windows.find(kMainWindowLabel); }
 
 void presentOverlay(Window& window, bool unminimize) {
-    if (unminimize) window.unminimize();
-    window.setFullscreen();
-    window.show();
-    window.focus();
+    if (unminimize) (void)window.unminimize();
+    (void)window.setFullscreen();
+    (void)window.show();
+    (void)window.focus();
 }
 
 }  // namespace hoopsweep

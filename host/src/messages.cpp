@@ -58,6 +58,9 @@ std::string errorText(const Error& error) {
         case ErrorCode::TrayIconNotCreated: return "Impossible de créer l'icône de notification";
         case ErrorCode::TrayIconExists: return "L'icône de la zone de notification existe déjà.";
         case ErrorCode::ProgramIconMissing: return "L'icône du programme est introuvable.";
+        case ErrorCode::MenuItemUnknown: return "Cet élément du menu de notification n'existe pas.";
+        case ErrorCode::WindowRefused: return headline("La fenêtre n'a pas pu être affichée", error);
+        case ErrorCode::NotificationNotShown: return headline("La notification n'a pas pu être affichée", error);
     }
     return error.detail;
 }

@@ -15,8 +15,8 @@ Result<Installation> installIntegration(Host& host) {
     if (Outcome done = shell.registerFileVerb(*exe); !done) return done.error();
     if (Outcome done = shell.registerFolderVerb(*exe); !done) return done.error();
     if (Outcome done = shell.openLoginEntryLocation(); !done) return done.error();
-    shell.writeLoginEntry(*exe);
-    shell.writeUninstallEntry(*exe);
+    (void)shell.writeLoginEntry(*exe);
+    (void)shell.writeUninstallEntry(*exe);
 
     bool wasOnboarded = false;
     updateSettings(host.platform.folders, [&](AppConfig& config) {
@@ -29,7 +29,7 @@ Result<Installation> installIntegration(Host& host) {
         if (Outcome done = runWarmUp(host); !done) installation.warmUp = done.error();
     }
 
-    if (Window* window = host.mainWindow()) window->setFullscreen();
+    if (Window* window = host.mainWindow()) (void)window->setFullscreen();
     return installation;
 }
 

@@ -45,7 +45,7 @@ Outcome runWarmUp(Host& host) {
             return Error{ErrorCode::WarmUpNotWritten, sanitizeUtf8(failed.message()),
                          sanitizeUtf8(utf8FromPath(*folder))};
     }
-    host.platform.notifier.notify(warmUpTitle(),
+    (void)host.platform.notifier.notify(warmUpTitle(),
                                   warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
     return {};
 }

@@ -315,7 +315,7 @@ void install(GtkShellIntegration& shell, const std::string& exe) {
     ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
     ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
     ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-    shell.writeLoginEntry(exe);
+    ASSERT_EQ(failureText(shell.writeLoginEntry(exe)), std::nullopt);
 }
 
 // What each entry holds, word for word, for a program whose path needs no quoting care.
@@ -882,7 +882,8 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
 
     fs::create_directories(autostart / "hoopsweep.desktop");
     EXPECT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-    shell.writeLoginEntry("/opt/hoopsweep");  // fails quietly
+    // Said, and dropped by the installation.
+    EXPECT_TRUE(failureText(shell.writeLoginEntry("/opt/hoopsweep")));
     EXPECT_TRUE(fs::is_directory(autostart / "hoopsweep.desktop"));
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");

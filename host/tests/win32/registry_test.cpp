@@ -93,8 +93,8 @@ protected:
         ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
         ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
         ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-        shell.writeLoginEntry(exe);
-        shell.writeUninstallEntry(exe);
+        ASSERT_EQ(failureText(shell.writeLoginEntry(exe)), std::nullopt);
+        ASSERT_EQ(failureText(shell.writeUninstallEntry(exe)), std::nullopt);
     }
 
     Win32ShellIntegration shell;

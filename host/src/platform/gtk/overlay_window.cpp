@@ -9,17 +9,17 @@
 
 namespace hoopsweep::gtk {
 
-bool GtkOverlayWindow::show() {
-    return runOnMainThread([this] {
+Outcome GtkOverlayWindow::show() {
+    return runOnMainThread([this]() -> Outcome {
         gtk_widget_show(GTK_WIDGET(window_));
-        return true;
+        return {};
     });
 }
 
-bool GtkOverlayWindow::hide() {
-    return runOnMainThread([this] {
+Outcome GtkOverlayWindow::hide() {
+    return runOnMainThread([this]() -> Outcome {
         gtk_widget_hide(GTK_WIDGET(window_));
-        return true;
+        return {};
     });
 }
 
@@ -65,8 +65,8 @@ std::optional<int> monitorAtPointer(GtkWindow* window) {
 
 }  // namespace
 
-bool GtkOverlayWindow::setFullscreen() {
-    return runOnMainThread([this] {
+Outcome GtkOverlayWindow::setFullscreen() {
+    return runOnMainThread([this]() -> Outcome {
         sendResizableHintsNow(window_);
         const std::optional<int> monitor = monitorAtPointer(window_);
         if (monitor && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
@@ -81,22 +81,22 @@ bool GtkOverlayWindow::setFullscreen() {
         else if (monitor)
             gtk_window_fullscreen_on_monitor(window_, gtk_widget_get_screen(GTK_WIDGET(window_)), *monitor);
         else gtk_window_fullscreen(window_);
-        return true;
+        return {};
     });
 }
 
-bool GtkOverlayWindow::unminimize() {
-    return runOnMainThread([this] {
+Outcome GtkOverlayWindow::unminimize() {
+    return runOnMainThread([this]() -> Outcome {
         gtk_window_deiconify(window_);
-        return true;
+        return {};
     });
 }
 
-bool GtkOverlayWindow::focus() {
-    return runOnMainThread([this] {
-        if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return false;
+Outcome GtkOverlayWindow::focus() {
+    return runOnMainThread([this]() -> Outcome {
+        if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return Error{ErrorCode::WindowRefused, "hidden"};
         gtk_window_present_with_time(window_, GDK_CURRENT_TIME);
-        return true;
+        return {};
     });
 }
 

@@ -16,11 +16,11 @@ namespace hoopsweep::gtk {
 class GtkOverlayWindow : public Window {
 public:
     explicit GtkOverlayWindow(GtkWindow* window) : window_(window) {}
-    bool show() override;
-    bool hide() override;
-    bool setFullscreen() override;
-    bool unminimize() override;
-    bool focus() override;
+    Outcome show() override;
+    Outcome hide() override;
+    Outcome setFullscreen() override;
+    Outcome unminimize() override;
+    Outcome focus() override;
     std::optional<bool> isVisible() override;
 
 private:

@@ -28,7 +28,7 @@ public:
 
 class GtkNotifier : public Notifier {
 public:
-    bool notify(const std::string& title, const std::string& body) override;
+    Outcome notify(const std::string& title, const std::string& body) override;
 };
 
 class GtkShellIntegration : public ShellIntegration {
@@ -37,7 +37,7 @@ public:
     Outcome registerFileVerb(const std::string& exe) override;
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
-    void writeLoginEntry(const std::string& exe) override;
+    Outcome writeLoginEntry(const std::string& exe) override;
     std::string verbDirections() override;
     RemovalReport removeRegistration() override;
 };
@@ -46,7 +46,7 @@ class GtkTray : public TrayIcon {
 public:
     Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                   std::function<void(TrayClick)> onClick) override;
-    bool setChecked(std::string_view id, bool checked) override;
+    Outcome setChecked(std::string_view id, bool checked) override;
 
 private:
     struct State;

@@ -230,9 +230,9 @@ Outcome GtkShellIntegration::registerFolderVerb(const std::string&) { return {};
 
 Outcome GtkShellIntegration::openLoginEntryLocation() { return makeFolder(autostartFolder()); }
 
-void GtkShellIntegration::writeLoginEntry(const std::string& exe) {
+Outcome GtkShellIntegration::writeLoginEntry(const std::string& exe) {
     const EntryFile login = loginFile();
-    (void)writeFile(login.folder, login.name, login.text(exe), login.mode);
+    return writeFile(login.folder, login.name, login.text(exe), login.mode);
 }
 
 RemovalReport GtkShellIntegration::removeRegistration() {

@@ -11,6 +11,11 @@
 namespace hoopsweep::win32 {
 namespace {
 
+Outcome refusedUnless(bool done) {
+    if (done) return {};
+    return Error{ErrorCode::WindowRefused};
+}
+
 constexpr wchar_t kOverlayClass[] = L"" HOOPSWEEP_IDENTIFIER ".overlay";
 
 // Lets the desktop show through wherever the page leaves its pixels transparent.
@@ -98,7 +103,7 @@ void OverlayWindow::fitView() {
     view_->setBounds(client);
 }
 
-bool OverlayWindow::show() {
+Outcome OverlayWindow::show() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
@@ -108,10 +113,10 @@ bool OverlayWindow::show() {
         ShowWindow(window_.get(), SW_SHOW);
         ok = IsWindowVisible(window_.get());
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
-bool OverlayWindow::hide() {
+Outcome OverlayWindow::hide() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
@@ -119,27 +124,27 @@ bool OverlayWindow::hide() {
         if (view_) view_->setShown(false);
         ok = !IsWindowVisible(window_.get());
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
-bool OverlayWindow::setFullscreen() {
+Outcome OverlayWindow::setFullscreen() {
     ui_.run([&] {
         fullscreen_ = true;
         if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
         if (IsWindowVisible(window_.get())) coverMonitor();
         else placeOnPointerMonitor();
     });
-    return true;
+    return {};
 }
 
-bool OverlayWindow::unminimize() {
+Outcome OverlayWindow::unminimize() {
     ui_.run([&] {
         if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
     });
-    return true;
+    return {};
 }
 
-bool OverlayWindow::focus() {
+Outcome OverlayWindow::focus() {
     bool ok = false;
     ui_.run([&] {
         if (!IsWindowVisible(window_.get())) return;
@@ -147,7 +152,7 @@ bool OverlayWindow::focus() {
         SetFocus(window_.get());
         if (view_) view_->focus();
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
 std::optional<bool> OverlayWindow::isVisible() {

@@ -22,11 +22,11 @@ public:
     void attach(WebView* view);
     HWND handle() const { return window_.get(); }
 
-    bool show() override;
-    bool hide() override;
-    bool setFullscreen() override;
-    bool unminimize() override;
-    bool focus() override;
+    Outcome show() override;
+    Outcome hide() override;
+    Outcome setFullscreen() override;
+    Outcome unminimize() override;
+    Outcome focus() override;
     std::optional<bool> isVisible() override;
 
 private:

@@ -64,11 +64,11 @@ public:
     Outcome registerFileVerb(const std::string& exe) override;
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
-    void writeLoginEntry(const std::string& exe) override;
+    Outcome writeLoginEntry(const std::string& exe) override;
     // Windows 11 shows the verb only under "Afficher d'autres options".
     std::string verbDirections() override;
     // The entry of Settings ▸ Apps, whose uninstall runs `"<exe>" --uninstall`.
-    void writeUninstallEntry(const std::string& exe) override;
+    Outcome writeUninstallEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
 };
@@ -139,7 +139,7 @@ public:
     ~Win32Tray() override;
     Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                   std::function<void(TrayClick)> onClick) override;
-    bool setChecked(std::string_view id, bool checked) override;
+    Outcome setChecked(std::string_view id, bool checked) override;
     bool showBalloon(const std::string& title, const std::string& body);
     // Removes the icon from the notification area (at exit).
     void remove();
@@ -173,7 +173,10 @@ private:
 class Win32Notifier : public Notifier {
 public:
     explicit Win32Notifier(Win32Tray& tray) : tray_(tray) {}
-    bool notify(const std::string& title, const std::string& body) override { return tray_.showBalloon(title, body); }
+    Outcome notify(const std::string& title, const std::string& body) override {
+        if (tray_.showBalloon(title, body)) return {};
+        return Error{ErrorCode::NotificationNotShown};
+    }
 
 private:
     Win32Tray& tray_;

@@ -116,11 +116,13 @@ void Win32Tray::remove() {
     added_ = false;
 }
 
-bool Win32Tray::setChecked(std::string_view id, bool checked) {
+Outcome Win32Tray::setChecked(std::string_view id, bool checked) {
     auto it = checkItems_.find(id);
-    if (it == checkItems_.end()) return false;
+    if (it == checkItems_.end()) return Error{ErrorCode::MenuItemUnknown, {}, std::string(id)};
     const auto [menu, command] = it->second;
-    return CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)) != static_cast<DWORD>(-1);
+    if (CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)) == static_cast<DWORD>(-1))
+        return Error{ErrorCode::MenuItemUnknown, {}, std::string(id)};
+    return {};
 }
 
 bool Win32Tray::showBalloon(const std::string& title, const std::string& body) {
