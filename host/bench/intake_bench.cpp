@@ -18,6 +18,7 @@ using namespace hoopsweep::testing;
 int main() {
     ScratchDir scratch;
     std::vector<std::string> all;
+    all.reserve(10000);
     for (int i = 0; i < 10000; ++i) all.push_back(scratch.file("files/item " + std::to_string(i) + ".txt", i % 5000).string());
 
     for (std::size_t n : {1000u, 5000u, 10000u}) {

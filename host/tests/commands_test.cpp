@@ -234,6 +234,7 @@ TEST(HostState, ConcurrentFlipsAreNeverLost) {
         HostState state;
         std::atomic<int> answeredTrue{0};
         std::vector<std::thread> threads;
+        threads.reserve(kThreads);
         for (int i = 0; i < kThreads; ++i)
             threads.emplace_back([&] {
                 int mine = 0;

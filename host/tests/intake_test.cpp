@@ -277,8 +277,10 @@ TEST(Intake, ConcurrentIntakesAndClearsLoseAndDoubleNothing) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});
     std::vector<std::string> files;
+    files.reserve(64);
     for (int i = 0; i < 64; ++i) files.push_back(t.scratch.file("f" + std::to_string(i)).string());
     std::vector<std::thread> threads;
+    threads.reserve(64);
     for (int i = 0; i < 64; ++i) {
         threads.emplace_back([&, i] {
             // Everyone brings its own file and one shared file.

@@ -20,6 +20,7 @@ TEST(Launcher, WithoutItsOwnPathItStopsClearlyAndNeverLoadsAModuleFromTheWorking
                                                  std::vector<std::string>{LAUNCHER, "--background"}}) {
         SCOPED_TRACE(args.back());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         gchar** env = g_get_environ();

@@ -64,6 +64,7 @@ class Child {
 public:
     explicit Child(std::vector<std::string> argv, const fs::path& cwd = {}) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         GError* error = nullptr;

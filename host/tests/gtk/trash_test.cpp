@@ -46,6 +46,7 @@ bool bin(const fs::path& p) {
 
 bool run(std::vector<std::string> argv) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     int status = 1;

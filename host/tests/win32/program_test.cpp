@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -409,7 +410,13 @@ TEST(Program, SuspendsThePageWhileHidden) {
     ASSERT_TRUE(waitFor(log, [](const auto& line) { return line.contains("suspend"); })) << readBytes(log);
     EXPECT_EQ(finish(startProcess(program, {second.native()}), 60000), 0);
     const nlohmann::json shown{{"controller_visible", true}};
-    EXPECT_TRUE(waitFor(log, [&](const auto& line) { return line == shown; })) << readBytes(log);
+    // Shown again: the overlay comes up once the page has the list, or at the deadline.
+    const auto shownAgain = [&](const auto&) {
+        const auto lines = readLog(log);
+        return std::find(lines.begin() + static_cast<long>(std::min(before, lines.size())), lines.end(), shown) !=
+               lines.end();
+    };
+    EXPECT_TRUE(waitFor(log, shownAgain)) << readBytes(log);
     EXPECT_TRUE(quitThroughTray());
     EXPECT_EQ(finish(process, 30000), 0);
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);

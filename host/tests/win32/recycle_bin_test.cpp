@@ -37,7 +37,7 @@ public:
         // Runs after the operation was queued and before the shell asks the sink.
         std::function<void()> meanwhile = {};
     };
-    StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
+    StandInOperation(Script script, std::filesystem::path bin) : script_(std::move(script)), bin_(std::move(bin)) {}
 
     DWORD operationFlags = 0;
     HWND ownerWindow = nullptr;

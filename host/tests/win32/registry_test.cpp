@@ -147,6 +147,7 @@ TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
     const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell", kRunKey,
                                                uninstallList};
     std::vector<std::string> before;
+    before.reserve(parents.size());
     for (const auto& key : parents) before.push_back(exportKey(key));
 
     install(narrow(kExe));
@@ -276,7 +277,7 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
     ASSERT_EQ(replies.size(), 2u);
     for (const auto& reply : replies) EXPECT_TRUE(reply.ends_with(",true,true);")) << reply;
 
-    const std::wstring exe = program.native();
+    const std::wstring& exe = program.native();
     for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
         EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key, exe)));
     EXPECT_EQ(rawValue(kRunKey, kRunValue), std::make_pair(DWORD(REG_SZ), withNul(L"\"" + exe + L"\" --background")));

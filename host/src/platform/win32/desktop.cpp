@@ -85,7 +85,7 @@ public:
 
         // An uninstallation asks the program to quit, as the tray's quit item does.
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
-        guard.setReceiver([this](InstanceMessage message) {
+        guard.setReceiver([this](const InstanceMessage& message) {
             // Answer the second instance at once; the intake runs on a later turn of the loop.
             page_.queueSecondInstance(SecondInstance{narrowAll(message.args), narrow(message.workingDirectory)});
         });

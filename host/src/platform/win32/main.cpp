@@ -31,6 +31,7 @@ void removeDataIfAsked(hoopsweep::RemovalReport& report) {
     }
     if (present.empty()) return;
     std::vector<std::string> names;
+    names.reserve(present.size());
     for (const auto& folder : present) names.push_back(narrow(folder.native()));
     const int answer = MessageBoxW(nullptr, wide(hoopsweep::removeDataQuestion(names)).c_str(), L"Hoopsweep",
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
