@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const std::size_t newline = input.find('\n');
         name = input.substr(0, newline);
-        const std::string_view argText = newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
+        const std::string_view argText =
+            newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
         args = Json::parse(argText, nullptr, false);
         if (args.is_discarded()) args = Json(std::string(argText));
     }

@@ -31,7 +31,7 @@ std::optional<std::string> decompress(const unsigned char* data, std::size_t siz
 }
 #else
 std::optional<std::string> decompress(const unsigned char* data, std::size_t size) {
-    const std::unique_ptr<BrotliDecoderState, ReleaseWith<BrotliDecoderDestroyInstance>> decoder(
+    const std::unique_ptr<BrotliDecoderState, ReleaseWith<BrotliDecoderDestroyInstance> > decoder(
         BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder) return std::nullopt;
     BrotliDecoderState* state = decoder.get();

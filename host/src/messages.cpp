@@ -150,7 +150,6 @@ std::string removalReportText(const RemovalReport& report) {
     return out;
 }
 
-
 std::string editedListUnreadableText() { return "la liste modifiée ne se lit pas comme prévu"; }
 
 std::string webViewMissingText(const std::string& detail) {

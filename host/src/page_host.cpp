@@ -19,10 +19,7 @@ void PageEvents::emit(std::string_view event, const Json& payload) {
 }
 
 PageHost::PageHost(PagePort& port, Host& host, AssetMap assets, std::size_t workers)
-    : port_(port),
-      host_(host),
-      assets_(std::move(assets)),
-      workers_(workers) {
+    : port_(port), host_(host), assets_(std::move(assets)), workers_(workers) {
     // Tests that must see the hidden page renewed do not wait the product's delay.
     if (const char* delay = std::getenv("HOOPSWEEP_PAGE_RENEWAL_MS"))
         renewalDelayMs_ = static_cast<unsigned>(std::strtoul(delay, nullptr, 10));

@@ -201,9 +201,9 @@ private:
     std::mutex secondMutex_;
     std::vector<SecondInstance> secondInstances_;
     bool batchScheduled_ = false;
-    unsigned long long arrivals_ = 0;  // every one queued so far
+    unsigned long long arrivals_ = 0;      // every one queued so far
     unsigned long long arrivalsSeen_ = 0;  // UI thread: as many as when the hold last looked
-    unsigned holds_ = 0;  // UI thread: how many holds the waiting batch has had
+    unsigned holds_ = 0;                   // UI thread: how many holds the waiting batch has had
     std::function<void(const std::vector<SecondInstance>&)> takeBatch_;
 
     // Last: goes first, while everything its jobs use still exists.

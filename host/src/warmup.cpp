@@ -46,7 +46,7 @@ Outcome runWarmUp(Host& host) {
                          sanitizeUtf8(utf8FromPath(*folder))};
     }
     (void)host.platform.notifier.notify(warmUpTitle(),
-                                  warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
+                                        warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
     return {};
 }
 

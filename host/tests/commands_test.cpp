@@ -198,8 +198,10 @@ TEST(Router, OpenRecycleBinAsksTheShell) {
 
 TEST(Router, EventSubscriptionsGetDistinctIdsAndUnsubscribe) {
     TestHost t;
-    const Json a = t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
-    const Json b = t.call("event_listen", {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
+    const Json a =
+        t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
+    const Json b = t.call("event_listen",
+                          {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
     ASSERT_TRUE(a.is_number_unsigned());
     ASSERT_TRUE(b.is_number_unsigned());
     EXPECT_NE(a, b);

@@ -32,8 +32,14 @@ public:
         if (everythingFails) return Error{ErrorCode::WindowRefused};
         return {};
     }
-    Outcome show() override { visible = visible || !everythingFails; return record("show"); }
-    Outcome hide() override { if (!everythingFails) visible = false; return record("hide"); }
+    Outcome show() override {
+        visible = visible || !everythingFails;
+        return record("show");
+    }
+    Outcome hide() override {
+        if (!everythingFails) visible = false;
+        return record("hide");
+    }
     Outcome setFullscreen() override { return record("fullscreen"); }
     Outcome unminimize() override { return record("unminimize"); }
     Outcome focus() override { return record("focus"); }
@@ -174,7 +180,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("hoopsweep-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("hoopsweep-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~ScratchDir() {

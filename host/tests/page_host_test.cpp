@@ -154,10 +154,8 @@ TEST(PageHost, ServesOnlyItsOwnPagesAssets) {
         };
         for (const auto& [url, name] : cases) {
             const Asset* asset = f.page.assetFor(url);
-            if (name)
-                EXPECT_EQ(asset, f.page.assetNamed(name)) << url;
-            else
-                EXPECT_EQ(asset, nullptr) << url;
+            if (name) EXPECT_EQ(asset, f.page.assetNamed(name)) << url;
+            else EXPECT_EQ(asset, nullptr) << url;
         }
         // The other origin form is not this view's page.
         const std::string other(origin == kSchemeOrigin ? kHttpsOrigin : kSchemeOrigin);
@@ -200,16 +198,19 @@ TEST(PageHost, ACommandThatThrowsIsAnsweredWithAFailureAndTheProgramGoesOn) {
     const std::string file = f.t.scratch.file("devis.pdf").string();
     intakeArguments(f.t.host, {"exe", file});
     ASSERT_EQ(f.t.call("send_to_recycle_bin", {{"path", file}}), Json(true));
-    f.t.bin.throws = "filesystem error: directory iterator cannot advance: Input/output error [/home/l\xE9" "a]";
+    f.t.bin.throws =
+        "filesystem error: directory iterator cannot advance: Input/output error [/home/l\xE9"
+        "a]";
 
     ::testing::internal::CaptureStderr();
     const std::string call = R"({"id":5,"cmd":"restore_from_recycle_bin","args":{"path":)" + Json(file).dump() + "}}";
     EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", call));
     ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 1; }));
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(f.port.evaluated[0],
-              replyScript(5, CommandResult::failure("Erreur inattendue (filesystem error: directory iterator cannot advance: "
-                                                    "Input/output error [/home/l\uFFFDa])")));
+    EXPECT_EQ(
+        f.port.evaluated[0],
+        replyScript(5, CommandResult::failure("Erreur inattendue (filesystem error: directory iterator cannot advance: "
+                                              "Input/output error [/home/l\uFFFDa])")));
     EXPECT_NE(logged.find("restore_from_recycle_bin"), std::string::npos) << logged;
     EXPECT_NE(logged.find("Input/output error"), std::string::npos) << logged;
 

@@ -23,7 +23,7 @@ extern "C" ssize_t readlink(const char* path, char* buffer, size_t size) {
 
 // The fortified name the launcher's readlink calls compile to.
 extern "C" ssize_t __readlink_chk(  // NOLINT(bugprone-reserved-identifier)
-const char* path, char* buffer, size_t size, size_t) {
+    const char* path, char* buffer, size_t size, size_t) {
     return readlink(path, buffer, size);
 }
 #else

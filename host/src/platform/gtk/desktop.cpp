@@ -31,8 +31,7 @@ public:
     Desktop(GApplication* app, bool automation) : app_(app), automation_(automation) {
         exit_.app = app;
         page_.onFirstAnswer(noteFirstAnswer);
-        page_.beforeOverlayComesUp(
-            [this] { useActivationToken(window_, std::exchange(pendingToken_, {})); });
+        page_.beforeOverlayComesUp([this] { useActivationToken(window_, std::exchange(pendingToken_, {})); });
     }
 
     int run(int argc, char** argv) {

@@ -115,8 +115,7 @@ void setWindowIcon(GtkWindow* window, const Asset* favicon) {
     if (!loader) return;
     gdk_pixbuf_loader_set_size(loader.get(), 128, 128);
     const auto& bytes = favicon->bytes;
-    if (gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
-                                nullptr) &&
+    if (gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr) &&
         gdk_pixbuf_loader_close(loader.get(), nullptr)) {
         if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader.get())) gtk_window_set_icon(window, icon);
     } else {

@@ -80,7 +80,8 @@ void WebView::reload() {
 }
 
 void WebView::evaluate(const std::string& script) {
-    if (view_) webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (view_)
+        webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool WebView::endContentProcess() {
@@ -106,7 +107,7 @@ void WebView::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
 }
 
 gboolean WebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                               WebView* self) {
+                                 WebView* self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);

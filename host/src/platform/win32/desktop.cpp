@@ -156,7 +156,8 @@ private:
 }  // namespace
 
 void showWebViewMissing(const std::string& detail) {
-    MessageBoxW(nullptr, wide(webViewMissingText(detail)).c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wide(webViewMissingText(detail)).c_str(), L"Hoopsweep",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void runDesktop(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {

@@ -59,8 +59,7 @@ void removeDataIfAsked(hoopsweep::RemovalReport& report) {
 int uninstall() {
     std::string text;
     const SingleInstance::QuitOutcome quit = SingleInstance::askToQuit(kInstanceName, 10000);
-    if (quit.wasRunning)
-        text = hoopsweep::runningProgramQuitText(quit.ended);
+    if (quit.wasRunning) text = hoopsweep::runningProgramQuitText(quit.ended);
     Win32ShellIntegration shell;
     hoopsweep::RemovalReport report = shell.removeRegistration();
     removeDataIfAsked(report);

@@ -83,7 +83,9 @@ void OverlayWindow::placeOnPointerMonitor() {
     if (fullscreen_)
         SetWindowPos(window_.get(), config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    else SetWindowPos(window_.get(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(window_.get(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     placing_ = false;
 }
 
@@ -183,8 +185,9 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 coverMonitor();
             } else {
                 const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-                SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return 0;
         case WM_ACTIVATE:

@@ -32,9 +32,7 @@ HICON loadProgramIcon(int size) {
     return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
-Win32Tray::~Win32Tray() {
-    remove();
-}
+Win32Tray::~Win32Tray() { remove(); }
 
 Outcome Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                          std::function<void(TrayClick)> onClick) {
@@ -143,8 +141,9 @@ void Win32Tray::openMenu(POINT at) {
     menuOpen_ = true;
     // Without this the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(window_.get());
-    TrackPopupMenuEx(menu_.get(), TPM_RIGHTBUTTON | (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN),
-                     at.x, at.y, window_.get(), nullptr);
+    TrackPopupMenuEx(menu_.get(),
+                     TPM_RIGHTBUTTON | (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN), at.x,
+                     at.y, window_.get(), nullptr);
     PostMessageW(window_.get(), WM_NULL, 0, 0);
     menuOpen_ = false;
     menuClosedAt_ = GetTickCount64();

@@ -197,7 +197,8 @@ void WebView::injectAtStart(const std::string& script) {
 
 void WebView::scriptAdded() {
     if (scriptsPending_ > 0) --scriptsPending_;
-    if (scriptsPending_ == 0 && pendingUrl_ && webview_) webview_->Navigate(wide(*std::exchange(pendingUrl_, {})).c_str());
+    if (scriptsPending_ == 0 && pendingUrl_ && webview_)
+        webview_->Navigate(wide(*std::exchange(pendingUrl_, {})).c_str());
 }
 
 void WebView::navigate(const std::string& url) {
