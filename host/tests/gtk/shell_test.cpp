@@ -27,7 +27,7 @@
 #include "messages.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/ui_thread.h"
 #include "platform/gtk/thunar_actions.h"
 #include "settings.h"
 #include "worker_pool.h"

@@ -9,7 +9,7 @@
 #include "page_host.h"
 #include "platform/gtk/actions.h"
 #include "platform/gtk/activation.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/ui_thread.h"
 #include "platform/gtk/overlay_window.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/software_painting.h"

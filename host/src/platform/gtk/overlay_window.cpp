@@ -3,7 +3,7 @@
 #include <gdk/gdkwayland.h>
 
 #include "platform/gtk/handles.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/ui_thread.h"
 #include "platform/gtk/window_form.h"
 #include "window_config.h"
 

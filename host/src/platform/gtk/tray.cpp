@@ -5,7 +5,7 @@
 #include "embedded_assets.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/handles.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/ui_thread.h"
 
 namespace hoopsweep::gtk {
 namespace {

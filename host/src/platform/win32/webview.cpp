@@ -56,10 +56,13 @@ using RuntimeString = CoTaskMemory<wchar_t>;
 
 std::string utf8(const RuntimeString& text) { return narrow(text ? text.get() : L""); }
 
-LPWSTR allocString(const std::wstring& text) {
-    auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-    if (out) text.copy(out, text.size()), out[text.size()] = L'\0';
-    return out;
+// Hands the runtime a copy of `text` it frees itself.
+HRESULT giveString(LPWSTR* value, const std::wstring& text) {
+    *value = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    if (!*value) return E_OUTOFMEMORY;
+    text.copy(*value, text.size());
+    (*value)[text.size()] = L'\0';
+    return S_OK;
 }
 
 // The options the runtime's client library asks for (the loader would make them): among
@@ -67,19 +70,12 @@ LPWSTR allocString(const std::wstring& text) {
 class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
 public:
     explicit EnvironmentOptions(std::wstring version) : version_(std::move(version)) {}
-    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
-        *value = allocString(L"");
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return giveString(value, L""); }
     HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
-        *value = allocString(L"");
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return giveString(value, L""); }
     HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
-        *value = allocString(version_);
-        return S_OK;
+        return giveString(value, version_);
     }
     HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* value) override {
