@@ -185,8 +185,8 @@ inline bool registerRuntime(HKEY root, REGSAM view, const std::wstring& channel,
 }
 
 inline void forgetRuntimes() {
-    for (auto [root, view] : {std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
-                              std::pair{HKEY_CURRENT_USER, 0}}) {
+    for (auto [root, view] : {std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
+                              std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, std::pair{HKEY_CURRENT_USER, 0}}) {
         HKEY key = nullptr;
         if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft", 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS) continue;
         RegDeleteTreeW(key, L"EdgeUpdate");

@@ -67,12 +67,12 @@ public:
                                    ExitProcess(kNoWebViewExitCode);
                                },
                                [this] {
-                                   viewPtr_ = view_.get();
                                    overlay_.attach(view_.get());
                                    if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
                                        view_->focus();
                                },
                                [this](std::function<void()> work) { ui_.post(std::move(work)); }});
+        viewPtr_ = view_.get();
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));
@@ -85,7 +85,7 @@ public:
 
         // An uninstallation asks the program to quit, as the tray's quit item does.
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
-        guard.setReceiver([this](InstanceMessage message) {
+        guard.setReceiver([this](const InstanceMessage& message) {
             // Answer the second instance at once; the intake runs on a later turn of the loop.
             page_.queueSecondInstance(SecondInstance{narrowAll(message.args), narrow(message.workingDirectory)});
         });
@@ -111,6 +111,22 @@ public:
 
 private:
     std::string_view origin() const override { return kHttpsOrigin; }
+    void injectAtStart(const std::string& script) override {
+        if (viewPtr_) viewPtr_->injectAtStart(script);
+    }
+    void navigate(const std::string& url) override {
+        if (viewPtr_) viewPtr_->navigate(url);
+    }
+    void reload() override {
+        if (viewPtr_) viewPtr_->reload();
+    }
+    // A reload cannot revive a view whose browser process is gone: a new controller can.
+    void remakeView() override {
+        if (viewPtr_) viewPtr_->remake();
+    }
+    void giveUp() override {
+        if (viewPtr_) viewPtr_->giveUp();
+    }
     void evaluate(const std::string& script) override {
         if (viewPtr_) viewPtr_->execute(script);
     }
@@ -140,12 +156,8 @@ private:
 }  // namespace
 
 void showWebViewMissing(const std::string& detail) {
-    std::wstring text =
-        L"Hoopsweep ne peut pas s'afficher : le composant Microsoft Edge WebView2 Runtime est introuvable ou "
-        L"n'a pas pu démarrer sur cet ordinateur.\n\nInstallez ou réparez « Microsoft Edge WebView2 Runtime », "
-        L"puis relancez Hoopsweep.";
-    if (!detail.empty()) text += L"\n\nDétail : " + wide(detail);
-    MessageBoxW(nullptr, text.c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wide(webViewMissingText(detail)).c_str(), L"Hoopsweep",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void runDesktop(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {
