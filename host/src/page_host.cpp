@@ -61,7 +61,11 @@ void PageHost::contentLost(ContentLoss loss) {
                 port_.reload();
                 return;
             }
-            if (recovering_) return;
+            // Dying again as it loads: no reload loop, but the next selection tries once more.
+            if (recovering_) {
+                pageDown_ = true;
+                return;
+            }
             recovering_ = true;
             port_.reload();
             return;
@@ -87,6 +91,7 @@ bool PageHost::receive(std::string_view sender, std::string_view message) {
     if (!isPageUrl(sender)) return false;
     // The page is alive: a later loss may be recovered from again.
     recovering_ = false;
+    pageDown_ = false;
     hangReported_ = false;
     if (std::optional<BridgeCall> call = parseBridgeMessage(message)) {
         // Commands may touch the disk: they run off the UI thread, and answer through it.
@@ -176,6 +181,8 @@ void PageHost::takeBatch(const std::vector<SecondInstance>& batch) {
 }
 
 void PageHost::bringUpOverlay() {
+    // An overlay without a page would cover the screen with nothing: one more try for it.
+    if (std::exchange(pageDown_, false)) port_.reload();
     if (bringUpWait_) return;  // already on its way, with this batch's files
     Window* window = host_.mainWindow();
     if (!window) return;

@@ -190,6 +190,8 @@ private:
     // UI thread only: the view's life.
     std::vector<std::string> startScripts_;
     bool recovering_ = false;
+    // The page's process died again while it was being brought back, and was left so.
+    bool pageDown_ = false;
     bool hangReported_ = false;
     bool renewing_ = false;
 

@@ -403,6 +403,21 @@ bool shows(Fixture& f) {
 
 }  // namespace
 
+TEST(PageHost, APageThatDiedAsItLoadedIsTriedAgainForTheNextSelection) {
+    Fixture f;
+    saveSettings(f.t.folders, AppConfig{true, true});
+    f.t.windows.main.visible = false;
+    f.page.contentLost(ContentLoss::ContentProcess);
+    f.page.contentLost(ContentLoss::ContentProcess);
+    EXPECT_EQ(f.port.view, std::vector<std::string>{"reload"});
+    handOver(f, f.t.scratch.file("a.txt").string());
+    EXPECT_EQ(f.port.view, (std::vector<std::string>{"reload", "reload"}));
+    // Once: a further selection while that try is under way adds none.
+    f.port.runDelayed();
+    handOver(f, f.t.scratch.file("b.txt").string());
+    EXPECT_EQ(f.port.view, (std::vector<std::string>{"reload", "reload"}));
+}
+
 TEST(PageHost, AHiddenOverlayComesUpOnceThePageHoldsTheNewList) {
     Fixture f;
     saveSettings(f.t.folders, AppConfig{true, true});
