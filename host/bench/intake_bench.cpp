@@ -18,7 +18,9 @@ using namespace hoopsweep::testing;
 int main() {
     ScratchDir scratch;
     std::vector<std::string> all;
-    for (int i = 0; i < 10000; ++i) all.push_back(scratch.file("files/item " + std::to_string(i) + ".txt", i % 5000).string());
+    all.reserve(10000);
+    for (int i = 0; i < 10000; ++i)
+        all.push_back(scratch.file("files/item " + std::to_string(i) + ".txt", i % 5000).string());
 
     for (std::size_t n : {1000u, 5000u, 10000u}) {
         double best = 1e18;
@@ -30,7 +32,8 @@ int main() {
             const auto start = std::chrono::steady_clock::now();
             intakeArguments(t.host, args);
             const auto infos = describeTargets(t.host);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (infos.size() != n) {
                 std::fprintf(stderr, "expected %zu records, got %zu\n", n, infos.size());
                 return 1;

@@ -17,6 +17,7 @@
 #include "intake.h"
 #include "settings.h"
 #include "utf8.h"
+#include "warmup.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::testing;
@@ -25,7 +26,6 @@ namespace {
 
 // The fakes and scratch folder of the unit tests; each input builds a fresh Host on them.
 struct World : TestHost {
-
     World() {
         folders.docs = scratch.dir("Documents");
         scratch.file("Documents/Dunk_Me_1.tmp", 5);

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const std::size_t newline = input.find('\n');
         name = input.substr(0, newline);
-        const std::string_view argText = newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
+        const std::string_view argText =
+            newline == std::string_view::npos ? std::string_view{} : input.substr(newline + 1);
         args = Json::parse(argText, nullptr, false);
         if (args.is_discarded()) args = Json(std::string(argText));
     }
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.bin.moved.clear();
     world.events.emitted.clear();
 
-    const CommandResult result = host.dispatch(name, args);
+    const CommandResult result = dispatch(host, name, args);
     require(asciiOnly(replyScript(7, result)), "reply script is ASCII");
     for (const std::string& path : world.bin.moved)
         require(std::find(world.listed.begin() + 1, world.listed.end(), path) != world.listed.end(),

@@ -2,6 +2,7 @@
 
 #include "intake.h"
 #include "messages.h"
+#include "recycle_bin.h"
 #include "registration.h"
 #include "settings.h"
 
@@ -15,11 +16,11 @@ bool isText(const Json& value) { return value.is_string(); }
 bool isInteger(const Json& value) { return value.is_number_integer(); }
 bool isUnsigned(const Json& value) { return value.is_number_unsigned(); }
 
-constexpr ArgumentRule kEnabledFlag{"enabled", isBoolean, "un booléen"};
-constexpr ArgumentRule kPathText{"path", isText, "un texte"};
-constexpr ArgumentRule kEventName{"event", isText, "un texte"};
+constexpr ArgumentRule kEnabledFlag{"enabled", isBoolean, ArgumentType::Boolean};
+constexpr ArgumentRule kPathText{"path", isText, ArgumentType::Text};
+constexpr ArgumentRule kEventName{"event", isText, ArgumentType::Text};
 
-CommandResult badArgument(std::string_view command, std::string_view member, std::string_view type) {
+CommandResult badArgument(std::string_view command, std::string_view member, ArgumentType type) {
     return CommandResult::failure(badArgumentText(command, member, type));
 }
 
@@ -93,7 +94,7 @@ const std::vector<Command> kTable = {
     {kCloseOverlay,
      {},
      [](Host& host, const Json&) {
-         if (Window* window = host.mainWindow()) window->hide();
+         if (Window* window = host.mainWindow()) (void)window->hide();
          host.state.clearTargets();
          host.state.setFreeMode(false);
          return CommandResult::success(nullptr);
@@ -108,10 +109,10 @@ const std::vector<Command> kTable = {
          return CommandResult::success(true);
      }},
     {kEventListen,
-     {kEventName, {"handler", isInteger, "un nombre"}},
+     {kEventName, {"handler", isInteger, ArgumentType::Number}},
      [](Host& host, const Json&) { return CommandResult::success(host.newSubscriptionId()); }},
     {kEventUnlisten,
-     {kEventName, {"eventId", isUnsigned, "un nombre"}},
+     {kEventName, {"eventId", isUnsigned, ArgumentType::Number}},
      [](Host&, const Json&) { return CommandResult::success(nullptr); }},
 };
 
@@ -119,11 +120,15 @@ const std::vector<Command> kTable = {
 
 std::span<const Command> commandTable() { return kTable; }
 
-CommandResult Host::dispatch(std::string_view name, const Json& args) {
+CommandResult CommandResult::from(const Outcome& outcome, Json v) {
+    return outcome ? success(std::move(v)) : failure(errorText(outcome.error()));
+}
+
+CommandResult dispatch(Host& host, std::string_view name, const Json& args) {
     for (const Command& command : kTable) {
         if (command.name != name) continue;
         if (auto refusal = checkArguments(command, args)) return std::move(*refusal);
-        return command.run(*this, args);
+        return command.run(host, args);
     }
     return CommandResult::failure(unknownCommandText(name));
 }

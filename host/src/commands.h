@@ -6,18 +6,28 @@
 #include <string_view>
 
 #include "host.h"
+#include "messages.h"
 #include "page_api.h"
 
 namespace hoopsweep {
 
-using page_api::kFilesUpdated;
-using page_api::kFreeModeChanged;
+// Either a JSON value or an error text for the page.
+struct CommandResult {
+    bool ok = true;
+    Json value;
+    std::string error;
 
-// A member the page must send, and the text that names its type in the refusal.
+    static CommandResult success(Json v) { return {true, std::move(v), {}}; }
+    static CommandResult failure(std::string e) { return {false, nullptr, std::move(e)}; }
+    // Success with `v`, or the failure in the user's words.
+    static CommandResult from(const Outcome& outcome, Json v);
+};
+
+// A member the page must send, and the type its refusal names.
 struct ArgumentRule {
     const char* member;
     bool (*accepts)(const Json& value);
-    std::string_view expected;
+    ArgumentType expected;
 };
 
 struct Command {
@@ -27,5 +37,9 @@ struct Command {
 };
 
 std::span<const Command> commandTable();
+
+// Routes one page call through the table: exact, case-sensitive names; arguments are checked
+// before anything runs. Safe to call from any thread.
+CommandResult dispatch(Host& host, std::string_view name, const Json& args);
 
 }  // namespace hoopsweep

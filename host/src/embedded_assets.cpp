@@ -1,9 +1,11 @@
 #include "embedded_assets.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "lib/app.h"
+#include "owners.h"
 
 #ifndef HOOPSWEEP_ASSETS_RAW
 #include <brotli/decode.h>
@@ -29,8 +31,10 @@ std::optional<std::string> decompress(const unsigned char* data, std::size_t siz
 }
 #else
 std::optional<std::string> decompress(const unsigned char* data, std::size_t size) {
-    BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
-    if (!state) return std::nullopt;
+    const std::unique_ptr<BrotliDecoderState, ReleaseWith<BrotliDecoderDestroyInstance> > decoder(
+        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!decoder) return std::nullopt;
+    BrotliDecoderState* state = decoder.get();
     std::string out;
     std::size_t availableIn = size;
     const std::uint8_t* nextIn = data;
@@ -46,7 +50,6 @@ std::optional<std::string> decompress(const unsigned char* data, std::size_t siz
             out.append(reinterpret_cast<const char*>(produced), chunk);
         }
     }
-    BrotliDecoderDestroyInstance(state);
     if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
     return out;
 }

@@ -30,15 +30,6 @@ namespace hoopsweep {
 std::filesystem::path pathFromUtf8(const std::string& text);
 std::string utf8FromPath(const std::filesystem::path& path);
 
-// Size in bytes as the file system reports it (links followed); empty when unreadable.
-std::optional<unsigned long long> itemSize(const std::filesystem::path& path);
-
-// True when the item's metadata can be read (links followed).
-bool itemExists(const std::filesystem::path& path);
-
-// A folder: readable metadata saying directory, and not a symbolic link.
-bool isPlainFolder(const std::filesystem::path& path);
-
 struct ItemFacts {
     bool plainFolder = false;
     std::optional<unsigned long long> size;  // links followed; empty when unreadable

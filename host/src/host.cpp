@@ -1,7 +1,5 @@
 #include "host.h"
 
-#include "messages.h"
-
 #include "window_config.h"
 
 namespace hoopsweep {
@@ -34,8 +32,11 @@ bool HostState::toggleFreeMode() {
 
 Window* Host::mainWindow() { return platform.windows.find(kMainWindowLabel); }
 
-CommandResult CommandResult::from(const Outcome& outcome, Json v) {
-    return outcome ? success(std::move(v)) : failure(errorText(outcome.error()));
+void presentOverlay(Window& window, bool unminimize) {
+    if (unminimize) (void)window.unminimize();
+    (void)window.setFullscreen();
+    (void)window.show();
+    (void)window.focus();
 }
 
 }  // namespace hoopsweep

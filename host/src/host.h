@@ -90,28 +90,12 @@ private:
     bool freeMode_ = false;
 };
 
-// Either a JSON value or an error text for the page.
-struct CommandResult {
-    bool ok = true;
-    Json value;
-    std::string error;
-
-    static CommandResult success(Json v) { return {true, std::move(v), {}}; }
-    static CommandResult failure(std::string e) { return {false, nullptr, std::move(e)}; }
-    // Success with `v`, or the failure in the user's words.
-    static CommandResult from(const Outcome& outcome, Json v);
-};
-
 class Host {
 public:
     explicit Host(Platform& platform) : platform(platform) {}
 
     Platform& platform;
     HostState state;
-
-    // Routes one page call (the command table in commands.cpp): exact, case-sensitive names;
-    // arguments are checked before anything runs. Safe to call from any thread.
-    CommandResult dispatch(std::string_view name, const Json& args);
 
     Window* mainWindow();
 
@@ -122,5 +106,8 @@ public:
 private:
     std::atomic<unsigned long long> nextSubscriptionId_{1};
 };
+
+// Brings the overlay up for play; each step's failure is dropped.
+void presentOverlay(Window& window, bool unminimize);
 
 }  // namespace hoopsweep

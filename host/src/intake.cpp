@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "commands.h"
 #include "fsutil.h"
+#include "host.h"
 #include "messages.h"
+#include "page_api.h"
 #include "settings.h"
 #include "slices.h"
 #include "utf8.h"
+#include "warmup.h"
 
 namespace hoopsweep {
 namespace {
@@ -77,15 +79,6 @@ Json toJson(const FileInfo& info) {
     j["ext"] = info.ext;
     j["size_kb"] = info.size_kb;
     return j;
-}
-
-std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders) {
-    // A desktop may name a Documents folder that was never made, or was removed since.
-    for (std::optional<std::filesystem::path> folder : {folders.documents(), folders.desktop()}) {
-        std::error_code ignored;
-        if (folder && std::filesystem::is_directory(*folder, ignored)) return folder;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> candidatePath(std::string_view raw) {
@@ -162,13 +155,6 @@ void intakeArguments(Host& host, const std::vector<std::string>& args, const std
     });
 }
 
-void presentOverlay(Window& window, bool unminimize) {
-    if (unminimize) window.unminimize();
-    window.setFullscreen();
-    window.show();
-    window.focus();
-}
-
 void onSecondInstance(Host& host, const std::vector<std::string>& args, const std::string& workingDirectory) {
     onSecondInstances(host, {SecondInstance{args, workingDirectory}});
 }
@@ -187,7 +173,7 @@ bool intakeSecondInstances(Host& host, const std::vector<SecondInstance>& batch,
     }
     if (fresh) host.state.clearTargets();
     for (const SecondInstance& instance : batch) intakeArguments(host, instance.args, instance.workingDirectory);
-    host.platform.events.emit(kFilesUpdated, nullptr);
+    host.platform.events.emit(page_api::kFilesUpdated, nullptr);
     return true;
 }
 
@@ -224,27 +210,5 @@ std::vector<FileInfo> describeTargets(Host& host) {
     });
     return infos;
 }
-
-Outcome sendToRecycleBin(Host& host, const std::string& path) {
-    const bool listed = host.state.withTargets([&](TargetList& targets) { return targets.contains(path); });
-    if (!listed) return Error{ErrorCode::NotInSelection, {}, path};
-    Result<std::string> receipt = host.platform.recycleBin.moveToBin(path);
-    if (!receipt) return receipt.error();
-    host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, *receipt); });
-    return {};
-}
-
-Outcome restoreFromRecycleBin(Host& host, const std::string& path) {
-    std::optional<std::string> receipt =
-        host.state.withTargets([&](TargetList& targets) { return targets.takeBinned(path); });
-    if (!receipt) return Error{ErrorCode::NotBinnedHere, {}, path};
-    Outcome restored = host.platform.recycleBin.restoreFromBin(path, *receipt);
-    // Still in the bin: it may be asked back again.
-    if (!restored && restored.error().code != ErrorCode::GoneFromBin)
-        host.state.withTargets([&](TargetList& targets) { targets.recordBinned(path, std::move(*receipt)); });
-    return restored;
-}
-
-void openRecycleBin(Host& host) { host.platform.recycleBin.open(); }
 
 }  // namespace hoopsweep

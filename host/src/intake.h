@@ -1,6 +1,5 @@
 // Files reach the game as command-line arguments: this module turns argument
-// lists into target entries, describes each entry to the page, and sends
-// entries to the recycle bin.
+// lists into target entries and describes each entry to the page.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +24,6 @@ struct FileInfo {
 };
 
 Json toJson(const FileInfo& info);
-
-inline constexpr std::string_view kWarmUpFileNames[] = {"Dunk_Me_1.tmp", "Dunk_Me_2.tmp"};
-
-// Where the warm-up files go: Documents when it is a folder, else the Desktop when it is one;
-// empty when neither is there.
-std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
 
 // Trims one raw argument (white space, then double quotes, then apostrophes); empty for
 // options such as "--background".
@@ -66,16 +59,5 @@ std::vector<RefusedItem> takeRefusedItems(Host& host);
 
 FileInfo describeFile(const std::string& path);
 std::vector<FileInfo> describeTargets(Host& host);
-
-// Only a path currently in the target list is sent; the bin is the only way out.
-Outcome sendToRecycleBin(Host& host, const std::string& path);
-
-// Brings back an item `sendToRecycleBin` binned since the list was last emptied (the newest
-// such move of `path`); anything else is refused and nothing is touched.
-Outcome restoreFromRecycleBin(Host& host, const std::string& path);
-void openRecycleBin(Host& host);
-
-// Brings the overlay up for play; each step's failure is dropped.
-void presentOverlay(Window& window, bool unminimize);
 
 }  // namespace hoopsweep

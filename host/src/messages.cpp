@@ -1,5 +1,9 @@
 #include "messages.h"
 
+#include <cstdio>
+
+#include "platform/seam.h"
+
 namespace hoopsweep {
 namespace {
 
@@ -54,6 +58,9 @@ std::string errorText(const Error& error) {
         case ErrorCode::TrayIconNotCreated: return "Impossible de créer l'icône de notification";
         case ErrorCode::TrayIconExists: return "L'icône de la zone de notification existe déjà.";
         case ErrorCode::ProgramIconMissing: return "L'icône du programme est introuvable.";
+        case ErrorCode::MenuItemUnknown: return "Cet élément du menu de notification n'existe pas.";
+        case ErrorCode::WindowRefused: return headline("La fenêtre n'a pas pu être affichée", error);
+        case ErrorCode::NotificationNotShown: return headline("La notification n'a pas pu être affichée", error);
     }
     return error.detail;
 }
@@ -68,9 +75,30 @@ std::string refusalText(const Error& error) {
     }
 }
 
-std::string badArgumentText(std::string_view command, std::string_view member, std::string_view expected) {
+namespace {
+
+std::string_view typeName(ArgumentType type) {
+    switch (type) {
+        case ArgumentType::Boolean: return "un booléen";
+        case ArgumentType::Text: return "un texte";
+        case ArgumentType::Number: return "un nombre";
+    }
+    return "";
+}
+
+void section(std::string& out, std::string_view title, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    out += "\n";
+    out += title;
+    out += "\n";
+    for (const std::string& item : items) out += "  - " + item + "\n";
+}
+
+}  // namespace
+
+std::string badArgumentText(std::string_view command, std::string_view member, ArgumentType expected) {
     return "argument invalide pour " + std::string(command) + " : « " + std::string(member) + " » doit être " +
-           std::string(expected);
+           std::string(typeName(expected));
 }
 
 std::string unknownCommandText(std::string_view command) { return "commande inconnue : " + std::string(command); }
@@ -105,6 +133,43 @@ std::string removalFailureText(const Error& error) {
             return error.item + " : ne peut pas être modifié sans l'abîmer, laissé tel quel (" + error.detail + ")";
         default: return error.item + " : " + error.detail;
     }
+}
+
+std::string removalReportText(const RemovalReport& report) {
+    std::string out;
+    if (!report.failed.empty()) out = "Désinstallation incomplète de Hoopsweep.\n";
+    else if (report.removed.empty() && report.kept.empty())
+        out = "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n";
+    else out = "Hoopsweep est désinstallé.\n";
+    section(out, "Supprimé :", report.removed);
+    section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);
+    std::vector<std::string> failed;
+    for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
+    section(out, "Non supprimé :", failed);
+    out += report.dataRemoved ? "\nVos fichiers sont conservés.\n" : "\nLes réglages et vos fichiers sont conservés.\n";
+    return out;
+}
+
+std::string editedListUnreadableText() { return "la liste modifiée ne se lit pas comme prévu"; }
+
+std::string webViewMissingText(const std::string& detail) {
+    std::string text =
+        "Hoopsweep ne peut pas s'afficher : le composant Microsoft Edge WebView2 Runtime est introuvable ou "
+        "n'a pas pu démarrer sur cet ordinateur.\n\nInstallez ou réparez « Microsoft Edge WebView2 Runtime », "
+        "puis relancez Hoopsweep.";
+    if (!detail.empty()) text += "\n\nDétail : " + detail;
+    return text;
+}
+
+std::string runningProgramQuitText(bool ended) {
+    return ended ? "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+                 : "Hoopsweep ne s'est pas arrêté ; la désinstallation a continué.\n\n";
+}
+
+std::string systemErrorCodeText(unsigned long code) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Erreur système 0x%08lX", code);
+    return text;
 }
 
 }  // namespace hoopsweep

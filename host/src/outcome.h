@@ -47,6 +47,10 @@ enum class ErrorCode {
     TrayIconNotCreated,
     TrayIconExists,
     ProgramIconMissing,
+    MenuItemUnknown,  // no check item of that id in the tray's menu
+    // What the desktop did not carry out; callers drop these.
+    WindowRefused,         // a show, hide, fullscreen, restore or focus of the overlay
+    NotificationNotShown,  // the notification could not be handed to the desktop
 };
 
 struct Error {

@@ -1,9 +1,10 @@
-// The names the page and the host speak: every command the page may call and every event the
-// host sends it. The page's side of the same contract is web/shell/hostApi.ts; a test compares
-// the two lists.
+// The names the page and the host speak: every command the page may call with the members of
+// its arguments, and every event the host sends it. The page's side of the same contract is
+// web/shell/hostApi.ts; a test compares the two.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace hoopsweep::page_api {
@@ -40,6 +41,38 @@ inline constexpr std::array<std::string_view, 13> kCommands = {
     kEventUnlisten,
 };
 // clang-format on
+
+// The members of each command's arguments, as the page sends them (unused places stay empty).
+struct CommandArguments {
+    std::string_view command;
+    std::array<std::string_view, 3> members;
+};
+
+// One command a line, in the order of kCommands.
+// clang-format off
+inline constexpr std::array<CommandArguments, 13> kArguments = {{
+    {kGetAppStatus, {}},
+    {kGetFreeMode, {}},
+    {kSetFreeMode, {"enabled"}},
+    {kGetTargetFilesInfo, {}},
+    {kTakeRefusedItems, {}},
+    {kSendToRecycleBin, {"path"}},
+    {kRestoreFromRecycleBin, {"path"}},
+    {kOpenRecycleBin, {}},
+    {kCompleteOnboarding, {}},
+    {kCloseOverlay, {}},
+    {kInstallService, {}},
+    {kEventListen, {"event", "target", "handler"}},
+    {kEventUnlisten, {"event", "eventId"}},
+}};
+// clang-format on
+
+constexpr bool argumentsFollowCommands() {
+    for (std::size_t i = 0; i < kCommands.size(); ++i)
+        if (kArguments[i].command != kCommands[i]) return false;
+    return true;
+}
+static_assert(argumentsFollowCommands(), "kArguments names every command of kCommands, in its order");
 
 inline constexpr std::string_view kFilesUpdated = "hoopsweep:files_updated";
 inline constexpr std::string_view kFreeModeChanged = "hoopsweep:free_mode_changed";

@@ -30,6 +30,18 @@ public:
     virtual ~PagePort() = default;
     // One of the origins above.
     virtual std::string_view origin() const = 0;
+    // UI thread: `script` runs in every document the view loads from now on, before any script
+    // of the page's own, in the order given.
+    virtual void injectAtStart(const std::string& script) = 0;
+    // UI thread: the view loads `url`, once what was injected before is in place.
+    virtual void navigate(const std::string& url) = 0;
+    // UI thread: the view loads its page again, in a new content process when the last one died.
+    virtual void reload() = 0;
+    // UI thread: the view is closed and made again, for an engine a reload cannot revive; the
+    // port calls PageHost::viewReady once the new one exists. By default a reload.
+    virtual void remakeView() { reload(); }
+    // UI thread: the page cannot be brought back; the port tells the user and ends the program.
+    virtual void giveUp() {}
     // UI thread only. Does nothing while there is no view.
     virtual void evaluate(const std::string& script) = 0;
     // Any thread: runs `task` on a later turn of the UI loop.
@@ -39,10 +51,18 @@ public:
     virtual void postWhenIdle(std::function<void()> task) = 0;
     // Any thread: runs `task` on the UI loop once `delayMs` milliseconds have passed.
     virtual void postAfter(unsigned delayMs, std::function<void()> task) = 0;
-    // UI thread: gives the page's web content back and loads the page again, hidden, in a fresh
-    // content process. A view that offers no such thing does nothing (it may still quieten a
+    // UI thread: gives the page's web content back, so that the page is loaded again, hidden, in
+    // a fresh content process: the port ends that process, reports it (PageHost::contentLost)
+    // and answers true. A view that offers no such thing answers false (it may still quieten a
     // hidden page its own way when the window hides).
-    virtual void renewPage() {}
+    virtual bool renewPage() { return false; }
+};
+
+// How a view lost its page.
+enum class ContentLoss {
+    ContentProcess,  // the page's process ended: a reload brings the page back in a new one
+    Engine,          // the engine behind the view ended: only a new view brings the page back
+    Unresponsive,    // the page's process hangs; reported again every few seconds while it does
 };
 
 // Sends the host's events to the page.
@@ -72,6 +92,16 @@ public:
     const Asset* assetFor(std::string_view url) const;
     const Asset* assetNamed(std::string_view name) const;
 
+    // ---- the view's life --------------------------------------------------------------------
+    // Before the first view: a script the bridge reads as it starts (it runs just before it).
+    void addStartScript(std::string script) { startScripts_.push_back(std::move(script)); }
+    // UI thread: the shell's view exists, first or made again: the bridge goes in, then the page.
+    void viewReady();
+    // UI thread: the view reports its page lost. One recovery at a time: after a reload or a new
+    // view, nothing more is tried until the page has called the host again, so a page that dies
+    // as it loads does not loop; an engine lost again meanwhile gives up.
+    void contentLost(ContentLoss loss);
+
     // ---- the page's calls ---------------------------------------------------------------
     // A message the web view received from the document at `sender`. Returns whether the
     // sender is our page; only then is the message read. The command runs on a worker and
@@ -87,12 +117,32 @@ public:
     }
 
     // ---- second instances ---------------------------------------------------------------
-    // Any thread. Queued; one turn of the UI loop takes every one waiting, in arrival order.
+    // A file manager starts one process per selected item: arrivals this close together are
+    // held and taken as one batch, so the page is told of the selection once.
+    static constexpr unsigned kArrivalHoldMs = 4;
+    // However dense the arrivals, a batch waits no longer than this.
+    static constexpr unsigned kLongestHoldMs = 40;
+    // Any thread. Queued; the UI loop takes every one waiting, in arrival order, once the
+    // arrivals pause.
     void queueSecondInstance(SecondInstance instance);
-    // UI thread: what takes a batch. By default the intake; a shell may wrap it.
+    // UI thread: what takes a batch. By default the intake, then the overlay brought up once
+    // the page holds the new list; tests replace it.
     void onSecondInstanceBatch(std::function<void(const std::vector<SecondInstance>&)> take) {
         takeBatch_ = std::move(take);
     }
+    // UI thread: runs just before the overlay comes up for a batch (a shell hands the window
+    // the latest activation token there).
+    void beforeOverlayComesUp(std::function<void()> hook) { beforeComingUp_ = std::move(hook); }
+
+    // ---- bringing the overlay up ------------------------------------------------------------
+    // How long a hidden overlay waits for the page to take a new list before it comes up anyway.
+    static constexpr unsigned kBringUpDeadlineMs = 150;
+    // UI thread: a hidden overlay comes up once the page holds the new list (it asks for it as
+    // soon as it hears of it): its first frame then shows the selection, and the page does not
+    // lay out and paint the court while it is still taking the list in. A page that does not ask
+    // in time gets the overlay all the same. A shown overlay is brought forward at once.
+    void bringUpOverlay();
+    bool overlayComingUp() const { return bringUpWait_ != 0; }
 
     // ---- the hidden page's lifetime ---------------------------------------------------------
     // Whatever a page or the engine under it leaks while it plays, a hidden program goes back to
@@ -113,7 +163,11 @@ public:
 private:
     CommandResult runCommand(const BridgeCall& call);
     void answer(unsigned long long id, std::string command, const CommandResult& result);
+    void holdSecondInstances();
+    void lookAtArrivals();
     void takeSecondInstances();
+    void takeBatch(const std::vector<SecondInstance>& batch);
+    void bringUpNow();
     void renewIfStillHidden(unsigned long long showing);
 
     PagePort& port_;
@@ -133,9 +187,25 @@ private:
     bool shownSinceLoad_ = false;
     unsigned commandsRunning_ = 0;
 
+    // UI thread only: the view's life.
+    std::vector<std::string> startScripts_;
+    bool recovering_ = false;
+    // The page's process died again while it was being brought back, and was left so.
+    bool pageDown_ = false;
+    bool hangReported_ = false;
+    bool renewing_ = false;
+
+    // UI thread only: the overlay on its way up, by the number of its wait (0: none).
+    unsigned long long bringUpWait_ = 0;
+    unsigned long long bringUps_ = 0;
+    std::function<void()> beforeComingUp_;
+
     std::mutex secondMutex_;
     std::vector<SecondInstance> secondInstances_;
     bool batchScheduled_ = false;
+    unsigned long long arrivals_ = 0;      // every one queued so far
+    unsigned long long arrivalsSeen_ = 0;  // UI thread: as many as when the hold last looked
+    unsigned holds_ = 0;                   // UI thread: how many holds the waiting batch has had
     std::function<void(const std::vector<SecondInstance>&)> takeBatch_;
 
     // Last: goes first, while everything its jobs use still exists.

@@ -1,6 +1,6 @@
 #include "registration.h"
 
-#include "commands.h"
+#include "host.h"
 #include "messages.h"
 #include "settings.h"
 #include "warmup.h"
@@ -15,8 +15,8 @@ Result<Installation> installIntegration(Host& host) {
     if (Outcome done = shell.registerFileVerb(*exe); !done) return done.error();
     if (Outcome done = shell.registerFolderVerb(*exe); !done) return done.error();
     if (Outcome done = shell.openLoginEntryLocation(); !done) return done.error();
-    shell.writeLoginEntry(*exe);
-    shell.writeUninstallEntry(*exe);
+    (void)shell.writeLoginEntry(*exe);
+    (void)shell.writeUninstallEntry(*exe);
 
     bool wasOnboarded = false;
     updateSettings(host.platform.folders, [&](AppConfig& config) {
@@ -29,35 +29,8 @@ Result<Installation> installIntegration(Host& host) {
         if (Outcome done = runWarmUp(host); !done) installation.warmUp = done.error();
     }
 
-    if (Window* window = host.mainWindow()) window->setFullscreen();
+    if (Window* window = host.mainWindow()) (void)window->setFullscreen();
     return installation;
-}
-
-namespace {
-
-void section(std::string& out, std::string_view title, const std::vector<std::string>& items) {
-    if (items.empty()) return;
-    out += "\n";
-    out += title;
-    out += "\n";
-    for (const std::string& item : items) out += "  - " + item + "\n";
-}
-
-}  // namespace
-
-std::string removalReportText(const RemovalReport& report) {
-    std::string out;
-    if (!report.failed.empty()) out = "Désinstallation incomplète de Hoopsweep.\n";
-    else if (report.removed.empty() && report.kept.empty())
-        out = "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n";
-    else out = "Hoopsweep est désinstallé.\n";
-    section(out, "Supprimé :", report.removed);
-    section(out, "Laissé en place (modifié depuis l'installation) :", report.kept);
-    std::vector<std::string> failed;
-    for (const Error& error : report.failed) failed.push_back(removalFailureText(error));
-    section(out, "Non supprimé :", failed);
-    out += report.dataRemoved ? "\nVos fichiers sont conservés.\n" : "\nLes réglages et vos fichiers sont conservés.\n";
-    return out;
 }
 
 }  // namespace hoopsweep

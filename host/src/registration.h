@@ -23,7 +23,4 @@ struct Installation {
 // Nothing is ever removed, so running it again repairs a moved executable.
 Result<Installation> installIntegration(Host& host);
 
-// What `hoopsweep --uninstall` tells the user, in French, one item per line.
-std::string removalReportText(const RemovalReport& report);
-
 }  // namespace hoopsweep

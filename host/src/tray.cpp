@@ -1,7 +1,7 @@
 #include "tray.h"
 
-#include "commands.h"
-#include "intake.h"
+#include "host.h"
+#include "page_api.h"
 
 namespace hoopsweep {
 
@@ -22,8 +22,8 @@ Outcome buildTray(Host& host) {
 void onTrayMenu(Host& host, std::string_view id) {
     if (id == kToggleFreeId) {
         const bool enabled = host.state.toggleFreeMode();
-        host.platform.tray.setChecked(kToggleFreeId, enabled);
-        host.platform.events.emit(kFreeModeChanged, enabled);
+        (void)host.platform.tray.setChecked(kToggleFreeId, enabled);
+        host.platform.events.emit(page_api::kFreeModeChanged, enabled);
         if (!enabled) return;
         if (Window* window = host.mainWindow()) presentOverlay(*window, false);
     } else if (id == kQuitId) {
@@ -34,8 +34,8 @@ void onTrayMenu(Host& host, std::string_view id) {
 void onTrayClick(Host& host, TrayClick click) {
     if (click != TrayClick::LeftReleased) return;
     if (Window* window = host.mainWindow()) {
-        window->show();
-        window->focus();
+        (void)window->show();
+        (void)window->focus();
     }
 }
 

@@ -1,11 +1,19 @@
 #include "warmup.h"
 
-#include "commands.h"
 #include "fsutil.h"
-#include "intake.h"
+#include "host.h"
 #include "utf8.h"
 
 namespace hoopsweep {
+
+std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders) {
+    // A desktop may name a Documents folder that was never made, or was removed since.
+    for (std::optional<std::filesystem::path> folder : {folders.documents(), folders.desktop()}) {
+        std::error_code ignored;
+        if (folder && std::filesystem::is_directory(*folder, ignored)) return folder;
+    }
+    return std::nullopt;
+}
 
 std::string folderDisplayName(const std::filesystem::path& folder) {
     std::string last;
@@ -37,8 +45,8 @@ Outcome runWarmUp(Host& host) {
             return Error{ErrorCode::WarmUpNotWritten, sanitizeUtf8(failed.message()),
                          sanitizeUtf8(utf8FromPath(*folder))};
     }
-    host.platform.notifier.notify(warmUpTitle(),
-                                  warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
+    (void)host.platform.notifier.notify(warmUpTitle(),
+                                        warmUpBody(folderDisplayName(*folder), host.platform.shell.verbDirections()));
     return {};
 }
 

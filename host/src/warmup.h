@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@
 namespace hoopsweep {
 
 class Host;
+
+inline constexpr std::string_view kWarmUpFileNames[] = {"Dunk_Me_1.tmp", "Dunk_Me_2.tmp"};
+
+// Where the warm-up files go: Documents when it is a folder, else the Desktop when it is one;
+// empty when neither is there.
+std::optional<std::filesystem::path> warmUpFolder(KnownFolders& folders);
 
 inline constexpr std::string_view kWarmUpContents[] = {"Fichier 1 temporaire Hoopsweep",
                                                        "Fichier 2 temporaire Hoopsweep"};

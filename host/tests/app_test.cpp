@@ -16,11 +16,11 @@ TEST(LaunchFlags, RawByteTests) {
     const std::vector<Case> cases = {
         {{"exe"}, {false, false}},
         {{"exe", "--background"}, {true, false}},
-        {{"--background"}, {true, false}},                    // the first argument counts for background
-        {{"exe", "--Background"}, {false, false}},            // case matters, and it is still an option
-        {{"exe", " --background"}, {false, true}},            // raw: no trimming
+        {{"--background"}, {true, false}},          // the first argument counts for background
+        {{"exe", "--Background"}, {false, false}},  // case matters, and it is still an option
+        {{"exe", " --background"}, {false, true}},  // raw: no trimming
         {{"exe", "--background", "/tmp/x"}, {true, true}},
-        {{"exe", "/does/not/exist"}, {false, true}},          // no existence check
+        {{"exe", "/does/not/exist"}, {false, true}},  // no existence check
         {{"exe", "a"}, {false, true}},
         {{"exe", ""}, {false, true}},
         {{"exe", "-"}, {false, true}},
@@ -40,12 +40,9 @@ TEST(StartState, FirstMatchingRowWins) {
         std::vector<WindowOp> ops;
     };
     const std::vector<Case> cases = {
-        {{true, true}, true, {Fullscreen, Show}},
-        {{false, true}, false, {Fullscreen, Show}},
-        {{true, false}, false, {Hide}},
-        {{true, false}, true, {Hide}},
-        {{false, false}, false, {Show}},
-        {{false, false}, true, {}},
+        {{true, true}, true, {Fullscreen, Show}}, {{false, true}, false, {Fullscreen, Show}},
+        {{true, false}, false, {Hide}},           {{true, false}, true, {Hide}},
+        {{false, false}, false, {Show}},          {{false, false}, true, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(startWindowOps(c.flags, c.installed), c.ops);
 }

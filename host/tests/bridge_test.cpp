@@ -11,7 +11,8 @@ TEST(Bridge, ParsesCallsAndRejectsMalformedOnes) {
     EXPECT_EQ(call->cmd, "send_to_recycle_bin");
     EXPECT_EQ(call->args, (Json{{"path", "/a"}}));
     EXPECT_EQ(parseBridgeMessage(R"({"id":1,"cmd":"get_free_mode"})")->args, Json::object());
-    for (const char* bad : {"", "null", "[]", R"({"cmd":"x"})", R"({"id":-1,"cmd":"x"})", R"({"id":1,"cmd":3})", "{\"id\":1,"})
+    for (const char* bad :
+         {"", "null", "[]", R"({"cmd":"x"})", R"({"id":-1,"cmd":"x"})", R"({"id":1,"cmd":3})", "{\"id\":1,"})
         EXPECT_FALSE(parseBridgeMessage(bad)) << bad;
 }
 

@@ -21,7 +21,7 @@ TEST(Router, AnswersStatusFromTheFileEveryTime) {
 TEST(Router, UnknownAndWronglyCasedNamesChangeNothing) {
     TestHost t;
     for (const char* name : {"Get_Free_Mode", "SET_FREE_MODE", "close_Overlay", "", "install_services", "delete"}) {
-        const CommandResult r = t.host.dispatch(name, Json{{"enabled", true}});
+        const CommandResult r = dispatch(t.host, name, Json{{"enabled", true}});
         EXPECT_FALSE(r.ok) << name;
         EXPECT_NE(r.error.find("commande inconnue"), std::string::npos) << name;
     }
@@ -46,7 +46,7 @@ TEST(Router, MistypedArgumentsAreRefusedBeforeAnythingRuns) {
         {"send_to_recycle_bin", Json::array({file})},
     };
     for (const auto& [name, args] : bad) {
-        const CommandResult r = t.host.dispatch(name, args);
+        const CommandResult r = dispatch(t.host, name, args);
         EXPECT_FALSE(r.ok) << name << " " << args.dump();
         EXPECT_NE(r.error.find("argument invalide"), std::string::npos) << r.error;
     }
@@ -198,8 +198,10 @@ TEST(Router, OpenRecycleBinAsksTheShell) {
 
 TEST(Router, EventSubscriptionsGetDistinctIdsAndUnsubscribe) {
     TestHost t;
-    const Json a = t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
-    const Json b = t.call("event_listen", {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
+    const Json a =
+        t.call("event_listen", {{"event", "hoopsweep:files_updated"}, {"target", {{"kind", "Any"}}}, {"handler", 3}});
+    const Json b = t.call("event_listen",
+                          {{"event", "hoopsweep:free_mode_changed"}, {"target", {{"kind", "Any"}}}, {"handler", 4}});
     ASSERT_TRUE(a.is_number_unsigned());
     ASSERT_TRUE(b.is_number_unsigned());
     EXPECT_NE(a, b);
@@ -234,6 +236,7 @@ TEST(HostState, ConcurrentFlipsAreNeverLost) {
         HostState state;
         std::atomic<int> answeredTrue{0};
         std::vector<std::thread> threads;
+        threads.reserve(kThreads);
         for (int i = 0; i < kThreads; ++i)
             threads.emplace_back([&] {
                 int mine = 0;

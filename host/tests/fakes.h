@@ -26,18 +26,25 @@ public:
     bool everythingFails = false;
     std::mutex mutex;
 
-    bool record(const char* op) {
+    Outcome record(const char* op) {
         std::lock_guard lock(mutex);
         ops.emplace_back(op);
-        return !everythingFails;
+        if (everythingFails) return Error{ErrorCode::WindowRefused};
+        return {};
     }
-    bool show() override { visible = visible || !everythingFails; return record("show"); }
-    bool hide() override { if (!everythingFails) visible = false; return record("hide"); }
-    bool setFullscreen() override { return record("fullscreen"); }
-    bool unminimize() override { return record("unminimize"); }
-    bool focus() override { return record("focus"); }
+    Outcome show() override {
+        visible = visible || !everythingFails;
+        return record("show");
+    }
+    Outcome hide() override {
+        if (!everythingFails) visible = false;
+        return record("hide");
+    }
+    Outcome setFullscreen() override { return record("fullscreen"); }
+    Outcome unminimize() override { return record("unminimize"); }
+    Outcome focus() override { return record("focus"); }
     std::optional<bool> isVisible() override {
-        record("is_visible");
+        (void)record("is_visible");
         if (visibilityQueryFails) return std::nullopt;
         return visible;
     }
@@ -96,14 +103,15 @@ class FakeNotifier : public Notifier {
 public:
     std::vector<std::pair<std::string, std::string>> shown;
     bool refuses = false;
-    bool notify(const std::string& title, const std::string& body) override {
+    Outcome notify(const std::string& title, const std::string& body) override {
         shown.emplace_back(title, body);
-        return !refuses;
+        if (refuses) return Error{ErrorCode::NotificationNotShown};
+        return {};
     }
 };
 
 // Records each step as "step" or "step:exe"; a step named in `failures` fails with that text
-// as the system's words (the login entry's own write fails silently, as it does on every shell).
+// as the system's words (the installation drops a failure of the login entry's own write).
 class FakeShell : public ShellIntegration {
 public:
     std::string exe = "/opt/hoopsweep/hoopsweep";
@@ -118,7 +126,7 @@ public:
     Outcome registerFileVerb(const std::string& e) override { return step("file_verb", e); }
     Outcome registerFolderVerb(const std::string& e) override { return step("folder_verb", e); }
     Outcome openLoginEntryLocation() override { return step("login_location", ""); }
-    void writeLoginEntry(const std::string& e) override { (void)step("login_entry", e); }
+    Outcome writeLoginEntry(const std::string& e) override { return step("login_entry", e); }
     // The shell's own words when set, else the seam's.
     std::optional<std::string> directions;
     std::string verbDirections() override { return directions ? *directions : ShellIntegration::verbDirections(); }
@@ -149,9 +157,9 @@ public:
         onClick = std::move(click);
         return {};
     }
-    bool setChecked(std::string_view id, bool checked) override {
+    Outcome setChecked(std::string_view id, bool checked) override {
         checks[std::string(id)] = checked;
-        return true;
+        return {};
     }
 };
 
@@ -172,7 +180,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("hoopsweep-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("hoopsweep-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~ScratchDir() {
@@ -223,7 +232,7 @@ struct TestHost {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     Json call(std::string_view name, const Json& args = Json::object()) {
-        CommandResult r = host.dispatch(name, args);
+        CommandResult r = dispatch(host, name, args);
         return r.ok ? r.value : Json{{"error", r.error}};
     }
 };

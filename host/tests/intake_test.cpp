@@ -27,9 +27,9 @@ TEST(CandidatePath, TrimsSpaceThenQuotesThenApostrophes) {
     };
     const std::vector<Case> cases = {
         {"  \"/tmp/a b.txt\"  ", "/tmp/a b.txt"},
-        {"\xE2\x80\x83\"'/x'\"\xC2\xA0", "/x"},   // em space and no-break space are white space
-        {"\"' /x '\"", " /x "},                   // white space is trimmed only once, first
-        {"'\"/x\"'", "\"/x\""},                   // quotes before apostrophes
+        {"\xE2\x80\x83\"'/x'\"\xC2\xA0", "/x"},  // em space and no-break space are white space
+        {"\"' /x '\"", " /x "},                  // white space is trimmed only once, first
+        {"'\"/x\"'", "\"/x\""},                  // quotes before apostrophes
         {"--background", std::nullopt},
         {"--", std::nullopt},
         {"\"--background\"", std::nullopt},
@@ -111,13 +111,15 @@ TEST(Intake, EveryHandedItemNotTakenIsToldOnceWithItsReason) {
     const std::string damaged = t.scratch.path().string() + "/100txt";
     const std::string latin1 = t.scratch.path().string() + "/caf\xE9.txt";
     t.scratch.file("caf\xE9.txt");
-    intakeArguments(t.host, {"exe", kept, damaged, "--background", kept, "", latin1, file + "/inside", "relative-missing"});
+    intakeArguments(t.host,
+                    {"exe", kept, damaged, "--background", kept, "", latin1, file + "/inside", "relative-missing"});
     EXPECT_EQ(targets(t), (std::vector<std::string>{kept}));
-    EXPECT_EQ(t.call("take_refused_items"),
-              (Json{{{"path", damaged}, {"reason", "introuvable"}},
-                    {{"path", t.scratch.path().string() + "/caf\uFFFD.txt"}, {"reason", "nom illisible (encodage invalide)"}},
-                    {{"path", file + "/inside"}, {"reason", "introuvable"}},
-                    {{"path", (std::filesystem::current_path() / "relative-missing").string()}, {"reason", "introuvable"}}}));
+    EXPECT_EQ(
+        t.call("take_refused_items"),
+        (Json{{{"path", damaged}, {"reason", "introuvable"}},
+              {{"path", t.scratch.path().string() + "/caf\uFFFD.txt"}, {"reason", "nom illisible (encodage invalide)"}},
+              {{"path", file + "/inside"}, {"reason", "introuvable"}},
+              {{"path", (std::filesystem::current_path() / "relative-missing").string()}, {"reason", "introuvable"}}}));
     // Each once; a close or a fresh session forgets those not yet taken.
     EXPECT_EQ(t.call("take_refused_items"), Json::array());
     intakeArguments(t.host, {"exe", damaged});
@@ -202,7 +204,8 @@ TEST(SecondInstance, HiddenOverlayStartsAFreshListVisibleOneAppends) {
     t.windows.main.ops.clear();
     onSecondInstance(t.host, {"exe", c}, "/");
     EXPECT_EQ(targets(t), (std::vector<std::string>{c}));
-    EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
+    EXPECT_EQ(t.windows.main.ops,
+              (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
     ASSERT_EQ(t.events.emitted.size(), 2u);
     EXPECT_EQ(t.events.emitted[1], (std::pair<std::string, Json>{"hoopsweep:files_updated", nullptr}));
 }
@@ -244,7 +247,8 @@ TEST(SecondInstance, ABatchActsLikeOneByOneWithOneEventAndOneBringUp) {
     // Only the first of the batch starts the fresh session; the others join it.
     EXPECT_EQ(targets(t), (std::vector<std::string>{a, b}));
     EXPECT_EQ(t.events.emitted.size(), 1u);
-    EXPECT_EQ(t.windows.main.ops, (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
+    EXPECT_EQ(t.windows.main.ops,
+              (std::vector<std::string>{"is_visible", "unminimize", "fullscreen", "show", "focus"}));
 }
 
 TEST(SecondInstance, ABatchArrivingWhileTheOverlayIsOnItsWayUpJoinsThatSession) {
@@ -277,8 +281,10 @@ TEST(Intake, ConcurrentIntakesAndClearsLoseAndDoubleNothing) {
     TestHost t;
     saveSettings(t.folders, AppConfig{true, true});
     std::vector<std::string> files;
+    files.reserve(64);
     for (int i = 0; i < 64; ++i) files.push_back(t.scratch.file("f" + std::to_string(i)).string());
     std::vector<std::thread> threads;
+    threads.reserve(64);
     for (int i = 0; i < 64; ++i) {
         threads.emplace_back([&, i] {
             // Everyone brings its own file and one shared file.
@@ -317,18 +323,21 @@ TEST(DescribeFile, NamesExtensionsAndSizes) {
     const std::vector<FileInfoCase> cases = {
         {"folder", [](ScratchDir& s) { return s.dir("Photos").string(); }, "Photos", "dir", std::nullopt},
         {"folder with a dot", [](ScratchDir& s) { return s.dir("v1.2").string(); }, "v1.2", "dir", std::nullopt},
-        {"double extension", [](ScratchDir& s) { return s.file("archive.tar.gz", 3000).string(); }, "archive.tar", "gz", 2},
+        {"double extension", [](ScratchDir& s) { return s.file("archive.tar.gz", 3000).string(); }, "archive.tar", "gz",
+         2},
         {"dot file", [](ScratchDir& s) { return s.file(".gitignore", 10).string(); }, ".gitignore", "", 0},
         {"1023 bytes", [](ScratchDir& s) { return s.file("a.bin", 1023).string(); }, "a", "bin", 0},
         {"2048 bytes", [](ScratchDir& s) { return s.file("b.BIN", 2048).string(); }, "b", "BIN", 2},
         {"no extension", [](ScratchDir& s) { return s.file("README", 5).string(); }, "README", "", 0},
         {"trailing dot", [](ScratchDir& s) { return s.file("x.", 5).string(); }, "x", "", 0},
         {"vanished", [](ScratchDir& s) { return (s.path() / "gone.pdf").string(); }, "gone", "pdf", 1},
-        {"symlink to a folder", [](ScratchDir& s) {
+        {"symlink to a folder",
+         [](ScratchDir& s) {
              auto link = s.path() / "link.d";
              std::filesystem::create_directory_symlink(s.dir("target"), link);
              return link.string();
-         }, "link", "d", std::nullopt},
+         },
+         "link", "d", std::nullopt},
         {"invalid UTF-8", [](ScratchDir& s) { return s.file("caf\xE9.txt", 1).string(); }, "caf\xEF\xBF\xBD", "txt", 0},
         {"root", [](ScratchDir&) { return std::string("/"); }, "", "dir", std::nullopt},
     };

@@ -27,6 +27,11 @@ public:
     explicit FakePort(std::string_view origin) : origin_(origin) {}
 
     std::string_view origin() const override { return origin_; }
+    void injectAtStart(const std::string& script) override { view.push_back("inject " + script); }
+    void navigate(const std::string& url) override { view.push_back("navigate " + url); }
+    void reload() override { view.push_back("reload"); }
+    void remakeView() override { view.push_back("remake"); }
+    void giveUp() override { view.push_back("give up"); }
     void evaluate(const std::string& script) override { evaluated.push_back(script); }
     void post(std::function<void()> task) override {
         std::lock_guard lock(mutex_);
@@ -41,14 +46,20 @@ public:
         std::lock_guard lock(mutex_);
         delayed_.emplace_back(delayMs, std::move(task));
     }
-    void renewPage() override { ++renewed; }
+    bool renewPage() override {
+        ++renewed;
+        return true;
+    }
 
-    // Lets the time of every delayed task pass; returns the delays they asked for.
-    std::vector<unsigned> runDelayed() {
+    // Lets the time of every delayed task pass (of those waiting up to `upTo` ms); returns the
+    // delays they asked for.
+    std::vector<unsigned> runDelayed(unsigned upTo = ~0u) {
         std::deque<std::pair<unsigned, std::function<void()>>> due;
         {
             std::lock_guard lock(mutex_);
-            due.swap(delayed_);
+            std::deque<std::pair<unsigned, std::function<void()>>> later;
+            for (auto& entry : delayed_) (entry.first <= upTo ? due : later).push_back(std::move(entry));
+            delayed_.swap(later);
         }
         std::vector<unsigned> delays;
         for (auto& [delay, task] : due) {
@@ -71,6 +82,15 @@ public:
         }
         return true;
     }
+    // Runs what is posted by now, without waiting for more.
+    void runPosted() {
+        std::deque<std::function<void()>> posted;
+        {
+            std::lock_guard lock(mutex_);
+            posted.swap(tasks_);
+        }
+        for (auto& task : posted) task();
+    }
     std::size_t idleWaiting() {
         std::lock_guard lock(mutex_);
         return idleTasks_.size();
@@ -85,6 +105,7 @@ public:
     }
 
     std::vector<std::string> evaluated;  // UI thread only
+    std::vector<std::string> view;       // UI thread only: what the view was asked to do
     int renewed = 0;                     // UI thread only
 
 private:
@@ -133,10 +154,8 @@ TEST(PageHost, ServesOnlyItsOwnPagesAssets) {
         };
         for (const auto& [url, name] : cases) {
             const Asset* asset = f.page.assetFor(url);
-            if (name)
-                EXPECT_EQ(asset, f.page.assetNamed(name)) << url;
-            else
-                EXPECT_EQ(asset, nullptr) << url;
+            if (name) EXPECT_EQ(asset, f.page.assetNamed(name)) << url;
+            else EXPECT_EQ(asset, nullptr) << url;
         }
         // The other origin form is not this view's page.
         const std::string other(origin == kSchemeOrigin ? kHttpsOrigin : kSchemeOrigin);
@@ -179,16 +198,19 @@ TEST(PageHost, ACommandThatThrowsIsAnsweredWithAFailureAndTheProgramGoesOn) {
     const std::string file = f.t.scratch.file("devis.pdf").string();
     intakeArguments(f.t.host, {"exe", file});
     ASSERT_EQ(f.t.call("send_to_recycle_bin", {{"path", file}}), Json(true));
-    f.t.bin.throws = "filesystem error: directory iterator cannot advance: Input/output error [/home/l\xE9" "a]";
+    f.t.bin.throws =
+        "filesystem error: directory iterator cannot advance: Input/output error [/home/l\xE9"
+        "a]";
 
     ::testing::internal::CaptureStderr();
     const std::string call = R"({"id":5,"cmd":"restore_from_recycle_bin","args":{"path":)" + Json(file).dump() + "}}";
     EXPECT_TRUE(f.page.receive("hoopsweep://app/index.html", call));
     ASSERT_TRUE(f.port.turnUntil([&] { return f.port.evaluated.size() == 1; }));
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(f.port.evaluated[0],
-              replyScript(5, CommandResult::failure("Erreur inattendue (filesystem error: directory iterator cannot advance: "
-                                                    "Input/output error [/home/l\uFFFDa])")));
+    EXPECT_EQ(
+        f.port.evaluated[0],
+        replyScript(5, CommandResult::failure("Erreur inattendue (filesystem error: directory iterator cannot advance: "
+                                              "Input/output error [/home/l\uFFFDa])")));
     EXPECT_NE(logged.find("restore_from_recycle_bin"), std::string::npos) << logged;
     EXPECT_NE(logged.find("Input/output error"), std::string::npos) << logged;
 
@@ -240,8 +262,10 @@ TEST(PageHost, SecondInstancesWaitingTogetherAreTakenInOneTurnInArrivalOrder) {
     f.page.queueSecondInstance({{"exe", "c"}, "/3"});
     EXPECT_EQ(f.port.idleWaiting(), 1u);
     f.port.runIdle();
+    f.port.runDelayed();
     f.page.queueSecondInstance({{"exe", "d"}, "/4"});
     f.port.runIdle();
+    f.port.runDelayed();
     EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{{"a@/1", "b@/2", "c@/3"}, {"d@/4"}}));
 }
 
@@ -302,6 +326,167 @@ TEST(PageHost, ARunningCommandOrAComingShowingPutsTheRenewalOff) {
     f.page.afterNextAnswerTo({}, {});
     f.port.runDelayed();
     EXPECT_EQ(f.port.renewed, 1);
+}
+
+TEST(PageHost, PutsTheBridgeInBeforeThePageEachTimeAViewIsMade) {
+    Fixture f;
+    f.page.addStartScript("window.__hoopsweepPainting = 'software';");
+    const std::vector<std::string> start = {"inject window.__hoopsweepPainting = 'software';",
+                                            "inject " + std::string(kBridgeScript),
+                                            "navigate hoopsweep://app/index.html"};
+    f.page.viewReady();
+    EXPECT_EQ(f.port.view, start);
+    // A view made again starts empty: everything goes in again.
+    f.port.view.clear();
+    f.page.viewReady();
+    EXPECT_EQ(f.port.view, start);
+}
+
+// A lost page is brought back once; nothing more is tried until it has called the host again,
+// and an engine lost again meanwhile gives up rather than leave an overlay without a page.
+TEST(PageHost, BringsALostPageBackOnceUntilItCallsAgain) {
+    Fixture f;
+    auto lose = [&](ContentLoss loss) {
+        f.port.view.clear();
+        f.page.contentLost(loss);
+        f.port.runPosted();
+        return f.port.view;
+    };
+    using Steps = std::vector<std::string>;
+    EXPECT_EQ(lose(ContentLoss::ContentProcess), Steps{"reload"});
+    EXPECT_EQ(lose(ContentLoss::ContentProcess), Steps{});
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{});
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{});
+    pageCalls(f);
+    // A hang is waited out once; a reload would go to the same hung process.
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{});
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{"remake"});
+    EXPECT_EQ(lose(ContentLoss::ContentProcess), Steps{});
+    pageCalls(f);
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{});
+    pageCalls(f);
+    // Each call of the page forgets an earlier hang.
+    EXPECT_EQ(lose(ContentLoss::Unresponsive), Steps{});
+    EXPECT_EQ(lose(ContentLoss::Engine), Steps{"remake"});
+    EXPECT_EQ(lose(ContentLoss::Engine), Steps{"give up"});
+}
+
+TEST(PageHost, APageRenewedWhileRecoveringIsStillLoadedAgain) {
+    Fixture f;
+    f.page.setRenewalDelay(100);
+    f.page.overlayShown();
+    pageCalls(f);
+    f.page.overlayHidden();
+    f.port.runDelayed();
+    ASSERT_EQ(f.port.renewed, 1);
+    // The renewal's own end of the content process.
+    f.page.contentLost(ContentLoss::ContentProcess);
+    EXPECT_EQ(f.port.view, std::vector<std::string>{"reload"});
+    // That was no recovery: a real loss before the page calls is still brought back.
+    f.page.contentLost(ContentLoss::ContentProcess);
+    EXPECT_EQ(f.port.view, (std::vector<std::string>{"reload", "reload"}));
+}
+
+namespace {
+
+// A selection handed over by one second instance, taken by the page host once its hold ends.
+void handOver(Fixture& f, const std::string& path) {
+    f.page.queueSecondInstance({{"exe", path}, "/"});
+    f.port.runIdle();
+    f.port.runDelayed(PageHost::kArrivalHoldMs);
+}
+
+bool shows(Fixture& f) {
+    const auto& ops = f.t.windows.main.ops;
+    return std::find(ops.begin(), ops.end(), "show") != ops.end();
+}
+
+}  // namespace
+
+TEST(PageHost, APageThatDiedAsItLoadedIsTriedAgainForTheNextSelection) {
+    Fixture f;
+    saveSettings(f.t.folders, AppConfig{true, true});
+    f.t.windows.main.visible = false;
+    f.page.contentLost(ContentLoss::ContentProcess);
+    f.page.contentLost(ContentLoss::ContentProcess);
+    EXPECT_EQ(f.port.view, std::vector<std::string>{"reload"});
+    handOver(f, f.t.scratch.file("a.txt").string());
+    EXPECT_EQ(f.port.view, (std::vector<std::string>{"reload", "reload"}));
+    // Once: a further selection while that try is under way adds none.
+    f.port.runDelayed();
+    handOver(f, f.t.scratch.file("b.txt").string());
+    EXPECT_EQ(f.port.view, (std::vector<std::string>{"reload", "reload"}));
+}
+
+TEST(PageHost, AHiddenOverlayComesUpOnceThePageHoldsTheNewList) {
+    Fixture f;
+    saveSettings(f.t.folders, AppConfig{true, true});
+    int comingUp = 0;
+    f.page.beforeOverlayComesUp([&] { ++comingUp; });
+    f.t.windows.main.visible = false;
+    const std::string first = f.t.scratch.file("a.txt").string();
+    const std::string second = f.t.scratch.file("b.txt").string();
+    handOver(f, first);
+    EXPECT_TRUE(f.page.overlayComingUp());
+    EXPECT_FALSE(shows(f));
+    // A selection that arrives meanwhile joins the one on its way.
+    handOver(f, second);
+    EXPECT_EQ(f.t.host.state.targetsSnapshot(), (std::vector<std::string>{first, second}));
+
+    ASSERT_TRUE(f.page.receive("hoopsweep://app/index.html", R"({"id":1,"cmd":"get_target_files_info"})"));
+    ASSERT_TRUE(f.port.turnUntil([&] { return shows(f); }));
+    EXPECT_EQ(f.t.windows.main.ops,
+              (std::vector<std::string>{"is_visible", "is_visible", "unminimize", "fullscreen", "show", "focus"}));
+    EXPECT_EQ(comingUp, 1);
+    EXPECT_FALSE(f.page.overlayComingUp());
+    // The deadline that was set finds the overlay already up.
+    f.port.runDelayed();
+    EXPECT_EQ(comingUp, 1);
+}
+
+TEST(PageHost, AHiddenOverlayComesUpAtTheDeadlineWhenThePageDoesNotAsk) {
+    Fixture f;
+    saveSettings(f.t.folders, AppConfig{true, true});
+    f.t.windows.main.visible = false;
+    handOver(f, f.t.scratch.file("a.txt").string());
+    EXPECT_FALSE(shows(f));
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{PageHost::kBringUpDeadlineMs});
+    EXPECT_TRUE(shows(f));
+    // A shown overlay is brought forward at once, into the same session.
+    f.t.windows.main.ops.clear();
+    handOver(f, f.t.scratch.file("b.txt").string());
+    EXPECT_EQ(f.t.windows.main.ops,
+              (std::vector<std::string>{"is_visible", "is_visible", "unminimize", "fullscreen", "show", "focus"}));
+    EXPECT_EQ(f.t.host.state.targetsSnapshot().size(), 2u);
+}
+
+TEST(PageHost, DenseArrivalsAreHeldAndTakenAsOneBatch) {
+    Fixture f;
+    std::vector<std::size_t> batches;
+    f.page.onSecondInstanceBatch([&](const std::vector<SecondInstance>& batch) { batches.push_back(batch.size()); });
+    f.page.queueSecondInstance({{"exe", "a"}, "/"});
+    f.port.runIdle();
+    // Each arrival within the hold extends it.
+    f.page.queueSecondInstance({{"exe", "b"}, "/"});
+    EXPECT_EQ(f.port.runDelayed(), std::vector<unsigned>{PageHost::kArrivalHoldMs});
+    EXPECT_TRUE(batches.empty());
+    f.page.queueSecondInstance({{"exe", "c"}, "/"});
+    f.port.runDelayed();
+    EXPECT_TRUE(batches.empty());
+    f.port.runDelayed();
+    EXPECT_EQ(batches, std::vector<std::size_t>{3});
+
+    // An endless stream is still taken once the longest hold has passed.
+    f.page.queueSecondInstance({{"exe", "d"}, "/"});
+    f.port.runIdle();
+    unsigned held = 0;
+    while (batches.size() == 1 && held < 10 * PageHost::kLongestHoldMs) {
+        f.page.queueSecondInstance({{"exe", "e"}, "/"});
+        for (unsigned delay : f.port.runDelayed()) held += delay;
+    }
+    EXPECT_EQ(held, PageHost::kLongestHoldMs);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1], 1u + PageHost::kLongestHoldMs / PageHost::kArrivalHoldMs);
 }
 
 TEST(WorkerPool, AJobThatThrowsIsLoggedAndTheOthersStillRun) {

@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "intake.h"
+#include "messages.h"
 #include "registration.h"
 #include "settings.h"
 #include "warmup.h"
@@ -19,9 +20,9 @@ std::string readFile(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::vector<std::string> kAllSteps = {
-    "executable", "file_verb:/opt/hoopsweep/hoopsweep", "folder_verb:/opt/hoopsweep/hoopsweep", "login_location",
-    "login_entry:/opt/hoopsweep/hoopsweep"};
+const std::vector<std::string> kAllSteps = {"executable", "file_verb:/opt/hoopsweep/hoopsweep",
+                                            "folder_verb:/opt/hoopsweep/hoopsweep", "login_location",
+                                            "login_entry:/opt/hoopsweep/hoopsweep"};
 
 const char* kBody =
     "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> 'Dunk it 🏀' !";
@@ -70,7 +71,8 @@ TEST(InstallService, TheFirstFailingStepEndsTheCallWithItsText) {
         std::string failing;
         std::size_t stepsRun;
     };
-    for (const Case& c : std::vector<Case>{{"executable", 1}, {"file_verb", 2}, {"folder_verb", 3}, {"login_location", 4}}) {
+    for (const Case& c :
+         std::vector<Case>{{"executable", 1}, {"file_verb", 2}, {"folder_verb", 3}, {"login_location", 4}}) {
         InstallHost t;
         t.shell.failures[c.failing] = "Accès refusé.";
         EXPECT_EQ(t.call("install_service"), (Json{{"error", "Accès refusé."}})) << c.failing;
@@ -102,7 +104,8 @@ TEST(InstallService, AWarmUpThatCannotBeMadeLeavesTheInstallationDoneAndTheNotic
          [](InstallHost& t) { std::filesystem::create_directories(t.warmUpFile(1) / "kept"); },
          [](InstallHost& t) {
              return "Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « " +
-                    t.folders.docs->string() + " » (" + std::make_error_code(std::errc::is_a_directory).message() + ").";
+                    t.folders.docs->string() + " » (" + std::make_error_code(std::errc::is_a_directory).message() +
+                    ").";
          }},
         {"neither Documents nor the Desktop there",
          [](InstallHost& t) {
@@ -113,11 +116,11 @@ TEST(InstallService, AWarmUpThatCannotBeMadeLeavesTheInstallationDoneAndTheNotic
              return "Hoopsweep est installé, mais les fichiers d'échauffement n'ont pas pu être écrits dans « " +
                     t.folders.docs->string() + " » : ce dossier n'existe pas.";
          }},
-        {"no folder known at all",
-         [](InstallHost& t) { t.folders.docs.reset(); },
+        {"no folder known at all", [](InstallHost& t) { t.folders.docs.reset(); },
          [](InstallHost&) {
-             return std::string("Hoopsweep est installé, mais il n'a trouvé ni dossier Documents ni Bureau pour les "
-                                "fichiers d'échauffement.");
+             return std::string(
+                 "Hoopsweep est installé, mais il n'a trouvé ni dossier Documents ni Bureau pour les "
+                 "fichiers d'échauffement.");
          }},
     };
     for (const Case& c : cases) {
@@ -146,9 +149,8 @@ TEST(InstallService, AMissingDocumentsFolderSendsTheWarmUpToTheDesktop) {
     // The next start finds them there.
     t.host.state.clearTargets();
     intakeArguments(t.host, {"exe"});
-    EXPECT_EQ(t.host.state.targetsSnapshot(),
-              (std::vector<std::string>{(*t.folders.desk / "Dunk_Me_1.tmp").string(),
-                                        (*t.folders.desk / "Dunk_Me_2.tmp").string()}));
+    EXPECT_EQ(t.host.state.targetsSnapshot(), (std::vector<std::string>{(*t.folders.desk / "Dunk_Me_1.tmp").string(),
+                                                                        (*t.folders.desk / "Dunk_Me_2.tmp").string()}));
 }
 
 TEST(InstallService, RunsAgainWhilePendingAndStopsTheWarmUpOnceOnboarded) {
@@ -243,9 +245,10 @@ TEST(WarmUp, TheNotificationSaysWhereThisShellsFileManagerShowsTheVerb) {
     t.shell.directions = "Clic Droit -> Scripts ▸ 'Dunk it 🏀'";
     EXPECT_EQ(t.call("install_service"), Json(true));
     ASSERT_EQ(t.notifier.shown.size(), 1u);
-    EXPECT_EQ(t.notifier.shown[0].second,
-              "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ "
-              "'Dunk it 🏀' !");
+    EXPECT_EQ(
+        t.notifier.shown[0].second,
+        "Dans 'Documents' : faites Ctrl + Clic sur [Dunk_Me_1.tmp] et [Dunk_Me_2.tmp] puis Clic Droit -> Scripts ▸ "
+        "'Dunk it 🏀' !");
 }
 
 TEST(WarmUp, ANotificationThatFailsIsDroppedAndTheWarmUpStillCounts) {
@@ -272,7 +275,10 @@ TEST(WarmUp, FolderDisplayNameIsTheLastComponent) {
         {"/home/léa/Mes documents/", "Mes documents"},
         {"/", ""},
         {"relative/Bureau", "Bureau"},
-        {"/home/x/\xFF" "bad", "\xEF\xBF\xBD" "bad"},
+        {"/home/x/\xFF"
+         "bad",
+         "\xEF\xBF\xBD"
+         "bad"},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(folderDisplayName(path), name) << path;
 }
@@ -283,8 +289,9 @@ TEST(Uninstall, TheReportSaysWhatWentWhatStayedAndWhatFailed) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{}, "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n"
-             "\nLes réglages et vos fichiers sont conservés.\n"},
+        {{},
+         "Rien à supprimer : Hoopsweep n'était pas installé pour cet utilisateur.\n"
+         "\nLes réglages et vos fichiers sont conservés.\n"},
         {{{"/a", "/b"}, {"/c"}, {}},
          "Hoopsweep est désinstallé.\n"
          "\nSupprimé :\n  - /a\n  - /b\n"

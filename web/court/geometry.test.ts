@@ -60,6 +60,15 @@ describe('courtGeometry', () => {
   ] as const)('%s × %s gives %s = %s', (w, h, field, expected) => {
     expect(courtGeometry(w, h)[field]).toBeCloseTo(expected, 9);
   });
+
+  it.each([
+    // The name chip keeps its full width on a desktop's court, and narrows on a phone's.
+    [960, 540, 190],
+    [540, 490, 190],
+    [356, 490, 105.9],
+  ])('%s × %s lets the turning name chip be %s px wide', (w, h, expected) => {
+    expect(courtGeometry(w, h).chipW).toBeCloseTo(expected, 1);
+  });
 });
 
 describe('curve helpers', () => {

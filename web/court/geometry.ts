@@ -24,10 +24,17 @@ export interface CourtGeometry {
   hoopTop: number;
   rimR: number;
   gaugeW: number;
+  /** Widest the ball's name chip may be: turning with the resting ball, it stays on the court. */
+  chipW: number;
 }
 
 /** Below this pull strength every shot falls short as a weak air ball. */
 export const MIN_SHOT_POWER = 0.14;
+
+/** The ball's name chip: at most this wide, this tall, and this far above the ball. */
+export const NAME_CHIP = { maxW: 190, h: 26, gap: 8 };
+/** Kept clear between the turning chip and the court's edges: the resting ball floats 3.2 px. */
+const CHIP_MARGIN = 4;
 
 export const INITIAL_COURT_SIZE: CourtSize = { w: 960, h: 540 };
 
@@ -40,16 +47,29 @@ export function clampCourtSize(width: number, height: number): CourtSize {
   return { w: Math.max(320, width), h: Math.max(300, height) };
 }
 
+/**
+ * The chip turns with the ball a whole round at rest, so its far corners sweep a circle round the
+ * rest point: on a narrow court that circle would cross the left edge (or the bottom) for a chip
+ * of full width.
+ */
+function chipWidth(rest: Point, ballR: number, h: number): number {
+  const room = Math.min(rest.x, h - rest.y) - CHIP_MARGIN;
+  const above = ballR + NAME_CHIP.gap + NAME_CHIP.h;
+  return Math.min(NAME_CHIP.maxW, 2 * Math.sqrt(Math.max(0, room * room - above * above)));
+}
+
 export function courtGeometry(w: number, h: number): CourtGeometry {
   const hoopW = clamp(0.235 * w, 132, 232);
   const rim = { x: 0.775 * w, y: 0.345 * h };
+  const ballR = clamp(0.058 * Math.min(w, h), 19, 40);
+  const rest = { x: 0.225 * w, y: 0.685 * h };
   return {
     w,
     h,
-    ballR: clamp(0.058 * Math.min(w, h), 19, 40),
+    ballR,
     hoopW,
     rim,
-    rest: { x: 0.225 * w, y: 0.685 * h },
+    rest,
     bin: { x: 0.885 * w, y: 0.815 * h },
     floorY: 0.905 * h,
     maxPull: Math.min(0.24 * h, 0.22 * w),
@@ -58,6 +78,7 @@ export function courtGeometry(w: number, h: number): CourtGeometry {
     hoopTop: rim.y - 0.625 * hoopW,
     rimR: (hoopW * 34) / 240,
     gaugeW: clamp(0.4 * w, 170, 340),
+    chipW: chipWidth(rest, ballR, h),
   };
 }
 

@@ -79,3 +79,40 @@ export async function missShot(page: Page, opts: PlayOptions = {}): Promise<void
   await page.mouse.up();
   await untilIdle(page, opts);
 }
+
+/**
+ * What of the court's furniture its play area cuts (each with the moment and the side), looked at
+ * `samples` times, `stepMs` apart, on the paused page clock: at rest the ball turns, and its name
+ * chip turns with it.
+ */
+export async function cutByCourt(page: Page, { samples, stepMs }: { samples: number; stepMs: number }) {
+  // The court runs its frames only while it is in sight; the chip's entrance pop runs on the
+  // page's own timeline, not on its clock.
+  await page.getByTestId('play-area').evaluate((el) => {
+    el.scrollIntoView({ block: 'center', behavior: 'instant' });
+    for (const a of el.getAnimations({ subtree: true })) if (a.effect?.getTiming().iterations !== Infinity) a.finish();
+  });
+  const cut: string[] = [];
+  for (let i = 1; i <= samples; i++) {
+    await page.clock.runFor(stepMs);
+    const out = await page.evaluate(() => {
+      const court = document.querySelector('[data-testid="play-area"]')!.getBoundingClientRect();
+      return ['hoop', 'target-sign', 'bin', 'name-chip'].flatMap((id) => {
+        const el = document.querySelector(`[data-testid="${id}"]`);
+        if (!el) return [];
+        const r = el.getBoundingClientRect();
+        const sides = {
+          left: court.left - r.left,
+          right: r.right - court.right,
+          top: court.top - r.top,
+          bottom: r.bottom - court.bottom,
+        };
+        return Object.entries(sides)
+          .filter(([, by]) => by > 0.5)
+          .map(([side, by]) => `${id} ${by.toFixed(1)} px past the ${side}`);
+      });
+    });
+    cut.push(...out.map((what) => `${what} at ${(i * stepMs) / 1000} s`));
+  }
+  return cut;
+}

@@ -12,7 +12,7 @@ import type {
   RefusedItem,
 } from '../shell/hostApi';
 import { afterAll, afterEach, beforeAll, expect, it } from 'vitest';
-import { makeShot, missShot, type PlayOptions } from './courtPlay';
+import { cutByCourt, makeShot, missShot, type PlayOptions } from './courtPlay';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
 
 interface HostSetup {
@@ -196,6 +196,8 @@ async function open(setup: HostSetup, { clock = false } = {}) {
   await page.addInitScript(fakeHost, setup);
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => window.fakeHost.subscribed() === 2);
+  // Once subscribed the page asks again for what it may have missed; settled when that is sent.
+  await page.waitForFunction(() => window.fakeHost.calls.filter((x) => x.cmd === 'take_refused_items').length === 2);
   return page;
 }
 
@@ -229,7 +231,7 @@ async function screenshot(name: string) {
   await page.screenshot({ path: join(shotsDir, `${name}.png`), animations: 'disabled' });
 }
 
-it('installs on first run, then fetches the targets again', async () => {
+it('installs on first run, then fetches the target files again', async () => {
   await open({ status: { is_installed: false, is_onboarded: false } });
   const install = page.getByRole('button', { name: "Installer & Démarrer l'échauffement 🏀" });
   await expect(install.isDisabled()).resolves.toBe(true);
@@ -238,10 +240,11 @@ it('installs on first run, then fetches the targets again', async () => {
   await page.getByText("J'accepte les conditions et souhaite installer Hoopsweep").click();
   await screenshot('install-screen-ticked');
   await setHostFiles([info('/tmp/Dunk_Me_1.tmp')]);
+  const fetched = (await calls('get_target_files_info')).length;
   await install.click();
   await page.getByText(/Échauffement : Dunker les fichiers temporaires/).waitFor();
   expect(await calls('install_service')).toHaveLength(1);
-  expect(await calls('get_target_files_info')).toHaveLength(2);
+  expect(await calls('get_target_files_info')).toHaveLength(fetched + 1);
   expect(await calls('get_app_status')).toHaveLength(1);
   await expect.poll(ballLabels).toEqual(['Dunk_Me_1.tmp']);
   expect(pageErrors).toEqual([]);
@@ -305,6 +308,14 @@ it('keeps the installation card and its shadow inside the 640 × 520 window', as
   expect(box!.y + box!.height).toBeLessThanOrEqual(520 - 85);
 });
 
+it('keeps the hoop, its target sign, the bin and the turning name chip inside the court of a phone-wide window', async () => {
+  await open({ status: installed, files: [info('/d/scan_contrat_signé_version_finale.pdf', 2150)] }, { clock: true });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.getByTestId('name-chip').waitFor();
+  // A whole turn of the resting ball (0.35 rad a second).
+  expect(await cutByCourt(page, { samples: 38, stepMs: 500 })).toEqual([]);
+});
+
 it('closes on Escape, on the installation screen as on the court', async () => {
   await open({ status: { is_installed: false, is_onboarded: false } });
   await page.keyboard.press('Escape');
@@ -358,9 +369,10 @@ it('leaves free mode and refetches when a selection arrives', async () => {
   expect(await page.getByTestId('queue-rail').innerText()).toContain('Ballons illimités');
   expect(await ballLabels()).toEqual([]);
   await setHostFiles([info('/d/new.pdf'), info('/d/new2.docx')]);
+  const fetched = (await calls('get_target_files_info')).length;
   await emit('hoopsweep:files_updated', null);
   await expect.poll(ballLabels).toEqual(['new.pdf', 'new2.docx']);
-  expect(await calls('get_target_files_info')).toHaveLength(2);
+  expect(await calls('get_target_files_info')).toHaveLength(fetched + 1);
 });
 
 it('sends the second of two same-stem files, and does not bring it back', async () => {

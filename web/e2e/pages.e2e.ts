@@ -2,7 +2,7 @@ import { stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { makeShot } from './courtPlay';
+import { cutByCourt, makeShot } from './courtPlay';
 import { formatWeight } from '../pages/downloadWeight';
 import { explorerFiles } from '../pages/explorerModel';
 import { openBrowser, serveDist, type Browser, type StaticServer } from './harness';
@@ -463,6 +463,27 @@ describe.each([
       // A court that fits under the header shows whole; a taller one starts just under it.
       if (at.card.height <= at.view - at.header) expect(at.card.bottom, road).toBeLessThanOrEqual(at.view);
       else expect(at.card.top - at.header, road).toBeLessThanOrEqual(16);
+    }
+  });
+
+  it('the hoop, its target sign, the bin and the turning name chip stay inside the court, on the product page and in the demo', async () => {
+    const own = await openBrowser({ width, height });
+    try {
+      const p = own.page;
+      const t0 = Date.parse('2026-02-01T10:00:00Z');
+      await p.clock.install({ time: t0 });
+      await p.clock.pauseAt(t0 + 1000);
+      await p.goto(`${server.origin}/index.html`);
+      await p.getByTestId('name-chip').waitFor();
+      // A whole turn of the resting ball (0.35 rad a second).
+      expect(await cutByCourt(p, { samples: 38, stepMs: 500 })).toEqual([]);
+      await p.goto(`${server.origin}/index.html?workflow=demo`);
+      await p.clock.runFor(4500);
+      await p.getByTestId('name-chip').waitFor();
+      // The demo shows its court for one step of 4.5 s.
+      expect(await cutByCourt(p, { samples: 8, stepMs: 500 })).toEqual([]);
+    } finally {
+      await own.close();
     }
   });
 

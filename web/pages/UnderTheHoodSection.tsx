@@ -18,7 +18,7 @@ export function UnderTheHoodSection() {
             eyebrow="Sous le capot"
             accent="#6fd3ff"
             title={['C++ natif,', 'React à l’écran.']}
-            side="Un exécutable C++20 héberge la vue web du système et lui sert une seule page React, embarquée. Aucun navigateur à part, aucun runtime à installer."
+            side="Un programme C++20 héberge la vue web du système et lui sert une seule page React, embarquée. Aucun navigateur à part, aucun runtime à installer."
           />
         </RevealOnScroll>
         <div className="grid grid-cols-1 gap-6 lg:grid-cols-[1.4fr_1fr]">

@@ -48,7 +48,7 @@ describe('what the product page shows of the program', () => {
       ]);
     }
     // The command is the one the program registers: the quoted program, then the quoted item.
-    expect(source('host/src/platform/win32/registry.cpp')).toContain('L"\\"" + path + L"\\" \\"%1\\""');
+    expect(source('host/src/platform/win32/shell_integration.cpp')).toContain('L"\\"" + path + L"\\" \\"%1\\""');
   });
 
   it('the settings file has the two members the program writes, at its real place', () => {

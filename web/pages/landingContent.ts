@@ -214,12 +214,12 @@ export const techRows = [
   {
     category: 'Architecture',
     tech: 'C++20 natif + vue web du système',
-    line: 'Un seul exécutable héberge une page : WebView2 sous Windows, WebKitGTK sous Linux.',
+    line: 'Le programme natif héberge une page : un seul exécutable avec WebView2 sous Windows, un lanceur et sa bibliothèque avec WebKitGTK sous Linux.',
   },
   {
     category: 'Interface & rendu',
     tech: 'React 19 · TypeScript · Tailwind',
-    line: 'Une page unique construite par Vite, intégrée à l’exécutable, servie depuis la mémoire.',
+    line: 'Une page unique construite par Vite, intégrée au programme, servie depuis la mémoire.',
   },
   {
     category: 'Intégration Explorer',
@@ -243,8 +243,8 @@ export const techRows = [
   },
   {
     category: 'Distribution',
-    tech: 'Un exécutable, hors ligne',
-    line: 'Page, polices et icône embarquées : aucune requête réseau, aucune dépendance à installer.',
+    tech: 'Exécutable Windows · paquet Debian',
+    line: 'Page, polices et icône embarquées, aucune requête réseau. Rien d’autre à installer sous Windows ; sous Linux, apt installe GTK et WebKitGTK avec le paquet.',
   },
 ];
 

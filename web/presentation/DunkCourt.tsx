@@ -307,6 +307,7 @@ export function DunkCourt({ onFileDunked }: DunkCourtProps) {
               ref={els.ball}
               file={active}
               radius={g.ballR}
+              chipWidth={g.chipW}
               colorMode={mode}
               aiming={renderPhase === 'aim'}
             />

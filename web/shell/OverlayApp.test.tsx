@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CommandName, FileInfo, HostAnswers, HostEventName, HostEventPayloads } from './hostApi';
-import { findTarget, OverlayApp, targetsFrom } from './OverlayApp';
+import { findTargetFile, OverlayApp, targetFilesFrom } from './OverlayApp';
 
 // The court as a row of buttons, one per queued ball; a click is a made shot, reported in the
 // court's order: the file to the root first, then the shot to the session.
@@ -57,17 +57,17 @@ describe('host files as balls', () => {
     ['rapport', 'f123', undefined],
     ["Ballon d'entraînement", 'free_ball_active', undefined],
   ])('%s / %s -> %s', (name, id, path) => {
-    expect(findTarget(files, name, id)?.path).toBe(path);
+    expect(findTargetFile(files, name, id)?.path).toBe(path);
   });
 
   it('names each ball after its file, wherever the host lists it, and leaves binned paths out', () => {
-    const balls = targetsFrom(files, new Set(['/d/rapport.pdf'])).balls;
+    const balls = targetFilesFrom(files, new Set(['/d/rapport.pdf'])).balls;
     expect(balls).toEqual([
       { id: 'target_/d/rapport.docx', name: 'rapport', ext: 'docx', sizeKb: 1 },
       { id: 'target_/d/notes.txt', name: 'notes', ext: 'txt', sizeKb: 1 },
     ]);
     // A later list that starts with another file gives it another id.
-    expect(targetsFrom([info('/e/autre.pdf'), files[2]], new Set()).balls.map((b) => b.id)).toEqual([
+    expect(targetFilesFrom([info('/e/autre.pdf'), files[2]], new Set()).balls.map((b) => b.id)).toEqual([
       'target_/e/autre.pdf',
       'target_/d/notes.txt',
     ]);
@@ -97,7 +97,12 @@ function fakeHost(answers: HostAnswers) {
   return {
     invoke,
     sent: (cmd: CommandName) => invoke.mock.calls.filter(([c]) => c === cmd).map(([, a]) => a),
-    subscribed: () => vi.waitFor(() => expect(handlers.size).toBe(2)),
+    // Subscribed, and the asks made again once the subscriptions hold are sent.
+    subscribed: () =>
+      vi.waitFor(() => {
+        expect(handlers.size).toBe(2);
+        expect(invoke.mock.calls.filter(([c]) => c === 'take_refused_items')).toHaveLength(2);
+      }),
     emit: <E extends HostEventName>(event: E, payload: HostEventPayloads[E]) =>
       act(async () => callbacks.get(handlers.get(event)!)!({ event, id: 1, payload })),
   };
@@ -308,13 +313,15 @@ describe('OverlayApp', () => {
     await dunk("Ballon d'entraînement.🏀");
     expect(host.sent('send_to_recycle_bin')).toEqual([]);
 
+    const fetches = () => host.sent('get_target_files_info').length;
+    const atMount = fetches();
     await host.emit('hoopsweep:files_updated', null);
     expect(ballLabels()).toEqual(['a.pdf']);
-    expect(host.sent('get_target_files_info')).toHaveLength(2);
+    expect(fetches()).toBe(atMount + 1);
 
     await host.emit('hoopsweep:free_mode_changed', true);
     expect(ballLabels()).toEqual(["Ballon d'entraînement.🏀"]);
-    expect(host.sent('get_target_files_info')).toHaveLength(3);
+    expect(fetches()).toBe(atMount + 2);
     await host.emit('hoopsweep:free_mode_changed', false);
     expect(ballLabels()).toEqual(['a.pdf']);
   });

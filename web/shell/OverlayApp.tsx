@@ -1,4 +1,4 @@
-// The overlay root inside the desktop program: status, free mode and targets
+// The overlay root inside the desktop program: status, free mode and target files
 // from the host, the installation screen, the warm-up banners, each dunked file
 // sent to the recycle bin, and the one road by which the overlay closes.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
@@ -16,7 +16,7 @@ import { ToastStack } from '../session/ToastStack';
 import type { DunkedItem, FileItem, OverlayHost, ToastInput } from '../session/types';
 import { itemName } from '../session/wording';
 
-export interface Targets {
+export interface TargetFiles {
   files: FileInfo[];
   balls: FileItem[];
 }
@@ -29,25 +29,25 @@ export const WARM_UP_CLOSE_MS = 2500;
  */
 export type CloseReason = 'escape' | 'quit' | 'warm-up';
 
-const NO_TARGETS: Targets = { files: [], balls: [] };
+const NO_TARGET_FILES: TargetFiles = { files: [], balls: [] };
 
 /**
  * A host file's ball id. It names the file (a path is listed once), never its place in
  * the list: a later list holds other files at the same places.
  */
-export const targetId = (path: string): string => `target_${path}`;
+export const targetFileId = (path: string): string => `target_${path}`;
 
-const ballOf = (f: FileInfo): FileItem => ({ id: targetId(f.path), name: f.name, ext: f.ext, sizeKb: f.size_kb });
+const ballOf = (f: FileInfo): FileItem => ({ id: targetFileId(f.path), name: f.name, ext: f.ext, sizeKb: f.size_kb });
 
-/** One ball per target not already moved to the bin during this showing. */
-export function targetsFrom(files: FileInfo[], binned: ReadonlySet<string>): Targets {
+/** One ball per target file not already moved to the bin during this showing. */
+export function targetFilesFrom(files: FileInfo[], binned: ReadonlySet<string>): TargetFiles {
   const balls = files.filter((f) => !binned.has(f.path)).map(ballOf);
   return { files: files.slice(), balls };
 }
 
-/** The target a dunked ball stands for: its file by id, confirmed by its name. */
-export function findTarget(files: readonly FileInfo[], name: string, id: string): FileInfo | undefined {
-  const file = files.find((f) => targetId(f.path) === id);
+/** The target file a dunked ball stands for: found by id, confirmed by its name. */
+export function findTargetFile(files: readonly FileInfo[], name: string, id: string): FileInfo | undefined {
+  const file = files.find((f) => targetFileId(f.path) === id);
   if (!file) return undefined;
   return file.name === name || `${file.name}.${file.ext}` === name ? file : undefined;
 }
@@ -91,7 +91,7 @@ function SessionHandle({ into }: { into: { current: DunkContextValue | null } })
 
 export function OverlayApp() {
   const [appStatus, setAppStatus] = useState<AppConfig | null>(null);
-  const [targets, setTargets] = useState<Targets>(NO_TARGETS);
+  const [targetFiles, setTargetFiles] = useState<TargetFiles>(NO_TARGET_FILES);
   const [freeMode, setFreeMode] = useState(false);
   const [showInstall, setShowInstall] = useState(false);
   const [warmUpDone, setWarmUpDone] = useState(false);
@@ -104,8 +104,8 @@ export function OverlayApp() {
   const campsLeft = useRef(0);
   const wasFree = useRef(freeMode);
 
-  const targetsRef = useRef(targets);
-  targetsRef.current = targets;
+  const targetFilesRef = useRef(targetFiles);
+  targetFilesRef.current = targetFiles;
   const freeRef = useRef(freeMode);
   freeRef.current = freeMode;
   // Onboarding is completed at most once per page life.
@@ -137,7 +137,7 @@ export function OverlayApp() {
     if (warmUpClose.current !== null) clearTimeout(warmUpClose.current);
     warmUpClose.current = null;
     setFreeMode(false);
-    setTargets(NO_TARGETS);
+    setTargetFiles(NO_TARGET_FILES);
     setDoneBanner(false);
     setShowing((n) => n + 1);
     void call('close_overlay');
@@ -174,7 +174,7 @@ export function OverlayApp() {
         if (asked !== closes.current) return;
         // Rendered before this answer's task ends: the host brings a hidden overlay up right after
         // handing the list over, and its first frame is then already the new court.
-        flushSync(() => setTargets(targetsFrom(Array.isArray(files) ? files : [], binned.current)));
+        flushSync(() => setTargetFiles(targetFilesFrom(Array.isArray(files) ? files : [], binned.current)));
       });
     }),
   );
@@ -196,30 +196,23 @@ export function OverlayApp() {
     void import('./events').then(({ listen, HostEvents }) => {
       if (!alive) return;
       // The host tells only the listeners it has: what changed between the first asks above and
-      // a subscription (a file manager's later starts arrive right behind the first) is asked
-      // for again once it holds.
-      void listen(HostEvents.FILES_UPDATED, () => {
+      // the subscriptions (a file manager's later starts arrive right behind the first) is asked
+      // for again once both hold.
+      const filesUpdated = listen(HostEvents.FILES_UPDATED, () => {
         setFreeMode(false);
         refreshTargets();
         takeRefused();
-      })
-        .then(keep)
-        .then(() => {
-          if (!alive) return;
-          refreshTargets();
-          takeRefused();
-        });
-      void listen(HostEvents.FREE_MODE_CHANGED, (event) => {
+      }).then(keep);
+      const freeModeChanged = listen(HostEvents.FREE_MODE_CHANGED, (event) => {
         setFreeMode(event.payload === true);
         if (event.payload === true) refreshTargets();
-      })
-        .then(keep)
-        .then(() => call('get_free_mode'))
-        .then((free) => {
-          if (!alive) return;
-          setFreeMode(free === true);
-          if (free === true) refreshTargets();
-        });
+      }).then(keep);
+      void Promise.all([filesUpdated, freeModeChanged]).then(() => {
+        if (!alive) return;
+        void call('get_free_mode').then((free) => alive && setFreeMode(free === true));
+        refreshTargets();
+        takeRefused();
+      });
     });
 
     // The overlay's one Escape listener. One Escape, one close: a second close would reach the
@@ -268,7 +261,7 @@ export function OverlayApp() {
   const handleFileDunked = useCallback(
     (name: string, id: string) => {
       if (freeRef.current) return;
-      const file = findTarget(targetsRef.current.files, name, id);
+      const file = findTargetFile(targetFilesRef.current.files, name, id);
       if (file) {
         const asked = closes.current;
         call('send_to_recycle_bin', { path: file.path }).then(
@@ -277,7 +270,7 @@ export function OverlayApp() {
             if (asked === closes.current) session.current?.recordDunk({ file: ballOf(file), path: file.path });
           },
           (error: unknown) => {
-            if (asked === closes.current) session.current?.recordFailedMove(targetId(file.path));
+            if (asked === closes.current) session.current?.recordFailedMove(targetFileId(file.path));
             const noticeId = session.current?.pushToast({
               app: 'Hoopsweep',
               tone: 'warn',
@@ -328,7 +321,7 @@ export function OverlayApp() {
   if (!appStatus) return null;
   if (showInstall) return <InstallScreen onInstalled={onInstalled} onQuit={leave} />;
 
-  const initialFiles = !freeMode && targets.balls.length > 0 ? targets.balls : undefined;
+  const initialFiles = !freeMode && targetFiles.balls.length > 0 ? targetFiles.balls : undefined;
   if (wasFree.current && !freeMode && !initialFiles) campsLeft.current += 1;
   wasFree.current = freeMode;
   return (
@@ -343,7 +336,8 @@ export function OverlayApp() {
       <div className="pointer-events-none fixed inset-0 overflow-hidden bg-transparent text-chalk select-none">
         {!appStatus.is_onboarded && !warmUpDone && <WarmUpBanner />}
         {doneBanner && <WarmUpDoneBanner />}
-        <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-8">
+        {/* A phone-wide window leaves the play area the 320 px of the court's smallest layout. */}
+        <div className="pointer-events-auto absolute inset-0 flex items-center justify-center p-2 sm:p-8">
           <div className="w-full max-w-[1100px]">
             <DunkCourt onFileDunked={handleFileDunked} />
           </div>

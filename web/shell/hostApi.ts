@@ -9,7 +9,7 @@ export interface AppConfig {
   is_onboarded: boolean;
 }
 
-/** The host's description of one target. */
+/** The host's description of one target file. */
 export interface FileInfo {
   path: string;
   name: string;
@@ -33,7 +33,7 @@ export type EventTarget = { kind: 'Any' } | { kind: 'AnyLabel'; label: string };
 
 /** Payload of each event the host sends the page. */
 export interface HostEventPayloads {
-  /** The target list changed (a second instance handed new items): ask for it again. */
+  /** The target files changed (a second instance handed new items): ask for them again. */
   'hoopsweep:files_updated': unknown;
   /** Free mode was switched from outside the page (the tray menu); the new value. */
   'hoopsweep:free_mode_changed': boolean;
@@ -69,28 +69,36 @@ export type CommandName = keyof HostCommands;
 export type CommandArgs<C extends CommandName> = HostCommands[C]['args'];
 export type CommandReply<C extends CommandName> = HostCommands[C]['reply'];
 
-// Spelled as a record so that the compiler rejects a missing or an extra name.
-const commandSet: Record<CommandName, true> = {
-  get_app_status: true,
-  get_free_mode: true,
-  set_free_mode: true,
-  get_target_files_info: true,
-  take_refused_items: true,
-  send_to_recycle_bin: true,
-  restore_from_recycle_bin: true,
-  open_recycle_bin: true,
-  complete_onboarding: true,
-  close_overlay: true,
-  install_service: true,
-  event_listen: true,
-  event_unlisten: true,
+/** The members of a command's arguments; none for a command without arguments. */
+type ArgumentName<C extends CommandName> = string extends keyof CommandArgs<C> ? never : keyof CommandArgs<C> & string;
+
+// Spelled as records so that the compiler rejects a missing or an extra command, and a missing
+// argument; the contract test compares these names with the host's.
+const commandArguments: { [C in CommandName]: Record<ArgumentName<C>, true> } = {
+  get_app_status: {},
+  get_free_mode: {},
+  set_free_mode: { enabled: true },
+  get_target_files_info: {},
+  take_refused_items: {},
+  send_to_recycle_bin: { path: true },
+  restore_from_recycle_bin: { path: true },
+  open_recycle_bin: {},
+  complete_onboarding: {},
+  close_overlay: {},
+  install_service: {},
+  event_listen: { event: true, target: true, handler: true },
+  event_unlisten: { event: true, eventId: true },
 };
 const eventSet: Record<HostEventName, true> = {
   'hoopsweep:files_updated': true,
   'hoopsweep:free_mode_changed': true,
 };
 
-export const COMMAND_NAMES = Object.keys(commandSet) as CommandName[];
+export const COMMAND_NAMES = Object.keys(commandArguments) as CommandName[];
+/** Each command's argument names. */
+export const COMMAND_ARGUMENTS = Object.fromEntries(
+  Object.entries(commandArguments).map(([name, members]) => [name, Object.keys(members)]),
+) as Record<CommandName, string[]>;
 export const EVENT_NAMES = Object.keys(eventSet) as HostEventName[];
 
 /** Commands without arguments may be called with none. */

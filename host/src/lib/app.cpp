@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "commands.h"
+#include "host.h"
 #include "intake.h"
 #include "process.h"
 #include "settings.h"
@@ -38,9 +38,9 @@ Outcome setupHook(Host& host, const std::vector<std::string>& args) {
     if (!window) return {};
     for (WindowOp op : startWindowOps(flags, installed)) {
         switch (op) {
-            case WindowOp::Fullscreen: window->setFullscreen(); break;
-            case WindowOp::Show: window->show(); break;
-            case WindowOp::Hide: window->hide(); break;
+            case WindowOp::Fullscreen: (void)window->setFullscreen(); break;
+            case WindowOp::Show: (void)window->show(); break;
+            case WindowOp::Hide: (void)window->hide(); break;
         }
     }
     return {};

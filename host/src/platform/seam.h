@@ -19,15 +19,15 @@ namespace hoopsweep {
 // Members keep their insertion order on the wire.
 using Json = nlohmann::ordered_json;
 
-// The overlay window. Every operation may fail; callers drop the failure.
+// The overlay window. Every operation may fail (WindowRefused); callers drop the failure.
 class Window {
 public:
     virtual ~Window() = default;
-    virtual bool show() = 0;
-    virtual bool hide() = 0;
-    virtual bool setFullscreen() = 0;
-    virtual bool unminimize() = 0;
-    virtual bool focus() = 0;
+    virtual Outcome show() = 0;
+    virtual Outcome hide() = 0;
+    virtual Outcome setFullscreen() = 0;
+    virtual Outcome unminimize() = 0;
+    virtual Outcome focus() = 0;
     // Empty when the query itself failed.
     virtual std::optional<bool> isVisible() = 0;
 };
@@ -70,8 +70,8 @@ public:
 class Notifier {
 public:
     virtual ~Notifier() = default;
-    // Shows a desktop notification; false when it could not be shown.
-    virtual bool notify(const std::string& title, const std::string& body) = 0;
+    // Shows a desktop notification (NotificationNotShown when it could not be handed over).
+    virtual Outcome notify(const std::string& title, const std::string& body) = 0;
 };
 
 // What an uninstallation did, item by item, in the words shown to the user.
@@ -94,11 +94,12 @@ public:
     // Writes the "Dunk it" verb for files, then for folders. The first failure.
     virtual Outcome registerFileVerb(const std::string& exe) = 0;
     virtual Outcome registerFolderVerb(const std::string& exe) = 0;
-    // Opening the login-entry location may fail loudly; writing the entry itself fails quietly.
+    // Opening the login-entry location may fail loudly; the installation drops a failure to
+    // write the entry itself.
     virtual Outcome openLoginEntryLocation() = 0;
-    virtual void writeLoginEntry(const std::string& exe) = 0;
-    // Where the system lists installed programs, when it has such a list; fails quietly.
-    virtual void writeUninstallEntry(const std::string&) {}
+    virtual Outcome writeLoginEntry(const std::string& exe) = 0;
+    // Where the system lists installed programs, when it has such a list; dropped the same way.
+    virtual Outcome writeUninstallEntry(const std::string&) { return {}; }
     // Where the user finds the verb, as the warm-up notification tells it.
     virtual std::string verbDirections() { return "Clic Droit -> 'Dunk it 🏀'"; }
     // Removes what the two register calls and the login entry wrote, each piece only while
@@ -130,7 +131,7 @@ public:
     // Builds the icon and its menu once. Fails when any piece fails to build.
     virtual Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                           std::function<void(TrayClick)> onClick) = 0;
-    virtual bool setChecked(std::string_view id, bool checked) = 0;
+    virtual Outcome setChecked(std::string_view id, bool checked) = 0;
 };
 
 // The running application.

@@ -295,11 +295,29 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
       return `made ${JSON.stringify(before.ball)}`;
     }
 
-    /** A left click with the X pointer on the last element that matches `css` (and holds `text`). */
+    /** Where the last element matching `css` (and holding `text`) is on screen, and a notice over it. */
+    const locate = (css, text) =>
+      s.execute(`const e = [...document.querySelectorAll(arguments[0])].filter((e) => e.textContent.includes(arguments[1])).at(-1);
+        const b = e.getBoundingClientRect();
+        const x = b.x + b.width / 2, y = b.y + b.height / 2;
+        const over = document.elementFromPoint(x, y)?.closest('[role=status]');
+        const close = over && !over.contains(e) ? over.querySelector('button[aria-label=Fermer]').getBoundingClientRect() : null;
+        const screen = (r) => ({ x: Math.round(r.x + r.width / 2 + window.screenX), y: Math.round(r.y + r.height / 2 + window.screenY) });
+        return { at: screen(b), close: close && screen(close) };`, [css, text]);
+
+    /** A left click with the X pointer on that element, as a user would; says whether a notice had to be closed first. */
     async function clickOn(css, text = '') {
-      const at = await s.execute(`const b = [...document.querySelectorAll(arguments[0])].filter((e) => e.textContent.includes(arguments[1])).at(-1).getBoundingClientRect();
-        return { x: Math.round(b.x + b.width / 2 + window.screenX), y: Math.round(b.y + b.height / 2 + window.screenY) };`, [css, text]);
+      let { at, close } = await locate(css, text);
+      const covered = close !== null;
+      // A notice that lists refused items stays until it is closed, and may lie over the button:
+      // the user closes it first, as anyone would.
+      for (let i = 0; close && i < 3; i++) {
+        await xdotool('mousemove', close.x, close.y, 'click', 1);
+        await new Promise((r) => setTimeout(r, 400));
+        ({ at, close } = await locate(css, text));
+      }
       await xdotool('mousemove', at.x, at.y, 'click', 1);
+      return covered ? ' (a notice over it closed first)' : '';
     }
 
     const hide = () => {
@@ -366,17 +384,17 @@ test(`a day of use: ${seconds} s of random steps, seed ${seed}`, { timeout: (sec
         await waitFor(async () => (await courtState(s)).summary, 'the session summary', 8000);
         line = `summary after ${c.bin} made`;
       } else if (step === 'close summary') {
-        await clickOn('[role=dialog] button:last-of-type');
+        line += await clickOn('[role=dialog] button:last-of-type');
         await waitFor(async () => !(await shown()), 'the overlay hidden by the card');
         hide();
       } else if (step === 'level panel') {
         // Next level after a success, back to level 1 after a failure: the panel's one button.
-        await clickOn(`[data-testid=${c.level}] button`);
+        const covered = await clickOn(`[data-testid=${c.level}] button`);
         await waitFor(async () => !(await courtState(s)).level, 'the level panel gone');
-        line = `level panel ${c.level}: its button`;
+        line = `level panel ${c.level}: its button${covered}`;
       } else if (step === 'end training') {
-        await clickOn('button', 'Terminer la session');
-        line = `end training after ${c.bin} made`;
+        const covered = await clickOn('button', 'Terminer la session');
+        line = `end training after ${c.bin} made${covered}`;
         // A training session with a basket in it ends on its summary card, unless the level's
         // clock ran out (or the level was won) just before the click: its panel then took it.
         if (c.bin > 0) {

@@ -78,6 +78,7 @@ test('500 second instances at once: every existing path listed once, in arrival 
     await waitFor(() => s.execute('return document.visibilityState === "hidden"'), 'the hidden overlay seen by the page');
     await s.execute(`window.__shows = 0;
       document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'visible') window.__shows++; });`);
+    await s.record('hoopsweep:files_updated');
     const monitor = watchHandOffs(s.env);
     await monitor.ready;
 
@@ -89,7 +90,9 @@ test('500 second instances at once: every existing path listed once, in arrival 
       return value.length >= files.length && value.map((f) => f.path);
     }, 'every file listed', 30000);
     const ms = Number(process.hrtime.bigint() - started) / 1e6;
-    console.log(`storm: 500 second instances ended after ${ended.toFixed(0)} ms, all listed after ${ms.toFixed(0)} ms`);
+    const told = (await s.seen('hoopsweep:files_updated')).length;
+    console.log(`storm: 500 second instances ended after ${ended.toFixed(0)} ms, all listed after ${ms.toFixed(0)} ms, ` +
+      `the page told ${told} times`);
 
     assert.deepEqual([...listed].sort(), [...files].sort());
     // The list keeps the order in which the bus handed the processes over (first sight of each file).

@@ -45,7 +45,10 @@ void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gc
         gint32 timeout;
         g_variant_get(params, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
                       &timeout);
-        nlohmann::json line = {{"app_name", app}, {"icon", icon}, {"summary", summary}, {"body", body},
+        nlohmann::json line = {{"app_name", app},
+                               {"icon", icon},
+                               {"summary", summary},
+                               {"body", body},
                                {"actions", g_variant_iter_n_children(actions)}};
         g_variant_iter_free(actions);
         g_variant_iter_free(hints);

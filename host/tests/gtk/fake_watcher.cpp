@@ -138,7 +138,8 @@ void onCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, c
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* onProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**, gpointer) {
+GVariant* onProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**,
+                     gpointer) {
     if (std::strcmp(name, "IsStatusNotifierHostRegistered") == 0) return g_variant_new_boolean(TRUE);
     if (std::strcmp(name, "ProtocolVersion") == 0) return g_variant_new_int32(0);
     const gchar* none[] = {nullptr};
@@ -165,12 +166,14 @@ gboolean onInput(GIOChannel* channel, GIOCondition, gpointer) {
             GVariant* r = call(menuPath, "com.canonical.dbusmenu", "AboutToShow", g_variant_new("(i)", id), "(b)");
             if (r) g_variant_unref(r);
         }
-        GVariant* r = call(menuPath, "com.canonical.dbusmenu", "Event",
-                           g_variant_new("(isvu)", id, open ? "opened" : "closed", g_variant_new_int32(0), 0u), nullptr);
+        GVariant* r =
+            call(menuPath, "com.canonical.dbusmenu", "Event",
+                 g_variant_new("(isvu)", id, open ? "opened" : "closed", g_variant_new_int32(0), 0u), nullptr);
         if (r) g_variant_unref(r);
         print({{"done", command}});
     } else if (command == "secondary") {
-        GVariant* r = call(itemPath, "org.kde.StatusNotifierItem", "SecondaryActivate", g_variant_new("(ii)", 0, 0), nullptr);
+        GVariant* r =
+            call(itemPath, "org.kde.StatusNotifierItem", "SecondaryActivate", g_variant_new("(ii)", 0, 0), nullptr);
         if (r) g_variant_unref(r);
         print({{"done", command}});
     }
@@ -190,7 +193,9 @@ int main() {
             g_dbus_connection_register_object(connection, "/StatusNotifierWatcher", node->interfaces[0], &vtable,
                                               nullptr, nullptr, nullptr);
         },
-        [](GDBusConnection*, const gchar*, gpointer) { print({{"ready", true}}); },
+        [](GDBusConnection*, const gchar*, gpointer) {
+            print({{"ready", true}});
+        },
         [](GDBusConnection*, const gchar*, gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); }, loop,
         nullptr);
     GIOChannel* input = g_io_channel_unix_new(0);

@@ -21,7 +21,9 @@ extern "C" ssize_t readlink(const char* path, char* buffer, size_t size) {
     return real(path, buffer, size);
 }
 
-extern "C" ssize_t __readlink_chk(const char* path, char* buffer, size_t size, size_t) {
+// The fortified name the launcher's readlink calls compile to.
+extern "C" ssize_t __readlink_chk(  // NOLINT(bugprone-reserved-identifier)
+    const char* path, char* buffer, size_t size, size_t) {
     return readlink(path, buffer, size);
 }
 #else

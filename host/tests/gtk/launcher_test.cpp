@@ -16,10 +16,11 @@ TEST(Launcher, WithoutItsOwnPathItStopsClearlyAndNeverLoadsAModuleFromTheWorking
     ASSERT_TRUE(g_mkdtemp(pattern));
     const fs::path folder = pattern;
     fs::copy_file(PLANTED_MODULE, folder / "libhoopsweep-desktop.so");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{LAUNCHER, "--uninstall"},
-                                                 std::vector<std::string>{LAUNCHER, "--background"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{LAUNCHER, "--uninstall"}, std::vector<std::string>{LAUNCHER, "--background"}}) {
         SCOPED_TRACE(args.back());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         gchar** env = g_get_environ();

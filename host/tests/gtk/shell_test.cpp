@@ -25,9 +25,9 @@
 #include "embedded_assets.h"
 #include "intake.h"
 #include "messages.h"
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/ui_thread.h"
 #include "platform/gtk/thunar_actions.h"
 #include "settings.h"
 #include "worker_pool.h"
@@ -64,12 +64,13 @@ class Child {
 public:
     explicit Child(std::vector<std::string> argv, const fs::path& cwd = {}) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         GError* error = nullptr;
         ok_ = g_spawn_async_with_pipes(cwd.empty() ? nullptr : cwd.c_str(), args.data(), nullptr,
-                                       GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH), nullptr, nullptr, &pid_, nullptr, &out_, nullptr,
-                                       &error);
+                                       GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH), nullptr, nullptr,
+                                       &pid_, nullptr, &out_, nullptr, &error);
         if (error) g_error_free(error);
     }
     ~Child() {
@@ -178,12 +179,8 @@ TEST(DesktopFiles, EachFileManagerGetsItsOwnForm) {
 
 TEST(DesktopFiles, NoPathCanEscapeItsValueOrItsQuotes) {
     const std::vector<std::pair<std::string, std::string>> quoted = {
-        {"/a b", "\"/a b\""},
-        {"/a\"b", "\"/a\\\"b\""},
-        {"/a`b$c", "\"/a\\`b\\$c\""},
-        {"/a\\b", "\"/a\\\\b\""},
-        {"/100%F", "\"/100%%F\""},
-        {"/a'b;c|d&e>f", "\"/a'b;c|d&e>f\""},
+        {"/a b", "\"/a b\""},     {"/a\"b", "\"/a\\\"b\""},  {"/a`b$c", "\"/a\\`b\\$c\""},
+        {"/a\\b", "\"/a\\\\b\""}, {"/100%F", "\"/100%%F\""}, {"/a'b;c|d&e>f", "\"/a'b;c|d&e>f\""},
     };
     for (const auto& [in, out] : quoted) EXPECT_EQ(execArgument(in), out) << in;
     const std::vector<std::pair<std::string, std::string>> strings = {
@@ -205,7 +202,8 @@ TEST(DesktopFiles, NoPathCanEscapeItsValueOrItsQuotes) {
         EXPECT_EQ(programOfFileManagerAction(fileManagerAction(exe)), exe);
         EXPECT_EQ(programOfThunarAction(thunarAction(exe)), exe);
         EXPECT_EQ(programOfDesktopExec(autostartEntry(exe), "Desktop Entry"), exe);
-        for (const std::string& text : {dolphinServiceMenu(exe), nemoAction(exe), fileManagerAction(exe), autostartEntry(exe)}) {
+        for (const std::string& text :
+             {dolphinServiceMenu(exe), nemoAction(exe), fileManagerAction(exe), autostartEntry(exe)}) {
             EXPECT_EQ(text.find("\nExec=/bin/evil"), std::string::npos);
             EXPECT_EQ(text.find("\n[Desktop Entry]\nExec"), std::string::npos);
         }
@@ -293,7 +291,7 @@ std::string stringValue(const fs::path& file, const char* group, const char* key
 }
 
 unsigned modeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     stat(p.c_str(), &st);
     return st.st_mode & 0777;
 }
@@ -315,7 +313,7 @@ void install(GtkShellIntegration& shell, const std::string& exe) {
     ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
     ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
     ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-    shell.writeLoginEntry(exe);
+    ASSERT_EQ(failureText(shell.writeLoginEntry(exe)), std::nullopt);
 }
 
 // What each entry holds, word for word, for a program whose path needs no quoting care.
@@ -344,7 +342,9 @@ Entries entriesFor(const std::string& plainExe) {
                "  done\n"
                "}\n"
                "count=$#\n"
-               "list=${" + variable + "-}\n"
+               "list=${" +
+               variable +
+               "-}\n"
                "single \"$@\" || list=\n"
                "case $list in *'\n"
                "\n"
@@ -353,7 +353,9 @@ Entries entriesFor(const std::string& plainExe) {
                "'\n"
                "set -f\n"
                "if [ -n \"$list\" ] && listed $list; then\n"
-               "  exec '" + plainExe + "' $list\n"
+               "  exec '" +
+               plainExe +
+               "' $list\n"
                "fi\n"
                "unset IFS\n"
                "set +f\n"
@@ -365,7 +367,8 @@ Entries entriesFor(const std::string& plainExe) {
                "  set -- \"$@\" \"$item\"\n"
                "  shift\n"
                "done\n"
-               "exec '" + plainExe + "' \"$@\"\n";
+               "exec '" +
+               plainExe + "' \"$@\"\n";
     };
     return {
         script("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
@@ -380,14 +383,17 @@ Entries entriesFor(const std::string& plainExe) {
         "[Desktop Action dunk]\n"
         "Name=Dunk it 🏀\n"
         "Icon=hoopsweep\n"
-        "Exec=\"" + plainExe + "\" %F\n",
+        "Exec=\"" +
+            plainExe + "\" %F\n",
         "[Nemo Action]\n"
         "Name=Dunk it 🏀\n"
-        "Exec=\"" + plainExe + "\" %F\n"
-        "Icon-Name=hoopsweep\n"
-        "Selection=notnone\n"
-        "Extensions=any;\n"
-        "Quote=double\n",
+        "Exec=\"" +
+            plainExe +
+            "\" %F\n"
+            "Icon-Name=hoopsweep\n"
+            "Selection=notnone\n"
+            "Extensions=any;\n"
+            "Quote=double\n",
         "[Desktop Entry]\n"
         "Type=Action\n"
         "Name=Dunk it 🏀\n"
@@ -397,7 +403,8 @@ Entries entriesFor(const std::string& plainExe) {
         "[X-Action-Profile dunk]\n"
         "MimeTypes=all/all;\n"
         "SelectionCount=>0\n"
-        "Exec='" + plainExe + "' %F\n",
+        "Exec='" +
+            plainExe + "' %F\n",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<actions>\n"
         "<action>\n"
@@ -405,25 +412,29 @@ Entries entriesFor(const std::string& plainExe) {
         "\t<name>Dunk it 🏀</name>\n"
         "\t<submenu></submenu>\n"
         "\t<unique-id>hoopsweep-dunk</unique-id>\n"
-        "\t<command>&apos;" + plainExe + "&apos; %F</command>\n"
-        "\t<description>Hoopsweep</description>\n"
-        "\t<range></range>\n"
-        "\t<patterns>*</patterns>\n"
-        "\t<directories/>\n"
-        "\t<audio-files/>\n"
-        "\t<image-files/>\n"
-        "\t<other-files/>\n"
-        "\t<text-files/>\n"
-        "\t<video-files/>\n"
-        "</action>\n"
-        "</actions>\n",
+        "\t<command>&apos;" +
+            plainExe +
+            "&apos; %F</command>\n"
+            "\t<description>Hoopsweep</description>\n"
+            "\t<range></range>\n"
+            "\t<patterns>*</patterns>\n"
+            "\t<directories/>\n"
+            "\t<audio-files/>\n"
+            "\t<image-files/>\n"
+            "\t<other-files/>\n"
+            "\t<text-files/>\n"
+            "\t<video-files/>\n"
+            "</action>\n"
+            "</actions>\n",
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=Hoopsweep\n"
-        "Exec=\"" + plainExe + "\" --background\n"
-        "Icon=hoopsweep\n"
-        "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n",
+        "Exec=\"" +
+            plainExe +
+            "\" --background\n"
+            "Icon=hoopsweep\n"
+            "Terminal=false\n"
+            "X-GNOME-Autostart-enabled=true\n",
     };
 }
 
@@ -463,7 +474,8 @@ TEST(ShellIntegration, WritesTheActionsAndTheLoginEntryUnderTheUsersFolders) {
     EXPECT_EQ(readFile(actionFile()), fileManagerAction(exe));
     EXPECT_EQ(readFile(thunarFile()), thunarActionList(thunarAction(exe) + "\n"));
     EXPECT_EQ(readFile(loginFile()), autostartEntry(exe));
-    for (const fs::path& script : {nautilusFile(), cajaFile(), dolphinFile()}) EXPECT_EQ(modeOf(script) & 0111, 0111u) << script;
+    for (const fs::path& script : {nautilusFile(), cajaFile(), dolphinFile()})
+        EXPECT_EQ(modeOf(script) & 0111, 0111u) << script;
 
     // Installing again from elsewhere repairs every file.
     install(shell, "/moved/hoopsweep");
@@ -491,8 +503,7 @@ TEST(ThunarList, OurActionGoesInAndOutAndEverythingElseStaysByteForByte) {
         std::string name, before, after;
     };
     const std::vector<Case> cases = {
-        {"the user's list", kUserActions,
-         kUserActions.substr(0, kUserActions.size() - 11) + ours + "\n</actions>\n"},
+        {"the user's list", kUserActions, kUserActions.substr(0, kUserActions.size() - 11) + ours + "\n</actions>\n"},
         {"an empty list", "<actions/>", "<actions>\n" + ours + "\n</actions>"},
         {"a list on one line", "<actions><action><unique-id>1</unique-id></action></actions>",
          "<actions><action><unique-id>1</unique-id></action>\n" + ours + "\n</actions>"},
@@ -515,15 +526,17 @@ TEST(ThunarList, OurActionGoesInAndOutAndEverythingElseStaysByteForByte) {
     }
     // An action of ours changed by the user is left.
     std::string edited = *withThunarAction(kUserActions, ours).text;
-    edited.replace(edited.find("<patterns>*</patterns>", edited.find(ours.substr(0, 60))), 22, "<patterns>*.txt</patterns>");
+    edited.replace(edited.find("<patterns>*</patterns>", edited.find(ours.substr(0, 60))), 22,
+                   "<patterns>*.txt</patterns>");
     const ActionListEdit left = withoutThunarAction(edited, isOurs);
     EXPECT_EQ(left.found, 1);
     EXPECT_EQ(left.removed, 0);
     EXPECT_EQ(left.text, edited);
 
-    for (const std::string& damaged : {std::string("<actions>\n<action>\n"), std::string("<action></action>"),
-                                      std::string("<actions></actions><actions/>"), std::string("<actions>\xff</actions>"),
-                                      std::string("not xml at all"), std::string("")}) {
+    for (const std::string& damaged :
+         {std::string("<actions>\n<action>\n"), std::string("<action></action>"),
+          std::string("<actions></actions><actions/>"), std::string("<actions>\xff</actions>"),
+          std::string("not xml at all"), std::string("")}) {
         EXPECT_FALSE(withThunarAction(damaged, ours).text) << damaged;
         EXPECT_FALSE(withThunarAction(damaged, ours).error.empty()) << damaged;
         EXPECT_FALSE(withoutThunarAction(damaged, isOurs).text) << damaged;
@@ -579,8 +592,8 @@ TEST(ShellIntegration, ANewThunarListStartsFromTheSystemsOwnAndUninstallingGives
         fs::remove(thunarFile());
         writeText(systemThunarFile(1), kUserActions);
         install(shell, "/opt/hoopsweep");
-        EXPECT_EQ(readFile(thunarFile()), kUserActions.substr(0, kUserActions.size() - 11) + thunarAction("/opt/hoopsweep") +
-                                              "\n</actions>\n");
+        EXPECT_EQ(readFile(thunarFile()),
+                  kUserActions.substr(0, kUserActions.size() - 11) + thunarAction("/opt/hoopsweep") + "\n</actions>\n");
         fs::remove(systemThunarFile(1));
         fs::remove(thunarFile());
         install(shell, "/opt/hoopsweep");
@@ -639,7 +652,8 @@ TEST(ShellIntegration, AnUnreadableThunarListIsLeftAloneAndTheOtherEntriesStillC
     writeText(thunarFile(), damaged);
     const std::optional<std::string> failed = failureText(shell.registerFileVerb("/opt/hoopsweep"));
     ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " est endommagé, laissé tel quel")) << *failed;
+    EXPECT_TRUE(failed->starts_with("Thunar : " + thunarFile().string() + " est endommagé, laissé tel quel"))
+        << *failed;
     EXPECT_EQ(readFile(thunarFile()), damaged);
     EXPECT_EQ(readFile(nemoFile()), entriesFor("/opt/hoopsweep").nemo);
     EXPECT_EQ(readFile(actionFile()), entriesFor("/opt/hoopsweep").action);
@@ -668,9 +682,10 @@ TEST(ShellIntegration, UninstallRemovesWhatIsStillOursAndNothingElse) {
 
     const RemovalReport report = shell.removeRegistration();
     EXPECT_EQ(report.removed,
-              (std::vector<std::string>{nautilusFile().string(), cajaFile().string(), nemoFile().string(), actionFile().string(),
-                                        thunarFile().string() + " (action « Dunk it 🏀 »)", loginFile().string(),
-                                        iconFile().string(), (dataHome() / "hoopsweep/hoopsweep.svg").string()}));
+              (std::vector<std::string>{nautilusFile().string(), cajaFile().string(), nemoFile().string(),
+                                        actionFile().string(), thunarFile().string() + " (action « Dunk it 🏀 »)",
+                                        loginFile().string(), iconFile().string(),
+                                        (dataHome() / "hoopsweep/hoopsweep.svg").string()}));
     EXPECT_EQ(report.kept, std::vector<std::string>{dolphinFile().string()});
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(readFile(thunarFile()), kUserActions);
@@ -713,7 +728,8 @@ TEST(ShellIntegration, TheWarmUpDirectionsFollowTheFileManagerThatOpensFolders) 
         writeText(dataHome() / "applications" / id,
                   "[Desktop Entry]\nType=Application\nName=x\nExec=true %U\nMimeType=inode/directory;\n");
     for (const auto& [choice, directions] : cases) {
-        writeText(configHome() / "mimeapps.list", std::string("[Default Applications]\ninode/directory=") + choice + "\n");
+        writeText(configHome() / "mimeapps.list",
+                  std::string("[Default Applications]\ninode/directory=") + choice + "\n");
         // GIO learns of the user's choice through a file monitor.
         GtkShellIntegration shell;
         std::string seen;
@@ -780,7 +796,7 @@ TEST(ShellIntegration, EveryWrittenCommandStartsExactlyThatProgram) {
     // GNOME Files and Caja: run in the folder shown, with names relative to it; the exact
     // paths in their variable win over arguments the file manager damaged.
     for (const auto& [script, variable] : {std::pair{nautilusFile(), "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"},
-                                          std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
+                                           std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
         {
             Child run({script.string(), "a $(x) 100%.txt", "sous dossier", "/abs/--background"}, folder);
             ASSERT_TRUE(run.ok());
@@ -835,7 +851,7 @@ TEST(ShellIntegration, ANameWithALineBreakReachesTheProgramAsItselfNeverAsItsSib
     writeText(twin, "jamais choisi");
     writeText(other, "b");
     for (const auto& [script, variable] : {std::pair{nautilusFile(), "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"},
-                                          std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
+                                           std::pair{cajaFile(), "CAJA_SCRIPT_SELECTED_FILE_PATHS"}}) {
         g_setenv(variable, (broken + "\n" + other + "\n").c_str(), TRUE);
         {
             Child run({script.string(), "notes\n", "b"}, folder);
@@ -882,7 +898,8 @@ TEST(ShellIntegration, FolderFailuresAreReportedButTheLoginEntryWriteIsNot) {
 
     fs::create_directories(autostart / "hoopsweep.desktop");
     EXPECT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-    shell.writeLoginEntry("/opt/hoopsweep");  // fails quietly
+    // Said, and dropped by the installation.
+    EXPECT_TRUE(failureText(shell.writeLoginEntry("/opt/hoopsweep")));
     EXPECT_TRUE(fs::is_directory(autostart / "hoopsweep.desktop"));
     fs::remove_all(home / ".local");
     fs::remove_all(home / ".config");
@@ -957,7 +974,7 @@ TEST(RecycleBin, ASecondSendTellsThePageTheItemIsGone) {
     writeText(file, "à garder");
     intakeArguments(host, {"exe", file.string()});
     const auto send = [&] {
-        const CommandResult r = host.dispatch("send_to_recycle_bin", {{"path", file.string()}});
+        const CommandResult r = dispatch(host, "send_to_recycle_bin", {{"path", file.string()}});
         return r.ok ? r.value : Json{{"error", r.error}};
     };
 
@@ -1011,7 +1028,8 @@ int main(int argc, char** argv) {
     g_setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), TRUE);
     // The machine's own applications and settings stay out of the tests' way.
     g_setenv("XDG_DATA_DIRS", (home / "system-share").c_str(), TRUE);
-    g_setenv("XDG_CONFIG_DIRS", ((home / "system-config-1").string() + ":" + (home / "system-config-2").string()).c_str(), TRUE);
+    g_setenv("XDG_CONFIG_DIRS",
+             ((home / "system-config-1").string() + ":" + (home / "system-config-2").string()).c_str(), TRUE);
 
     int status = 1;
     {
@@ -1035,7 +1053,12 @@ int main(int argc, char** argv) {
             std::thread mainLoop([loop] { g_main_loop_run(loop); });
             status = RUN_ALL_TESTS();
             // Queued, so it also ends a loop that has not started running yet.
-            g_idle_add([](gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); return G_SOURCE_REMOVE; }, loop);
+            g_idle_add(
+                [](gpointer l) {
+                    g_main_loop_quit(static_cast<GMainLoop*>(l));
+                    return G_SOURCE_REMOVE;
+                },
+                loop);
             mainLoop.join();
             g_main_loop_unref(loop);
         }

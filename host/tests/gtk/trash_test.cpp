@@ -46,11 +46,12 @@ bool bin(const fs::path& p) {
 
 bool run(std::vector<std::string> argv) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     int status = 1;
-    return g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                        &status, nullptr) &&
+    return g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                        nullptr) &&
            g_spawn_check_wait_status(status, nullptr);
 }
 
@@ -372,7 +373,8 @@ TEST_F(Trash, AnInformationFileThatIsNotARegularFileIsNeverRead) {
     const fs::path pipe = userTrash() / "info" / "notes.2.txt.trashinfo";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     plant(place / "ailleurs", "notes.txt", item, "2000-01-01T00:00:00");
-    fs::create_symlink(place / "ailleurs" / "info" / "notes.txt.trashinfo", userTrash() / "info" / "notes.3.txt.trashinfo");
+    fs::create_symlink(place / "ailleurs" / "info" / "notes.txt.trashinfo",
+                       userTrash() / "info" / "notes.3.txt.trashinfo");
     writeFile(userTrash() / "files" / "notes.3.txt", "piège");
 
     auto found = std::async(std::launch::async, [&] { return binned(item); });
@@ -455,11 +457,11 @@ TEST_F(Trash, OnlyVolumeTrashFoldersThatPassTheTrashChecksAreRead) {
         if (!c.used) {
             // Nothing from there can come back over the user's file.
             fs::remove(item);
-            const std::string receipt = nlohmann::json{{"since", ""},
-                                                       {"trash", c.directory.string()},
-                                                       {"top", top.string()},
-                                                       {"name", "plan.txt"}}
-                                            .dump();
+            const std::string receipt = nlohmann::json{
+                {"since", ""},
+                {"trash", c.directory.string()},
+                {"top", top.string()},
+                {"name", "plan.txt"}}.dump();
             EXPECT_FALSE(trash::restoreFromReceipt(item.string(), receipt).ok());
             EXPECT_FALSE(fs::exists(item));
         }

@@ -25,5 +25,6 @@ TEST(CoverForm, MaximizedOnlyOnWaylandUnderGnome) {
         {false, "ubuntu:GNOME", CoverForm::Fullscreen},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(coverFormFor(c.wayland, c.desktop), c.form) << (c.wayland ? "Wayland " : "X11 ") << '"' << c.desktop << '"';
+        EXPECT_EQ(coverFormFor(c.wayland, c.desktop), c.form)
+            << (c.wayland ? "Wayland " : "X11 ") << '"' << c.desktop << '"';
 }

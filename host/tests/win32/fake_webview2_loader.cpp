@@ -296,11 +296,13 @@ Slot* webviewTable = table({{3, FN(getSettings)},
                             {55, ADD(55)},
                             {57, FN(addFilter)}});
 
-#define SETTING(slot, name)                                        \
-    {slot, FN(+[](Object*, BOOL v) -> HRESULT {                    \
-         log({{"setting", name}, {"value", v != 0}});             \
-         return S_OK;                                              \
-     })}
+#define SETTING(slot, name)                              \
+    {                                                    \
+        slot, FN(+[](Object*, BOOL v) -> HRESULT {       \
+            log({{"setting", name}, {"value", v != 0}}); \
+            return S_OK;                                 \
+        })                                               \
+    }
 Slot* settingsTable = table({SETTING(6, "IsWebMessageEnabled"), SETTING(10, "IsStatusBarEnabled"),
                              SETTING(12, "AreDevToolsEnabled"), SETTING(14, "AreDefaultContextMenusEnabled"),
                              SETTING(16, "AreHostObjectsAllowed"), SETTING(18, "IsZoomControlEnabled")});
@@ -386,8 +388,8 @@ HRESULT STDMETHODCALLTYPE createController(Object*, HWND parent, void* handler) 
     defer([handler] { invoke(handler, S_OK, &controller); });
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE createResponse(Object*, IStream* content, int status, const wchar_t*,
-                                         const wchar_t* headers, Response** out) {
+HRESULT STDMETHODCALLTYPE createResponse(Object*, IStream* content, int status, const wchar_t*, const wchar_t* headers,
+                                         Response** out) {
     auto* response = new Response{};
     response->vtbl = responseTable;
     response->status = status;
@@ -443,8 +445,9 @@ std::string ownPath() {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
-    const wchar_t* browserFolder, const wchar_t* userDataFolder, IUnknown* options, void* handler) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    CreateCoreWebView2EnvironmentWithOptions(const wchar_t* browserFolder, const wchar_t* userDataFolder,
+                                             IUnknown* options, void* handler) {
     startEnvironment(handler, {{"entry", "loader"},
                                {"browser_folder_given", browserFolder != nullptr},
                                {"user_data", narrow(userDataFolder)},
@@ -453,8 +456,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
 }
 
 // The export of the runtime's client library (EBWebView\x64\EmbeddedBrowserWebView.dll).
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool checkRunningInstance, int runtimeType, const wchar_t* userDataFolder, IUnknown* options, void* handler) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    CreateWebViewEnvironmentWithOptionsInternal(bool checkRunningInstance, int runtimeType,
+                                                const wchar_t* userDataFolder, IUnknown* options, void* handler) {
     // The options are the program's own object, read through their documented slots.
     static constexpr GUID optionsIid{0x2fde08a8, 0x1e9a, 0x4766, {0x8c, 0x05, 0x95, 0xa9, 0xce, 0xb9, 0xd1, 0xc5}};
     std::string target;

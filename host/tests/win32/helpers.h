@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,8 +104,10 @@ inline HANDLE startProcess(const std::filesystem::path& exe, const std::vector<s
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process))
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process)) {
+        std::fprintf(stderr, "CreateProcessW failed: %lu\n", GetLastError());
         return nullptr;
+    }
     CloseHandle(process.hThread);
     return process.hProcess;
 }
@@ -121,7 +124,9 @@ inline long finish(HANDLE process, DWORD timeoutMs = 60000) {
 // The stand-in WebView2 loader's log: one JSON per line.
 inline std::vector<nlohmann::json> readLog(const std::filesystem::path& file) {
     std::vector<nlohmann::json> lines;
-    std::istringstream in(readBytes(file));
+    // The stand-in may be writing as we read: a last line without its line break is not whole yet.
+    const std::string text = readBytes(file);
+    std::istringstream in(text.substr(0, text.rfind('\n') + 1));
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
@@ -180,8 +185,8 @@ inline bool registerRuntime(HKEY root, REGSAM view, const std::wstring& channel,
 }
 
 inline void forgetRuntimes() {
-    for (auto [root, view] : {std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
-                              std::pair{HKEY_CURRENT_USER, 0}}) {
+    for (auto [root, view] : {std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
+                              std::pair{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, std::pair{HKEY_CURRENT_USER, 0}}) {
         HKEY key = nullptr;
         if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft", 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS) continue;
         RegDeleteTreeW(key, L"EdgeUpdate");

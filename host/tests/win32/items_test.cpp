@@ -16,12 +16,9 @@ TEST(Items, OnlyLinksAmongReparsePointsStandForAnotherItem) {
         unsigned long tag;
         bool link;
     } cases[] = {
-        {"symbolic link", 0xA000000C, true},
-        {"junction", 0xA0000003, true},
-        {"WSL symbolic link", 0xA000001D, true},
-        {"tag that cannot be read", 0, true},
-        {"cloud placeholder", 0x9000001A, false},
-        {"OneDrive placeholder (cloud, subtype 3)", 0x9000301A, false},
+        {"symbolic link", 0xA000000C, true},      {"junction", 0xA0000003, true},
+        {"WSL symbolic link", 0xA000001D, true},  {"tag that cannot be read", 0, true},
+        {"cloud placeholder", 0x9000001A, false}, {"OneDrive placeholder (cloud, subtype 3)", 0x9000301A, false},
         {"deduplicated file", 0x80000013, false},
     };
     for (const auto& c : cases) EXPECT_EQ(reparseTagIsLink(c.tag), c.link) << c.what;

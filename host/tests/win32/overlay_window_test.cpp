@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "helpers.h"
@@ -27,7 +29,7 @@ RECT windowRect(HWND hwnd) {
 // Runs `work` on another thread while this (UI) thread keeps pumping messages.
 template <class F>
 void fromWorker(F work) {
-    bool done = false;
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         work();
         done = true;
@@ -66,8 +68,9 @@ TEST(OverlayWindow, IsCreatedUndecoratedTopmostAndScaledThenDrivenFromAnyThread)
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info);
-    EXPECT_NEAR((r.left + r.right) / 2, (info.rcWork.left + info.rcWork.right) / 2, 1);
-    EXPECT_NEAR((r.top + r.bottom) / 2, (info.rcWork.top + info.rcWork.bottom) / 2, 1);
+    // Centred to the pixel: halves taken in whole pixels.
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - (info.rcWork.left + info.rcWork.right) / 2), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) / 2 - (info.rcWork.top + info.rcWork.bottom) / 2), 1);
 
     // Visible as created, though not yet on screen: a background start hides it before it shows.
     EXPECT_EQ(window.isVisible(), true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -133,7 +134,7 @@ std::vector<std::string> importedLibraries(const std::filesystem::path& exe) {
 TEST(Program, ImportsOnlyLibrariesTheSystemAlwaysTakesFromItsOwnFolder) {
     const auto program = ownDirectory().parent_path() / L"hoopsweep.exe";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built";
-    const std::set<std::string> known = {"advapi32.dll", "combase.dll", "comdlg32.dll", "gdi32.dll",
+    const std::set<std::string> known = {"advapi32.dll", "combase.dll",  "comdlg32.dll", "gdi32.dll",
                                          "imm32.dll",    "kernel32.dll", "msvcrt.dll",   "ole32.dll",
                                          "oleaut32.dll", "rpcrt4.dll",   "sechost.dll",  "shell32.dll",
                                          "shlwapi.dll",  "user32.dll",   "ws2_32.dll",   "ntdll.dll"};
@@ -206,16 +207,18 @@ TEST(Program, UninstallQuitsTheRunningProgramAndSaysWhatItRemoved) {
         const std::string report = answerMessageBox(uninstall, IDOK);
         EXPECT_EQ(finish(uninstall), 0);
         if (answer == IDNO) {
-            EXPECT_EQ(report, "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
-                              "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
-                                  removed + "\nLes réglages et vos fichiers sont conservés.\n");
+            EXPECT_EQ(report,
+                      "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+                      "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
+                          removed + "\nLes réglages et vos fichiers sont conservés.\n");
             EXPECT_TRUE(std::filesystem::exists(settings / L"settings.json"));
             EXPECT_TRUE(std::filesystem::exists(profile / L"WebView2"));
         } else {
-            EXPECT_EQ(report, "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
-                              "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
-                                  removed + "  - " + narrow(settings.native()) + "\n  - " +
-                                  narrow(profile.native()) + "\n\nVos fichiers sont conservés.\n");
+            EXPECT_EQ(report,
+                      "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
+                      "Hoopsweep est désinstallé.\n\nSupprimé :\n" +
+                          removed + "  - " + narrow(settings.native()) + "\n  - " + narrow(profile.native()) +
+                          "\n\nVos fichiers sont conservés.\n");
             EXPECT_FALSE(std::filesystem::exists(settings));
             EXPECT_FALSE(std::filesystem::exists(profile));
         }
@@ -409,7 +412,13 @@ TEST(Program, SuspendsThePageWhileHidden) {
     ASSERT_TRUE(waitFor(log, [](const auto& line) { return line.contains("suspend"); })) << readBytes(log);
     EXPECT_EQ(finish(startProcess(program, {second.native()}), 60000), 0);
     const nlohmann::json shown{{"controller_visible", true}};
-    EXPECT_TRUE(waitFor(log, [&](const auto& line) { return line == shown; })) << readBytes(log);
+    // Shown again: the overlay comes up once the page has the list, or at the deadline.
+    const auto shownAgain = [&](const auto&) {
+        const auto lines = readLog(log);
+        return std::find(lines.begin() + static_cast<long>(std::min(before, lines.size())), lines.end(), shown) !=
+               lines.end();
+    };
+    EXPECT_TRUE(waitFor(log, shownAgain)) << readBytes(log);
     EXPECT_TRUE(quitThroughTray());
     EXPECT_EQ(finish(process, 30000), 0);
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", nullptr);
@@ -436,7 +445,6 @@ TEST(Program, SuspendsThePageWhileHidden) {
     EXPECT_TRUE(announced);
 }
 
-
 // When a web process fails: a hang is waited out once, then the view is made again; a renderer that
 // exits is reloaded; a browser process that exits gets a whole new view, with the host's
 // list intact; and nothing is retried again before the page has come back.
@@ -458,15 +466,15 @@ TEST(Program, RecoversFromFailedWebProcesses) {
     auto loads = [&] { return countLines(log, [](const auto& line) { return executed(line, "resolve(5,"); }); };
     auto reloads = [&] { return countLines(log, [](const auto& line) { return line.contains("reload"); }); };
     auto views = [&] { return countLines(log, [](const auto& line) { return line.contains("environment"); }); };
-    auto loaded = [&](std::size_t n) {
-        return waitFor(log, [&](const auto&) { return loads() >= n; });
-    };
+    auto loaded = [&](std::size_t n) { return waitFor(log, [&](const auto&) { return loads() >= n; }); };
     ASSERT_TRUE(loaded(1)) << readBytes(log);
     HWND control = FindWindowExW(HWND_MESSAGE, nullptr, L"hoopsweep.fake-webview2", nullptr);
     ASSERT_NE(control, nullptr);
     // The program answers each report before the stand-in's window procedure returns.
     auto raise = [&](int kind) { SendMessageTimeoutW(control, WM_APP, kind, 0, SMTO_NORMAL, 10000, nullptr); };
-    auto pageComesBack = [&](bool back) { SendMessageTimeoutW(control, WM_APP + 1, back, 0, SMTO_NORMAL, 10000, nullptr); };
+    auto pageComesBack = [&](bool back) {
+        SendMessageTimeoutW(control, WM_APP + 1, back, 0, SMTO_NORMAL, 10000, nullptr);
+    };
     constexpr int kBrowserExited = 0, kRendererExited = 1, kUnresponsive = 2, kGpuExited = 6;
 
     // A hang: the second report closes the view and makes a new one (a reload would go to the

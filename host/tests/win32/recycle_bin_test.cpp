@@ -37,7 +37,7 @@ public:
         // Runs after the operation was queued and before the shell asks the sink.
         std::function<void()> meanwhile = {};
     };
-    StandInOperation(Script script, std::filesystem::path bin) : script_(script), bin_(std::move(bin)) {}
+    StandInOperation(Script script, std::filesystem::path bin) : script_(std::move(script)), bin_(std::move(bin)) {}
 
     DWORD operationFlags = 0;
     HWND ownerWindow = nullptr;
@@ -123,9 +123,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE RenameItems(IUnknown*, LPCWSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem* item, IShellItem* folder, LPCWSTR name, IFileOperationProgressSink*) override {
+    HRESULT STDMETHODCALLTYPE MoveItem(IShellItem* item, IShellItem* folder, LPCWSTR name,
+                                       IFileOperationProgressSink*) override {
         item_ = item;
         item_->AddRef();
         moveTo_ = folder;
@@ -162,7 +165,8 @@ private:
             if (sink_) sink_->PostMoveItem(0, item_, moveTo_, moveName_.c_str(), S_OK, nullptr);
         } else {
             std::error_code ec;
-            if (script_.action == ShellAction::Recycle) std::filesystem::rename(pathOf(item_), pathOf(moveTo_) / moveName_, ec);
+            if (script_.action == ShellAction::Recycle)
+                std::filesystem::rename(pathOf(item_), pathOf(moveTo_) / moveName_, ec);
             aborted_ = script_.aborted;
             if (sink_) sink_->PostMoveItem(0, item_, moveTo_, moveName_.c_str(), script_.itemResult, nullptr);
         }
@@ -179,7 +183,8 @@ private:
         SHCreateItemFromParsingName(to.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&made));
         for (const auto& entry : std::filesystem::directory_iterator(from)) {
             IShellItem* child = nullptr;
-            SHCreateItemFromParsingName(entry.path().c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&child));
+            SHCreateItemFromParsingName(entry.path().c_str(), nullptr, IID_IShellItem,
+                                        reinterpret_cast<void**>(&child));
             const std::wstring name = entry.path().filename().native();
             const HRESULT verdict = sink_ ? sink_->PreMoveItem(0, child, made, name.c_str()) : S_OK;
             if (child) child->Release();
@@ -227,12 +232,19 @@ TEST(RecycleBin, LetsThroughOnlyWhatTheShellWillRecycle) {
         {"a file on a network share", {TSF_OVERWRITE_EXIST, ShellAction::Destroy}, false, false},
         {"a success that left the item in place", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing}, false, false},
         {"an item the shell reports as failed",
-         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)}, false, false},
+         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)},
+         false,
+         false},
         {"an operation the shell reports as aborted",
-         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, S_OK, TRUE}, false, false},
+         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Nothing, S_OK, TRUE},
+         false,
+         false},
         // Announced as recycled, then destroyed: nothing can bring it back, but it is not a success.
-        {"an item destroyed though announced for the bin", {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Destroy},
-         false, false, true},
+        {"an item destroyed though announced for the bin",
+         {TSF_DELETE_RECYCLE_IF_POSSIBLE, ShellAction::Destroy},
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,7 +340,8 @@ TEST(RecycleBin, NeverDestroysWhatItCannotRecycle) {
 TEST(RecycleBin, MissingItemIsAnErrorText) {
     ScratchDir dir;
     Win32RecycleBin bin;
-    const std::optional<std::string> result = failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())).outcome());
+    const std::optional<std::string> result =
+        failureText(bin.moveToBin(narrow((dir.path() / L"absent.txt").native())).outcome());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->empty());
 }
@@ -406,8 +419,8 @@ TEST(RecycleBin, BringsBackOnlyAnItemBinnedSinceItsReceipt) {
         const unsigned long long binnedAt = std::stoull(*receipt);
         const unsigned long long deleted = older ? binnedAt - 3600 * 10'000'000ULL : binnedAt + 10'000'000ULL;
         StandInOperation back({0, ShellAction::Recycle}, bin);
-        const Outcome restored =
-            Win32RecycleBin(lend(back), binHolding(bin / L"notes.txt", place, deleted)).restoreFromBin(narrow(place.native()), *receipt);
+        const Outcome restored = Win32RecycleBin(lend(back), binHolding(bin / L"notes.txt", place, deleted))
+                                     .restoreFromBin(narrow(place.native()), *receipt);
         if (older) {
             ASSERT_FALSE(restored.ok());
             EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);
@@ -456,10 +469,16 @@ TEST(RecycleBin, PutsAnItemBackOnlyWhereNothingStands) {
         {"a free place", {0, ShellAction::Recycle}, nothing, std::nullopt},
         {"a same-name item at the place", {0, ShellAction::Recycle}, occupy, ErrorCode::NameTaken},
         {"a same-name item arriving as the shell acts",
-         {0, ShellAction::Recycle, S_OK, FALSE, [&] { writeBytes(place, "le nouveau"); }}, nothing, ErrorCode::NameTaken},
-        {"the folder gone", {0, ShellAction::Recycle},
-         [](const std::filesystem::path& p) { std::filesystem::remove_all(p.parent_path()); }, ErrorCode::OriginFolderGone},
-        {"a folder the shell may not write to", {0, ShellAction::Nothing, E_ACCESSDENIED}, nothing,
+         {0, ShellAction::Recycle, S_OK, FALSE, [&] { writeBytes(place, "le nouveau"); }},
+         nothing,
+         ErrorCode::NameTaken},
+        {"the folder gone",
+         {0, ShellAction::Recycle},
+         [](const std::filesystem::path& p) { std::filesystem::remove_all(p.parent_path()); },
+         ErrorCode::OriginFolderGone},
+        {"a folder the shell may not write to",
+         {0, ShellAction::Nothing, E_ACCESSDENIED},
+         nothing,
          ErrorCode::OriginFolderReadOnly},
         {"a success that left nothing at the place", {0, ShellAction::Nothing}, nothing, ErrorCode::NotRestored},
     };
@@ -484,7 +503,8 @@ TEST(RecycleBin, PutsAnItemBackOnlyWhereNothingStands) {
             },
             [&](std::vector<BinItem>& items) {
                 BinItem item{{place.parent_path().native(), L"Rapport \U0001F3C0", stored.native(), 1}, {}};
-                const HRESULT hr = SHCreateItemFromParsingName(stored.c_str(), nullptr, IID_IShellItem, item.item.outVoid());
+                const HRESULT hr =
+                    SHCreateItemFromParsingName(stored.c_str(), nullptr, IID_IShellItem, item.item.outVoid());
                 items.push_back(std::move(item));
                 return hr;
             });
@@ -508,8 +528,7 @@ TEST(RecycleBin, PutsAnItemBackOnlyWhereNothingStands) {
 
 TEST(RecycleBin, AnItemNoLongerInTheBinIsSaidToBeGone) {
     ScratchDir dir;
-    Win32RecycleBin recycle([](IFileOperation**) { return E_UNEXPECTED; },
-                            [](std::vector<BinItem>&) { return S_OK; });
+    Win32RecycleBin recycle([](IFileOperation**) { return E_UNEXPECTED; }, [](std::vector<BinItem>&) { return S_OK; });
     const Outcome restored = recycle.restoreFromBin(narrow((dir.path() / L"parti.txt").native()), "");
     ASSERT_FALSE(restored.ok());
     EXPECT_EQ(restored.error().code, ErrorCode::GoneFromBin);

@@ -46,8 +46,8 @@ std::wstring expectedVerbExport(const std::wstring& key, const std::wstring& exe
 // when the executable can be read.
 std::wstring expectedUninstallExport(const std::wstring& exe, std::optional<DWORD> kilobytes) {
     const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + std::wstring(kUninstallKey) +
-                        L"]\r\n\"DisplayIcon\"=\"" + regEscaped(exe) +
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" +
+                        std::wstring(kUninstallKey) + L"]\r\n\"DisplayIcon\"=\"" + regEscaped(exe) +
                         L"\"\r\n\"DisplayName\"=\"Hoopsweep\"\r\n\"DisplayVersion\"=\"1.0.0\"\r\n";
     if (kilobytes) {
         wchar_t hex[16];
@@ -93,8 +93,8 @@ protected:
         ASSERT_EQ(failureText(shell.registerFileVerb(exe)), std::nullopt);
         ASSERT_EQ(failureText(shell.registerFolderVerb(exe)), std::nullopt);
         ASSERT_EQ(failureText(shell.openLoginEntryLocation()), std::nullopt);
-        shell.writeLoginEntry(exe);
-        shell.writeUninstallEntry(exe);
+        ASSERT_EQ(failureText(shell.writeLoginEntry(exe)), std::nullopt);
+        ASSERT_EQ(failureText(shell.writeUninstallEntry(exe)), std::nullopt);
     }
 
     Win32ShellIntegration shell;
@@ -114,7 +114,8 @@ TEST_F(Registry, WritesTheVerbsAndLoginEntryExactlyAndRewritesThemTheSame) {
                   std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" \"%1\"")));
         EXPECT_EQ(rawValue(kRunKey, kRunValue),
                   std::make_pair(DWORD(REG_SZ), withNul(L"\"" + kExe + L"\" --background")));
-        EXPECT_EQ(exportKey(kUninstallKey), utf16Bytes(expectedUninstallExport(kExe, std::nullopt))) << "round " << round;
+        EXPECT_EQ(exportKey(kUninstallKey), utf16Bytes(expectedUninstallExport(kExe, std::nullopt)))
+            << "round " << round;
     }
 }
 
@@ -122,8 +123,10 @@ namespace {
 
 void setValue(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
     HKEY h = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr), ERROR_SUCCESS);
-    RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>((text.size() + 1) * 2));
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * 2));
     RegCloseKey(h);
 }
 
@@ -144,18 +147,20 @@ TEST_F(Registry, UninstallTakesBackExactlyWhatTheInstallationWrote) {
     setValue(kRunKey, L"Voisin", L"\"C:\\Outils\\voisin.exe\" --tray");
     const std::wstring uninstallList = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
     setValue(uninstallList + L"\\Voisin", L"UninstallString", L"\"C:\\Outils\\voisin.exe\" --remove");
-    const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell", kRunKey,
-                                               uninstallList};
+    const std::vector<std::wstring> parents = {L"Software\\Classes\\*\\shell", L"Software\\Classes\\Directory\\shell",
+                                               kRunKey, uninstallList};
     std::vector<std::string> before;
+    before.reserve(parents.size());
     for (const auto& key : parents) before.push_back(exportKey(key));
 
     install(narrow(kExe));
     const RemovalReport report = shell.removeRegistration();
-    EXPECT_EQ(report.removed, (std::vector<std::string>{
-                                  "HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep",
-                                  "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
-                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
-                                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
+    EXPECT_EQ(report.removed,
+              (std::vector<std::string>{
+                  "HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep",
+                  "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
+                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
+                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
     EXPECT_TRUE(report.kept.empty());
     EXPECT_TRUE(report.failed.empty());
     for (std::size_t i = 0; i < parents.size(); ++i) EXPECT_EQ(exportKey(parents[i]), before[i]) << narrow(parents[i]);
@@ -176,10 +181,11 @@ TEST_F(Registry, UninstallLeavesEntriesThatNoLongerStartHoopsweep) {
     setValue(kUninstallKey, L"UninstallString", L"\"C:\\Outils\\autre.exe\" /uninstall");
     const RemovalReport report = shell.removeRegistration();
     EXPECT_EQ(report.removed, std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\Hoopsweep"});
-    EXPECT_EQ(report.kept, (std::vector<std::string>{
-                               "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
-                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
-                               "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
+    EXPECT_EQ(report.kept,
+              (std::vector<std::string>{
+                  "HKEY_CURRENT_USER\\Software\\Classes\\Directory\\shell\\Hoopsweep",
+                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run (Hoopsweep)",
+                  "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hoopsweep"}));
     EXPECT_TRUE(keyExists(kUninstallKey));
     EXPECT_FALSE(keyExists(kFileVerbKey));
     EXPECT_TRUE(keyExists(std::wstring(kFolderVerbKey) + L"\\command"));
@@ -204,13 +210,13 @@ TEST(SystemErrorText, IsTheSystemMessageWithoutLineBreak) {
 // Windows 11 keeps the verb under "more options": the warm-up says so there, and keeps its
 // words on Windows 10.
 TEST_F(Registry, SaysWhereTheVerbIsOnThisWindows) {
-    for (const auto [build, moreOptions] : {std::pair{19045UL, false}, std::pair{21999UL, false},
-                                            std::pair{22000UL, true}, std::pair{26100UL, true}})
+    for (const auto [build, moreOptions] :
+         {std::pair{19045UL, false}, std::pair{21999UL, false}, std::pair{22000UL, true}, std::pair{26100UL, true}})
         EXPECT_EQ(verbUnderMoreOptions(build), moreOptions) << build;
     const unsigned long build = windowsBuild();
     EXPECT_GT(build, 0u);
-    EXPECT_EQ(shell.verbDirections(), build >= 22000 ? "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'"
-                                                     : "Clic Droit -> 'Dunk it 🏀'");
+    EXPECT_EQ(shell.verbDirections(),
+              build >= 22000 ? "Clic droit -> Afficher d'autres options -> 'Dunk it 🏀'" : "Clic Droit -> 'Dunk it 🏀'");
 }
 
 // The shell's file operations report these without a message of their own: the user reads them
@@ -258,8 +264,9 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
     const auto program = copyProgram(dir.path(), true);
     const auto log = dir.path() / L"webview.jsonl";
     SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_LOG", log.c_str());
-    SetEnvironmentVariableW(L"HOOPSWEEP_FAKE_PAGE_CALLS",
-                            LR"([{"id":10,"cmd":"install_service","args":{}},{"id":11,"cmd":"install_service","args":{}}])");
+    SetEnvironmentVariableW(
+        L"HOOPSWEEP_FAKE_PAGE_CALLS",
+        LR"([{"id":10,"cmd":"install_service","args":{}},{"id":11,"cmd":"install_service","args":{}}])");
 
     HANDLE process = startProcess(program, {});
     ASSERT_NE(process, nullptr);
@@ -276,7 +283,7 @@ TEST(Installation, ThroughThePageWritesTheRegistrySettingsAndWarmUp) {
     ASSERT_EQ(replies.size(), 2u);
     for (const auto& reply : replies) EXPECT_TRUE(reply.ends_with(",true,true);")) << reply;
 
-    const std::wstring exe = program.native();
+    const std::wstring& exe = program.native();
     for (const wchar_t* key : {kFileVerbKey, kFolderVerbKey})
         EXPECT_EQ(exportKey(key), utf16Bytes(expectedVerbExport(key, exe)));
     EXPECT_EQ(rawValue(kRunKey, kRunValue), std::make_pair(DWORD(REG_SZ), withNul(L"\"" + exe + L"\" --background")));

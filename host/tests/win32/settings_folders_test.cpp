@@ -11,6 +11,7 @@
 #include "platform/win32/items.h"
 #include "platform/win32/shell.h"
 #include "settings.h"
+#include "warmup.h"
 
 using namespace hoopsweep;
 using namespace hoopsweep::win32;
@@ -85,7 +86,7 @@ namespace {
 DWORD failWith = 0;
 BOOL WINAPI replaceFailingOnce(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID, LPVOID) {
     if (const DWORD error = std::exchange(failWith, 0)) {
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) DeleteFileW(replaced);  // the old file no longer exists
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) DeleteFileW(replaced);     // the old file no longer exists
         else MoveFileW(replaced, (std::wstring(replaced) + L".ancien").c_str());  // kept under another name
         SetLastError(error);
         return FALSE;
@@ -115,8 +116,9 @@ TEST(Settings, SurviveAReplacementThatCouldNotFinish) {
                 names.push_back(entry.path().filename().native());
         std::sort(names.begin(), names.end());
         const std::vector<std::wstring> expected =
-            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ? std::vector<std::wstring>{L"settings.json"}
-                                                      : std::vector<std::wstring>{L"settings.json", L"settings.json.ancien"};
+            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT
+                ? std::vector<std::wstring>{L"settings.json"}
+                : std::vector<std::wstring>{L"settings.json", L"settings.json.ancien"};
         EXPECT_EQ(names, expected);
         std::error_code ec;
         std::filesystem::remove(file.parent_path() / L"settings.json.ancien", ec);

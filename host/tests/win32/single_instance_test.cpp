@@ -53,6 +53,7 @@ std::vector<Received> readReceived(const std::filesystem::path& log) {
 
 std::vector<std::string> narrowAll(const std::vector<std::wstring>& args) {
     std::vector<std::string> out;
+    out.reserve(args.size());
     for (const auto& a : args) out.push_back(narrow(a));
     return out;
 }
@@ -91,6 +92,7 @@ TEST(SingleInstance, SecondInstancesHandTheirArgumentsToTheFirst) {
     }
 
     std::vector<HANDLE> burst;
+    burst.reserve(50);
     for (int i = 0; i < 50; ++i) burst.push_back(startProcess(probe, {L"burst-" + std::to_wstring(i)}));
     for (HANDLE process : burst) EXPECT_EQ(finish(process), 0);
 

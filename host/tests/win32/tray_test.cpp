@@ -71,9 +71,9 @@ TEST(Tray, BuildsTheIconMenuAndBalloon) {
 
     // From the keyboard (Win+B, arrows, then Enter or Space; Shift+F10 for the menu alone): the
     // same, with the menu at the icon the message names, wherever the pointer is.
-    for (const auto [event, x, y, click] : {std::tuple{NIN_KEYSELECT, 120, 90, true},
-                                           std::tuple{NIN_SELECT, 60, 140, true},
-                                           std::tuple{WM_CONTEXTMENU, 200, 110, false}}) {
+    for (const auto [event, x, y, click] :
+         {std::tuple{NIN_KEYSELECT, 120, 90, true}, std::tuple{NIN_SELECT, 60, 140, true},
+          std::tuple{WM_CONTEXTMENU, 200, 110, false}}) {
         SCOPED_TRACE(event);
         Sleep(250);  // apart from the previous click
         SetCursorPos(5, 5);

@@ -45,17 +45,25 @@ TEST(WebViewRuntime, IsFoundWhereverItIsInstalled) {
         {"per machine, in the 64-bit view", {{machine, as64, kStableChannel, L"119.0.2151.97"}}, 0},
         {"per user", {{user, 0, kStableChannel, L"121.0.2277.83"}}, 0},
         {"the runtime before a preview channel",
-         {{machine, as32, kBeta, L"122.0.2365.16"}, {user, 0, kStableChannel, L"120.0.2210.91"}}, 1},
+         {{machine, as32, kBeta, L"122.0.2365.16"}, {user, 0, kStableChannel, L"120.0.2210.91"}},
+         1},
         {"preview channels in order: beta, dev, canary",
-         {{user, 0, kCanary, L"125.0.2500.0"}, {user, 0, kDev, L"124.0.2450.2"}}, 1},
+         {{user, 0, kCanary, L"125.0.2500.0"}, {user, 0, kDev, L"124.0.2450.2"}},
+         1},
         {"a runtime older than the minimum is passed over",
-         {{machine, as32, kStableChannel, L"86.0.615.0"}, {user, 0, kBeta, L"86.0.616.0"}}, 1},
+         {{machine, as32, kStableChannel, L"86.0.615.0"}, {user, 0, kBeta, L"86.0.616.0"}},
+         1},
         {"a registration whose folder is gone is passed over",
-         {{machine, as32, kStableChannel, L"120.0.2210.91", false}, {user, 0, kStableChannel, L"118.0.2088.46"}}, 1},
+         {{machine, as32, kStableChannel, L"120.0.2210.91", false}, {user, 0, kStableChannel, L"118.0.2088.46"}},
+         1},
         {"nothing installed", {}, -1},
-        {"the named folder before any registration", {{user, 0, kStableChannel, L"121.0.2277.83"}}, -2,
+        {"the named folder before any registration",
+         {{user, 0, kStableChannel, L"121.0.2277.83"}},
+         -2,
          Case::RuntimeFolder},
-        {"a named folder without a runtime: nothing else is tried", {{user, 0, kStableChannel, L"121.0.2277.83"}}, -1,
+        {"a named folder without a runtime: nothing else is tried",
+         {{user, 0, kStableChannel, L"121.0.2277.83"}},
+         -1,
          Case::EmptyFolder},
     };
     for (const Case& c : cases) {
@@ -106,9 +114,10 @@ void setPolicy(HKEY root, const wchar_t* name, const wchar_t* value, const std::
 
 void registerVersion(HKEY root, REGSAM view, const std::wstring& version) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, (std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\") + kStableChannel).c_str(),
-                              0, nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(root, (std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\") + kStableChannel).c_str(), 0,
+                        nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExW(key, L"pv", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
                    static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);

@@ -1,6 +1,7 @@
 // The ball: the element the frame loop moves, turns and scales. Label and name chip turn with it.
 import { useLayoutEffect, useRef, type Ref, type RefObject } from 'react';
 import { fileBadge, formatSize } from '../../session/fileBadges';
+import { NAME_CHIP } from '../../court/geometry';
 import type { FileItem } from '../../session/types';
 import type { ColorMode } from '../../court/modes';
 import { dropShadows, paintDropShadows, svgPicture } from './dropShadowPaint';
@@ -10,6 +11,8 @@ export interface BallGraphicProps {
   radius: number;
   aiming: boolean;
   colorMode?: ColorMode;
+  /** The name chip's widest, from the court's layout (`chipW`). */
+  chipWidth?: number;
   ref?: Ref<HTMLDivElement>;
 }
 
@@ -123,7 +126,14 @@ function useChipShadow(
   }, [chip, canvas, id]);
 }
 
-export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }: BallGraphicProps) {
+export function BallGraphic({
+  file,
+  radius,
+  aiming,
+  colorMode = 'normal',
+  chipWidth = NAME_CHIP.maxW,
+  ref,
+}: BallGraphicProps) {
   const ice = colorMode === 'ice';
   const size = 2 * radius;
   const badge = file ? fileBadge(file.ext) : null;
@@ -247,7 +257,8 @@ export function BallGraphic({ file, radius, aiming, colorMode = 'normal', ref }:
               ref={chip}
               data-testid="name-chip"
               data-id={file.id}
-              className="anim-pop relative flex max-w-[190px] items-center gap-1.5 rounded-[3px] border border-arena-600/80 bg-arena-950/92 px-2 py-1"
+              className="anim-pop relative flex items-center gap-1.5 rounded-[3px] border border-arena-600/80 bg-arena-950/92 px-2 py-1"
+              style={{ maxWidth: chipWidth }}
             >
               <canvas
                 ref={chipShadow}

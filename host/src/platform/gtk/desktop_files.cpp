@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 
 namespace hoopsweep::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 
 namespace hoopsweep::gtk {
 namespace {

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/gtk/forward.h"
+#include "platform/gtk/launcher_texts.h"
 #include "product.h"
 
 namespace {
@@ -63,11 +64,11 @@ void* loadModule(const char* module) {
 // removes what the installation wrote and says what it did.
 int uninstall(const char* module) {
     if (auto bus = InstanceBus::connect(kIdentifier, kObjectPath); bus && bus->instanceRunning()) {
-        std::printf("Hoopsweep est en cours d'exécution : il est prié de quitter.\n");
+        std::fputs(kAskingToQuitText, stdout);
         bus->askToQuit();
         const std::time_t deadline = std::time(nullptr) + 10;
         while (bus->instanceRunning() && std::time(nullptr) < deadline) usleep(50 * 1000);
-        if (bus->instanceRunning()) std::printf("Hoopsweep ne s'est pas arrêté ; la désinstallation continue.\n");
+        if (bus->instanceRunning()) std::fputs(kDidNotQuitText, stdout);
     }
     void* handle = loadModule(module);
     if (!handle) return 1;

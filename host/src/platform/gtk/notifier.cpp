@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -47,11 +47,14 @@ void post(gpointer data, gpointer) {
 
 }  // namespace
 
-bool GtkNotifier::notify(const std::string& title, const std::string& body) {
+Outcome GtkNotifier::notify(const std::string& title, const std::string& body) {
     // One thread of its own, in order: a daemon that never answers (the bus waits up to
     // 25 s) must not hold up the command that asked for the notification.
     static GThreadPool* const pool = g_thread_pool_new(post, nullptr, 1, FALSE, nullptr);
-    return g_thread_pool_push(pool, new Notification{title, body}, nullptr);
+    GError* failed = nullptr;
+    if (g_thread_pool_push(pool, new Notification{title, body}, &failed)) return {};
+    const GErrorPtr error(failed);
+    return Error{ErrorCode::NotificationNotShown, error ? error->message : ""};
 }
 
 }  // namespace hoopsweep::gtk

@@ -1,7 +1,7 @@
 #include <gio/gio.h>
 
-#include "platform/gtk/desktop.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/shell.h"
+#include "platform/gtk/handles.h"
 #include "platform/gtk/trash.h"
 
 namespace hoopsweep::gtk {

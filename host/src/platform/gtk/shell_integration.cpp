@@ -9,9 +9,9 @@
 
 #include "embedded_assets.h"
 #include "messages.h"
-#include "platform/gtk/desktop.h"
+#include "platform/gtk/shell.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 #include "platform/gtk/thunar_actions.h"
 #include "utf8.h"
 
@@ -230,9 +230,9 @@ Outcome GtkShellIntegration::registerFolderVerb(const std::string&) { return {};
 
 Outcome GtkShellIntegration::openLoginEntryLocation() { return makeFolder(autostartFolder()); }
 
-void GtkShellIntegration::writeLoginEntry(const std::string& exe) {
+Outcome GtkShellIntegration::writeLoginEntry(const std::string& exe) {
     const EntryFile login = loginFile();
-    (void)writeFile(login.folder, login.name, login.text(exe), login.mode);
+    return writeFile(login.folder, login.name, login.text(exe), login.mode);
 }
 
 RemovalReport GtkShellIntegration::removeRegistration() {

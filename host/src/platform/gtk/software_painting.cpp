@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+
+#include "platform/gtk/handles.h"
 
 // How the repair works. In software painting WebKit keeps the page's pixels in a cairo image
 // surface in this process (its "backing store"): each update the page paints arrives as a
@@ -32,6 +35,8 @@
 namespace hoopsweep::gtk {
 namespace {
 
+using CairoSurface = std::unique_ptr<cairo_surface_t, ReleaseWith<cairo_surface_destroy>>;
+
 using SetSourceSurface = void (*)(cairo_t*, cairo_surface_t*, double, double);
 using MarkDirtyRectangle = void (*)(cairo_surface_t*, int, int, int, int);
 
@@ -53,7 +58,7 @@ struct Repair {
     pthread_t uiThread{};
     std::atomic<cairo_t*> viewDraw{nullptr};       // the context of the view's draw in progress
     std::atomic<cairo_surface_t*> store{nullptr};  // WebKit's store, until WebKit lets go of it
-    cairo_surface_t* shown = nullptr;              // what the page has drawn, whole
+    CairoSurface shown;                            // what the page has drawn, whole
     bool updatesSeen = false;                      // WebKit reported a dirty rectangle of this store
     bool storeEmpty = false;                       // `shown` is the truth and the store holds nothing
     std::atomic<bool> off{false};                  // WebKit did something unforeseen: leave it alone
@@ -87,8 +92,7 @@ void clearRect(const Pixels& pixels, int x, int y, int width, int height) {
 
 void release(Repair& r) {
     r.store = nullptr;
-    if (r.shown) cairo_surface_destroy(r.shown);
-    r.shown = nullptr;
+    r.shown.reset();
     r.updatesSeen = false;
     r.storeEmpty = false;
 }
@@ -97,7 +101,7 @@ void release(Repair& r) {
 void giveUp(Repair& r) {
     if (cairo_surface_t* store = r.store.load(); store && r.storeEmpty) {
         const Pixels s = pixelsOf(store);
-        copyRect(pixelsOf(r.shown), s, 0, 0, s.width, s.height);
+        copyRect(pixelsOf(r.shown.get()), s, 0, 0, s.width, s.height);
         cairo_surface_mark_dirty(store);
     }
     release(r);
@@ -127,17 +131,14 @@ cairo_user_data_key_t storeKey;
 // False when the store could not be taken.
 bool adopt(Repair& r, cairo_surface_t* store) {
     const Pixels from = pixelsOf(store);
-    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, from.width, from.height);
-    if (cairo_surface_status(shown) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(shown);
-        return false;
-    }
+    CairoSurface shown(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, from.width, from.height));
+    if (cairo_surface_status(shown.get()) != CAIRO_STATUS_SUCCESS) return false;
     double scaleX = 1, scaleY = 1;
     cairo_surface_get_device_scale(store, &scaleX, &scaleY);
-    cairo_surface_set_device_scale(shown, scaleX, scaleY);
-    cairo_surface_flush(shown);
-    copyRect(from, pixelsOf(shown), 0, 0, from.width, from.height);
-    cairo_surface_mark_dirty(shown);
+    cairo_surface_set_device_scale(shown.get(), scaleX, scaleY);
+    cairo_surface_flush(shown.get());
+    copyRect(from, pixelsOf(shown.get()), 0, 0, from.width, from.height);
+    cairo_surface_mark_dirty(shown.get());
     release(r);
     // WebKit drops its store when the view has been hidden a while, or makes a new one for a new
     // size: `shown` goes with it. (An earlier store's note finds it is no longer the store.)
@@ -145,12 +146,9 @@ bool adopt(Repair& r, cairo_surface_t* store) {
         Repair& r = repair();
         if (r.store.load() == gone) release(r);
     };
-    if (cairo_surface_set_user_data(store, &storeKey, store, storeGone) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(shown);
-        return false;
-    }
+    if (cairo_surface_set_user_data(store, &storeKey, store, storeGone) != CAIRO_STATUS_SUCCESS) return false;
     r.store = store;
-    r.shown = shown;
+    r.shown = std::move(shown);
     return true;
 }
 
@@ -168,9 +166,9 @@ void takeUpdate(Repair& r, cairo_surface_t* store, int x, int y, int width, int 
     const int left = std::clamp(x, 0, s.width), top = std::clamp(y, 0, s.height);
     const int right = std::clamp(x + width, 0, s.width), bottom = std::clamp(y + height, 0, s.height);
     if (right <= left || bottom <= top) return;
-    cairo_surface_flush(r.shown);
-    copyRect(s, pixelsOf(r.shown), left, top, right - left, bottom - top);
-    cairoMarkDirtyRectangle()(r.shown, left, top, right - left, bottom - top);
+    cairo_surface_flush(r.shown.get());
+    copyRect(s, pixelsOf(r.shown.get()), left, top, right - left, bottom - top);
+    cairoMarkDirtyRectangle()(r.shown.get(), left, top, right - left, bottom - top);
     r.updatesSeen = true;
     if (!r.storeEmpty) return;
     clearRect(s, left, top, right - left, bottom - top);
@@ -192,7 +190,7 @@ gboolean afterViewDraw(GtkWidget*, cairo_t* cr, gpointer) {
     if (r.off || !r.storeEmpty || !r.shown) return FALSE;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-    cairoSetSourceSurface()(cr, r.shown, 0, 0);
+    cairoSetSourceSurface()(cr, r.shown.get(), 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
     return FALSE;
@@ -207,6 +205,14 @@ void keepSoftwarePaintingExact(WebKitWebView* view) {
     r.view = GTK_WIDGET(view);
     g_signal_connect(view, "draw", G_CALLBACK(beforeViewDraw), nullptr);
     g_signal_connect_after(view, "draw", G_CALLBACK(afterViewDraw), nullptr);
+}
+
+bool hasGpuRenderNode() {
+    const GDirPtr dir(g_dir_open("/dev/dri", 0, nullptr));
+    if (!dir) return false;
+    while (const gchar* name = g_dir_read_name(dir.get()))
+        if (g_str_has_prefix(name, "renderD")) return true;
+    return false;
 }
 
 }  // namespace hoopsweep::gtk

@@ -16,4 +16,9 @@ namespace hoopsweep::gtk {
 /// left to paint as WebKit does.
 void keepSoftwarePaintingExact(WebKitWebView* view);
 
+// Whether the machine has a GPU render node (/dev/dri/renderD*). Without one, accelerated
+// compositing would run on software GL: with the fullscreen court that is two to three cores at
+// rest, flights at a few frames a second and about twice the memory.
+bool hasGpuRenderNode();
+
 }  // namespace hoopsweep::gtk

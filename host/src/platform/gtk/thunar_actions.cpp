@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "messages.h"
 #include "platform/gtk/desktop_files.h"
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -133,7 +134,7 @@ ActionListEdit checked(ActionListEdit edit, int ours) {
     if (after.readable && static_cast<int>(after.ourActions.size()) == ours) return edit;
     edit.text.reset();
     edit.editFailed = true;
-    edit.error = after.readable ? "la liste modifiée ne se lit pas comme prévu" : after.error;
+    edit.error = after.readable ? editedListUnreadableText() : after.error;
     return edit;
 }
 

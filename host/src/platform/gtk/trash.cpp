@@ -16,7 +16,7 @@
 #include <set>
 #include <system_error>
 
-#include "platform/gtk/gptr.h"
+#include "platform/gtk/handles.h"
 
 namespace hoopsweep::gtk::trash {
 namespace fs = std::filesystem;
@@ -227,9 +227,8 @@ std::vector<Entry> entriesFor(const std::string& originalPath, const std::vector
 }
 
 std::string deletionDateNow() {
-    GDateTime* now = g_date_time_new_now_local();
-    const GText text(g_date_time_format(now, "%Y-%m-%dT%H:%M:%S"));
-    g_date_time_unref(now);
+    const GDateTimePtr now(g_date_time_new_now_local());
+    const GText text(g_date_time_format(now.get(), "%Y-%m-%dT%H:%M:%S"));
     return text.get();
 }
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "embedded_assets.h"
-#include "platform/gtk/desktop.h"
-#include "platform/gtk/gptr.h"
-#include "platform/gtk/main_thread.h"
+#include "platform/gtk/shell.h"
+#include "platform/gtk/handles.h"
+#include "platform/gtk/ui_thread.h"
 
 namespace hoopsweep::gtk {
 namespace {
@@ -140,17 +140,17 @@ Outcome GtkTray::build(const TrayIconLayout& layout, std::function<void(std::str
     });
 }
 
-bool GtkTray::setChecked(std::string_view id, bool checked) {
-    return runOnMainThread([&] {
-        if (!state_) return false;
+Outcome GtkTray::setChecked(std::string_view id, bool checked) {
+    return runOnMainThread([&]() -> Outcome {
+        if (!state_) return Error{ErrorCode::TrayIconNotCreated};
         auto it = state_->checks.find(id);
-        if (it == state_->checks.end()) return false;
+        if (it == state_->checks.end()) return Error{ErrorCode::MenuItemUnknown, {}, std::string(id)};
         auto [item, handler] = it->second;
         // Setting the mark activates the item in GTK; that must not count as a choice.
         g_signal_handler_block(item, handler);
         gtk_check_menu_item_set_active(item, checked);
         g_signal_handler_unblock(item, handler);
-        return true;
+        return {};
     });
 }
 

@@ -1,7 +1,8 @@
 // `hoopsweep --uninstall`, run by the launcher in a process of its own (no display needed).
 #include <cstdio>
 
-#include "platform/gtk/desktop.h"
+#include "messages.h"
+#include "platform/gtk/shell.h"
 #include "registration.h"
 
 extern "C" HOOPSWEEP_EXPORT int hoopsweep_desktop_uninstall() {

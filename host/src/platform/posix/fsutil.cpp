@@ -53,22 +53,6 @@ std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesy
 
 std::string utf8FromPath(const std::filesystem::path& path) { return path.native(); }
 
-std::optional<unsigned long long> itemSize(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return static_cast<unsigned long long>(st.st_size);
-}
-
-bool itemExists(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-bool isPlainFolder(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isPathSeparator(char c) { return c == '/'; }
 
 std::string_view withoutDrive(std::string_view path) { return path; }

@@ -1,5 +1,6 @@
 #include "platform/win32/desktop.h"
 
+#include "bridge.h"
 #include "commands.h"
 #include "intake.h"
 #include "lib/app.h"
@@ -44,6 +45,13 @@ std::filesystem::path webViewDataFolder(Win32Folders& folders) {
     return folder;
 }
 
+// Windows' "Afficher les animations" (client-area animations): off, the page keeps still.
+bool desktopAnimates() {
+    BOOL animations = TRUE;
+    if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) return true;
+    return animations != FALSE;
+}
+
 class Desktop : private PagePort {
 public:
     Desktop()
@@ -58,6 +66,7 @@ public:
             startupFailure("creating the window failed: " + systemErrorText(GetLastError()));
         windows_.main = &overlay_;
         bin_.setOwnerWindow(overlay_.handle());
+        if (!desktopAnimates()) page_.addStartScript(std::string(kReducedMotionScript));
 
         view_ = std::make_unique<WebView>(
             page_,
@@ -67,12 +76,12 @@ public:
                                    ExitProcess(kNoWebViewExitCode);
                                },
                                [this] {
-                                   viewPtr_ = view_.get();
                                    overlay_.attach(view_.get());
                                    if (IsWindowVisible(overlay_.handle()) && GetForegroundWindow() == overlay_.handle())
                                        view_->focus();
                                },
                                [this](std::function<void()> work) { ui_.post(std::move(work)); }});
+        viewPtr_ = view_.get();
         const HRESULT started = view_->start(runtime, overlay_.handle(), webViewDataFolder(folders_));
         if (FAILED(started)) {
             showWebViewMissing(hresultText(started));
@@ -85,7 +94,7 @@ public:
 
         // An uninstallation asks the program to quit, as the tray's quit item does.
         guard.setQuitHandler([this] { ui_.post([this] { onTrayMenu(host_, kQuitId); }); });
-        guard.setReceiver([this](InstanceMessage message) {
+        guard.setReceiver([this](const InstanceMessage& message) {
             // Answer the second instance at once; the intake runs on a later turn of the loop.
             page_.queueSecondInstance(SecondInstance{narrowAll(message.args), narrow(message.workingDirectory)});
         });
@@ -111,6 +120,22 @@ public:
 
 private:
     std::string_view origin() const override { return kHttpsOrigin; }
+    void injectAtStart(const std::string& script) override {
+        if (viewPtr_) viewPtr_->injectAtStart(script);
+    }
+    void navigate(const std::string& url) override {
+        if (viewPtr_) viewPtr_->navigate(url);
+    }
+    void reload() override {
+        if (viewPtr_) viewPtr_->reload();
+    }
+    // A reload cannot revive a view whose browser process is gone: a new controller can.
+    void remakeView() override {
+        if (viewPtr_) viewPtr_->remake();
+    }
+    void giveUp() override {
+        if (viewPtr_) viewPtr_->giveUp();
+    }
     void evaluate(const std::string& script) override {
         if (viewPtr_) viewPtr_->execute(script);
     }
@@ -140,12 +165,8 @@ private:
 }  // namespace
 
 void showWebViewMissing(const std::string& detail) {
-    std::wstring text =
-        L"Hoopsweep ne peut pas s'afficher : le composant Microsoft Edge WebView2 Runtime est introuvable ou "
-        L"n'a pas pu démarrer sur cet ordinateur.\n\nInstallez ou réparez « Microsoft Edge WebView2 Runtime », "
-        L"puis relancez Hoopsweep.";
-    if (!detail.empty()) text += L"\n\nDétail : " + wide(detail);
-    MessageBoxW(nullptr, text.c_str(), L"Hoopsweep", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wide(webViewMissingText(detail)).c_str(), L"Hoopsweep",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void runDesktop(SingleInstance& guard, const InstanceMessage& mine, const WebViewRuntime& runtime) {

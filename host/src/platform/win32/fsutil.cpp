@@ -143,26 +143,13 @@ std::optional<WindowsFacts> windowsFacts(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<unsigned long long> itemSize(const std::filesystem::path& path) {
-    const auto facts = windowsFacts(path);
-    if (!facts) return std::nullopt;
-    return facts->size;
-}
-
-bool itemExists(const std::filesystem::path& path) { return windowsFacts(path).has_value(); }
-
-bool isPlainFolder(const std::filesystem::path& path) {
-    const auto facts = windowsFacts(path);
-    return facts && facts->folder;
-}
-
 ItemFacts inspectItem(const std::string& utf8Path) {
     const auto facts = windowsFacts(pathFromUtf8(utf8Path));
     if (!facts) return {};
     return ItemFacts{facts->folder, facts->size};
 }
 
-bool pathExists(const std::string& utf8Path) { return itemExists(pathFromUtf8(utf8Path)); }
+bool pathExists(const std::string& utf8Path) { return windowsFacts(pathFromUtf8(utf8Path)).has_value(); }
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 

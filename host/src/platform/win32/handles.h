@@ -6,10 +6,11 @@
 #include <unknwn.h>
 
 #include <memory>
-
-#include "owners.h"
+#include <string>
 #include <type_traits>
 #include <utility>
+
+#include "owners.h"
 
 namespace hoopsweep::win32 {
 
@@ -28,6 +29,46 @@ template <class T>
 using LocalMemory = std::unique_ptr<T, ReleaseWith<LocalFree>>;
 template <class T>
 using CoTaskMemory = std::unique_ptr<T, ReleaseWith<CoTaskMemFree>>;
+
+// A window, destroyed with it; a menu not (or no longer) given to a parent menu.
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, ReleaseWith<DestroyWindow>>;
+using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, ReleaseWith<DestroyMenu>>;
+
+// One of the program's window classes, registered while it lives. Declare it before the
+// windows of that class, which must go first. A class already registered (by another owner
+// in the same process) is used as it is.
+class WindowClass {
+public:
+    struct Look {
+        HICON bigIcon = nullptr;
+        HICON smallIcon = nullptr;
+        HCURSOR cursor = nullptr;
+        UINT style = 0;
+    };
+    WindowClass(std::wstring name, WNDPROC proc, const Look& look) : name_(std::move(name)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = look.style;
+        wc.lpfnWndProc = proc;
+        wc.hInstance = instance();
+        wc.hIcon = look.bigIcon;
+        wc.hIconSm = look.smallIcon;
+        wc.hCursor = look.cursor;
+        wc.lpszClassName = name_.c_str();
+        RegisterClassExW(&wc);
+    }
+    WindowClass(std::wstring name, WNDPROC proc) : WindowClass(std::move(name), proc, Look{}) {}
+    // Refused while a window of the class still exists elsewhere: the class then stays.
+    ~WindowClass() { UnregisterClassW(name_.c_str(), instance()); }
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+
+    const wchar_t* name() const { return name_.c_str(); }
+    static HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+private:
+    std::wstring name_;
+};
 
 // A COM interface pointer holding one reference.
 template <class T>

@@ -31,6 +31,7 @@ void removeDataIfAsked(hoopsweep::RemovalReport& report) {
     }
     if (present.empty()) return;
     std::vector<std::string> names;
+    names.reserve(present.size());
     for (const auto& folder : present) names.push_back(narrow(folder.native()));
     const int answer = MessageBoxW(nullptr, wide(hoopsweep::removeDataQuestion(names)).c_str(), L"Hoopsweep",
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
@@ -58,9 +59,7 @@ void removeDataIfAsked(hoopsweep::RemovalReport& report) {
 int uninstall() {
     std::string text;
     const SingleInstance::QuitOutcome quit = SingleInstance::askToQuit(kInstanceName, 10000);
-    if (quit.wasRunning)
-        text = quit.ended ? "Hoopsweep était en cours d'exécution : il a quitté.\n\n"
-                          : "Hoopsweep ne s'est pas arrêté ; la désinstallation a continué.\n\n";
+    if (quit.wasRunning) text = hoopsweep::runningProgramQuitText(quit.ended);
     Win32ShellIntegration shell;
     hoopsweep::RemovalReport report = shell.removeRegistration();
     removeDataIfAsked(report);

@@ -11,6 +11,11 @@
 namespace hoopsweep::win32 {
 namespace {
 
+Outcome refusedUnless(bool done) {
+    if (done) return {};
+    return Error{ErrorCode::WindowRefused};
+}
+
 constexpr wchar_t kOverlayClass[] = L"" HOOPSWEEP_IDENTIFIER ".overlay";
 
 // Lets the desktop show through wherever the page leaves its pixels transparent.
@@ -28,22 +33,10 @@ void makeTransparent(HWND hwnd) {
 
 }  // namespace
 
-OverlayWindow::~OverlayWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
-}
-
 bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
     const WindowConfig& config = kMainWindow;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = bigIcon;
-    wc.hIconSm = smallIcon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kOverlayClass;
-    RegisterClassExW(&wc);
+    class_.emplace(kOverlayClass, proc,
+                   WindowClass::Look{bigIcon, smallIcon, LoadCursorW(nullptr, IDC_ARROW), CS_HREDRAW | CS_VREDRAW});
 
     // No caption and no sizing border: undecorated, not resizable and without a shadow,
     // yet with a taskbar button and the system's minimise, maximise and close commands.
@@ -53,10 +46,13 @@ bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
     DWORD exStyle = config.skipTaskbar ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
     if (config.alwaysOnTop) exStyle |= WS_EX_TOPMOST;
     const std::wstring title(config.title.begin(), config.title.end());
-    hwnd_ = CreateWindowExW(exStyle, kOverlayClass, title.c_str(), style, 0, 0, config.width, config.height, nullptr,
-                            nullptr, wc.hInstance, this);
-    if (!hwnd_) return false;
-    if (config.transparent) makeTransparent(hwnd_);
+    // Owned from its first message on (see proc).
+    if (!CreateWindowExW(exStyle, class_->name(), title.c_str(), style, 0, 0, config.width, config.height, nullptr,
+                         nullptr, WindowClass::instance(), this)) {
+        (void)window_.release();  // already destroyed by the system
+        return false;
+    }
+    if (config.transparent) makeTransparent(window_.get());
     placeOnPointerMonitor();
     return true;
 }
@@ -64,14 +60,14 @@ bool OverlayWindow::create(HICON bigIcon, HICON smallIcon) {
 void OverlayWindow::attach(WebView* view) {
     view_ = view;
     fitView();
-    if (view_) view_->setShown(startPending_ || IsWindowVisible(hwnd_));
+    if (view_) view_->setShown(startPending_ || IsWindowVisible(window_.get()));
 }
 
 void OverlayWindow::finishStart() {
     if (!startPending_) return;
     startPending_ = false;
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
+    ShowWindow(window_.get(), SW_SHOW);
+    SetForegroundWindow(window_.get());
 }
 
 void OverlayWindow::placeOnPointerMonitor() {
@@ -85,90 +81,92 @@ void OverlayWindow::placeOnPointerMonitor() {
     // Already sized for that monitor's scale: the move must not be scaled again.
     placing_ = true;
     if (fullscreen_)
-        SetWindowPos(hwnd_, config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
+        SetWindowPos(window_.get(), config.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    else SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(window_.get(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     placing_ = false;
 }
 
 void OverlayWindow::coverMonitor() {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info)) return;
+    if (!GetMonitorInfoW(MonitorFromWindow(window_.get(), MONITOR_DEFAULTTONEAREST), &info)) return;
     const RECT& r = info.rcMonitor;
-    SetWindowPos(hwnd_, kMainWindow.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
+    SetWindowPos(window_.get(), kMainWindow.alwaysOnTop ? HWND_TOPMOST : HWND_TOP, r.left, r.top, r.right - r.left,
                  r.bottom - r.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void OverlayWindow::fitView() {
-    if (!view_ || !hwnd_) return;
+    if (!view_ || !window_) return;
     RECT client{};
-    GetClientRect(hwnd_, &client);
+    GetClientRect(window_.get(), &client);
     view_->setBounds(client);
 }
 
-bool OverlayWindow::show() {
+Outcome OverlayWindow::show() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
         // Coming up for a selection: where the user is, not where it was last shown.
-        if (!IsWindowVisible(hwnd_)) placeOnPointerMonitor();
+        if (!IsWindowVisible(window_.get())) placeOnPointerMonitor();
         if (view_) view_->setShown(true);
-        ShowWindow(hwnd_, SW_SHOW);
-        ok = IsWindowVisible(hwnd_);
+        ShowWindow(window_.get(), SW_SHOW);
+        ok = IsWindowVisible(window_.get());
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
-bool OverlayWindow::hide() {
+Outcome OverlayWindow::hide() {
     bool ok = false;
     ui_.run([&] {
         startPending_ = false;
-        ShowWindow(hwnd_, SW_HIDE);
+        ShowWindow(window_.get(), SW_HIDE);
         if (view_) view_->setShown(false);
-        ok = !IsWindowVisible(hwnd_);
+        ok = !IsWindowVisible(window_.get());
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
-bool OverlayWindow::setFullscreen() {
+Outcome OverlayWindow::setFullscreen() {
     ui_.run([&] {
         fullscreen_ = true;
-        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-        if (IsWindowVisible(hwnd_)) coverMonitor();
+        if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
+        if (IsWindowVisible(window_.get())) coverMonitor();
         else placeOnPointerMonitor();
     });
-    return true;
+    return {};
 }
 
-bool OverlayWindow::unminimize() {
+Outcome OverlayWindow::unminimize() {
     ui_.run([&] {
-        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+        if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
     });
-    return true;
+    return {};
 }
 
-bool OverlayWindow::focus() {
+Outcome OverlayWindow::focus() {
     bool ok = false;
     ui_.run([&] {
-        if (!IsWindowVisible(hwnd_)) return;
-        ok = SetForegroundWindow(hwnd_) != FALSE;
-        SetFocus(hwnd_);
+        if (!IsWindowVisible(window_.get())) return;
+        ok = SetForegroundWindow(window_.get()) != FALSE;
+        SetFocus(window_.get());
         if (view_) view_->focus();
     });
-    return ok;
+    return refusedUnless(ok);
 }
 
 std::optional<bool> OverlayWindow::isVisible() {
     bool visible = false;
-    ui_.run([&] { visible = startPending_ || IsWindowVisible(hwnd_); });
+    ui_.run([&] { visible = startPending_ || IsWindowVisible(window_.get()); });
     return visible;
 }
 
 LRESULT CALLBACK OverlayWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-        static_cast<OverlayWindow*>(create->lpCreateParams)->hwnd_ = hwnd;
+        static_cast<OverlayWindow*>(create->lpCreateParams)->window_.reset(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<OverlayWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -187,8 +185,9 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 coverMonitor();
             } else {
                 const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-                SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return 0;
         case WM_ACTIVATE:
@@ -197,19 +196,19 @@ LRESULT OverlayWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             // Closing only hides the overlay: the page keeps its state and the program lives on.
             startPending_ = false;
-            ShowWindow(hwnd_, SW_HIDE);
+            ShowWindow(window_.get(), SW_HIDE);
             if (view_) view_->setShown(false);
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             // Black with zero alpha: fully transparent under the blur-behind composition.
             PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd_, &paint);
+            HDC dc = BeginPaint(window_.get(), &paint);
             FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            EndPaint(hwnd_, &paint);
+            EndPaint(window_.get(), &paint);
             return 0;
         }
-        default: return DefWindowProcW(hwnd_, msg, wp, lp);
+        default: return DefWindowProcW(window_.get(), msg, wp, lp);
     }
 }
 

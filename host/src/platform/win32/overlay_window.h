@@ -13,20 +13,20 @@ class WebView;
 class OverlayWindow : public Window {
 public:
     explicit OverlayWindow(UiThread& ui) : ui_(ui) {}
-    ~OverlayWindow() override;
+    ~OverlayWindow() override = default;
 
     // Creates the window, not yet on screen: it counts as visible, and appears after the
     // start-up decision unless that decision hid it (no flash at a background start).
     bool create(HICON bigIcon, HICON smallIcon);
     void finishStart();
     void attach(WebView* view);
-    HWND handle() const { return hwnd_; }
+    HWND handle() const { return window_.get(); }
 
-    bool show() override;
-    bool hide() override;
-    bool setFullscreen() override;
-    bool unminimize() override;
-    bool focus() override;
+    Outcome show() override;
+    Outcome hide() override;
+    Outcome setFullscreen() override;
+    Outcome unminimize() override;
+    Outcome focus() override;
     std::optional<bool> isVisible() override;
 
 private:
@@ -37,7 +37,8 @@ private:
     void fitView();
 
     UiThread& ui_;
-    HWND hwnd_ = nullptr;
+    std::optional<WindowClass> class_;
+    UniqueWindow window_;
     WebView* view_ = nullptr;
     bool fullscreen_ = false;
     bool startPending_ = true;

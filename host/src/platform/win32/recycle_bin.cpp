@@ -15,13 +15,14 @@
 #include <charconv>
 
 #include "messages.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
 namespace hoopsweep::win32 {
 namespace {
 
-class VetoSink final : public IFileOperationProgressSink {
+class VetoSink final : public ComObject<IFileOperationProgressSink, ComLifetime::OnStack> {
 public:
     bool vetoed = false;
     bool destroyed = false;
@@ -31,18 +32,6 @@ public:
     IShellItem* movedItem = nullptr;
     bool nameTaken = false;
     HRESULT moveResult = S_OK;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == __uuidof(IFileOperationProgressSink)) {
-            *out = static_cast<IFileOperationProgressSink*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the caller's stack
 
     HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
         // Without this flag the shell is about to destroy the item for good.
@@ -94,9 +83,6 @@ public:
     HRESULT STDMETHODCALLTYPE ResetTimer() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PauseTimer() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
-
-private:
-    std::atomic<ULONG> refs_{1};
 };
 
 // COM for the calling thread, for as long as the object lives.

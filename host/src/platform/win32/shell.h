@@ -41,7 +41,8 @@ public:
 
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
-    HWND hwnd_ = nullptr;
+    WindowClass class_;
+    UniqueWindow window_;
     DWORD threadId_ = 0;
     // UI thread only: the work waiting for each timer.
     std::map<UINT_PTR, std::function<void()>> timers_;
@@ -63,11 +64,11 @@ public:
     Outcome registerFileVerb(const std::string& exe) override;
     Outcome registerFolderVerb(const std::string& exe) override;
     Outcome openLoginEntryLocation() override;
-    void writeLoginEntry(const std::string& exe) override;
+    Outcome writeLoginEntry(const std::string& exe) override;
     // Windows 11 shows the verb only under "Afficher d'autres options".
     std::string verbDirections() override;
     // The entry of Settings ▸ Apps, whose uninstall runs `"<exe>" --uninstall`.
-    void writeUninstallEntry(const std::string& exe) override;
+    Outcome writeUninstallEntry(const std::string& exe) override;
     // Each key and the Run value go only while they still start a Hoopsweep executable.
     RemovalReport removeRegistration() override;
 };
@@ -138,13 +139,13 @@ public:
     ~Win32Tray() override;
     Outcome build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                   std::function<void(TrayClick)> onClick) override;
-    bool setChecked(std::string_view id, bool checked) override;
+    Outcome setChecked(std::string_view id, bool checked) override;
     bool showBalloon(const std::string& title, const std::string& body);
     // Removes the icon from the notification area (at exit).
     void remove();
 
-    HWND window() const { return hwnd_; }
-    HMENU menu() const { return menu_; }
+    HWND window() const { return window_.get(); }
+    HMENU menu() const { return menu_.get(); }
     bool added() const { return added_; }
 
 private:
@@ -154,8 +155,9 @@ private:
     void activate(POINT at);
 
     HICON icon_;
-    HWND hwnd_ = nullptr;
-    HMENU menu_ = nullptr;
+    std::optional<WindowClass> class_;
+    UniqueWindow window_;
+    UniqueMenu menu_;
     std::wstring tooltip_;
     std::map<UINT, std::string> commandIds_;
     std::map<std::string, std::pair<HMENU, UINT>, std::less<>> checkItems_;
@@ -171,7 +173,10 @@ private:
 class Win32Notifier : public Notifier {
 public:
     explicit Win32Notifier(Win32Tray& tray) : tray_(tray) {}
-    bool notify(const std::string& title, const std::string& body) override { return tray_.showBalloon(title, body); }
+    Outcome notify(const std::string& title, const std::string& body) override {
+        if (tray_.showBalloon(title, body)) return {};
+        return Error{ErrorCode::NotificationNotShown};
+    }
 
 private:
     Win32Tray& tray_;

@@ -88,7 +88,7 @@ InstanceMessage currentProcessMessage() {
 SingleInstance::SingleInstance(std::wstring name) : name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    window_.reset();
     if (mutex_) ReleaseMutex(mutex_.get());
 }
 
@@ -115,19 +115,13 @@ SingleInstance::Role SingleInstance::acquire(const InstanceMessage& mine) {
 }
 
 bool SingleInstance::becomeFirst() {
-    const std::wstring className = name_ + L".instance";
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = className.c_str();
-    RegisterClassExW(&wc);
-    hwnd_ =
-        CreateWindowExW(0, className.c_str(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+    class_.emplace(name_ + L".instance", proc);
+    window_.reset(CreateWindowExW(0, class_->name(), name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  WindowClass::instance(), this));
     // Run elevated, this process would not receive a hand-off from Explorer's unelevated later
     // processes otherwise. What arrives is checked as any message is.
-    if (hwnd_) ChangeWindowMessageFilterEx(hwnd_, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
-    return hwnd_ != nullptr;
+    if (window_) ChangeWindowMessageFilterEx(window_.get(), WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    return window_ != nullptr;
 }
 
 bool SingleInstance::handOver(const InstanceMessage& mine) {

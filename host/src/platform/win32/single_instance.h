@@ -63,7 +63,8 @@ private:
 
     std::wstring name_;
     UniqueHandle mutex_;
-    HWND hwnd_ = nullptr;
+    std::optional<WindowClass> class_;
+    UniqueWindow window_;
     std::vector<InstanceMessage> pending_;
     std::function<void(InstanceMessage)> receiver_;
     std::function<void()> quitHandler_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "messages.h"
 #include "platform/win32/handles.h"
 
 namespace hoopsweep::win32 {
@@ -31,9 +32,7 @@ std::string systemErrorText(DWORD code) {
     std::wstring text = n && buffer ? std::wstring(buffer.get(), n) : std::wstring();
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     if (text.empty()) {
-        char fallback[48];
-        std::snprintf(fallback, sizeof fallback, "Erreur système 0x%08lX", static_cast<unsigned long>(code));
-        return fallback;
+        return systemErrorCodeText(static_cast<unsigned long>(code));
     }
     return narrow(text);
 }

@@ -32,15 +32,11 @@ HICON loadProgramIcon(int size) {
     return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
-Win32Tray::~Win32Tray() {
-    remove();
-    if (menu_) DestroyMenu(menu_);
-    if (hwnd_) DestroyWindow(hwnd_);
-}
+Win32Tray::~Win32Tray() { remove(); }
 
 Outcome Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::string_view id)> onMenu,
                          std::function<void(TrayClick)> onClick) {
-    if (hwnd_) return Error{ErrorCode::TrayIconExists};
+    if (window_) return Error{ErrorCode::TrayIconExists};
     onMenu_ = std::move(onMenu);
     onClick_ = std::move(onClick);
     tooltip_ = wide(layout.tooltip);
@@ -52,11 +48,12 @@ Outcome Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::s
             const std::wstring text = wide(item.text);
             BOOL ok = FALSE;
             if (item.kind == TrayMenuItem::Kind::Submenu) {
-                HMENU sub = CreatePopupMenu();
+                UniqueMenu sub(CreatePopupMenu());
                 if (!sub) return systemError(GetLastError());
-                if (Outcome filled = fill(sub, item.children); !filled) return filled;
-                ok = AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text.c_str());
-                if (!ok) DestroyMenu(sub);
+                if (Outcome filled = fill(sub.get(), item.children); !filled) return filled;
+                ok = AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub.get()), text.c_str());
+                // The parent menu owns it from now on.
+                if (ok) (void)sub.release();
             } else {
                 const UINT command = nextCommand++;
                 UINT flags = MF_STRING;
@@ -69,26 +66,21 @@ Outcome Win32Tray::build(const TrayIconLayout& layout, std::function<void(std::s
         }
         return {};
     };
-    menu_ = CreatePopupMenu();
+    menu_.reset(CreatePopupMenu());
     if (!menu_) return systemError(GetLastError());
-    if (Outcome filled = fill(menu_, layout.menu); !filled) return filled;
+    if (Outcome filled = fill(menu_.get(), layout.menu); !filled) return filled;
 
     if (!icon_) return Error{ErrorCode::ProgramIconMissing};
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kTrayClass;
-    RegisterClassExW(&wc);
+    class_.emplace(kTrayClass, proc);
     // A real (never shown) window: message-only windows miss the taskbar's restart broadcast.
-    hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayClass, L"Hoopsweep", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                            wc.hInstance, this);
-    if (!hwnd_) return systemError(GetLastError());
+    window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, class_->name(), L"Hoopsweep", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, WindowClass::instance(), this));
+    if (!window_) return systemError(GetLastError());
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
     // The taskbar may not be up yet (start at login): keep trying instead of giving up.
-    if (!add()) SetTimer(hwnd_, kRetryTimer, 2000, nullptr);
+    if (!add()) SetTimer(window_.get(), kRetryTimer, 2000, nullptr);
     return {};
 }
 
@@ -96,7 +88,7 @@ bool Win32Tray::add() {
     std::lock_guard lock(mutex_);
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
-    data.hWnd = hwnd_;
+    data.hWnd = window_.get();
     data.uID = kIconId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     data.uCallbackMessage = kTrayCallback;
@@ -116,17 +108,19 @@ void Win32Tray::remove() {
     if (!added_) return;
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
-    data.hWnd = hwnd_;
+    data.hWnd = window_.get();
     data.uID = kIconId;
     Shell_NotifyIconW(NIM_DELETE, &data);
     added_ = false;
 }
 
-bool Win32Tray::setChecked(std::string_view id, bool checked) {
+Outcome Win32Tray::setChecked(std::string_view id, bool checked) {
     auto it = checkItems_.find(id);
-    if (it == checkItems_.end()) return false;
+    if (it == checkItems_.end()) return Error{ErrorCode::MenuItemUnknown, {}, std::string(id)};
     const auto [menu, command] = it->second;
-    return CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)) != static_cast<DWORD>(-1);
+    if (CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)) == static_cast<DWORD>(-1))
+        return Error{ErrorCode::MenuItemUnknown, {}, std::string(id)};
+    return {};
 }
 
 bool Win32Tray::showBalloon(const std::string& title, const std::string& body) {
@@ -134,7 +128,7 @@ bool Win32Tray::showBalloon(const std::string& title, const std::string& body) {
     if (!added_) return false;
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
-    data.hWnd = hwnd_;
+    data.hWnd = window_.get();
     data.uID = kIconId;
     data.uFlags = NIF_INFO;
     copyField(data.szInfoTitle, wide(title));
@@ -146,10 +140,11 @@ bool Win32Tray::showBalloon(const std::string& title, const std::string& body) {
 void Win32Tray::openMenu(POINT at) {
     menuOpen_ = true;
     // Without this the menu would not close when the user clicks elsewhere.
-    SetForegroundWindow(hwnd_);
-    TrackPopupMenuEx(menu_, TPM_RIGHTBUTTON | (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN),
-                     at.x, at.y, hwnd_, nullptr);
-    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    SetForegroundWindow(window_.get());
+    TrackPopupMenuEx(menu_.get(),
+                     TPM_RIGHTBUTTON | (GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN), at.x,
+                     at.y, window_.get(), nullptr);
+    PostMessageW(window_.get(), WM_NULL, 0, 0);
     menuOpen_ = false;
     menuClosedAt_ = GetTickCount64();
 }

@@ -10,35 +10,30 @@ constexpr wchar_t kDispatcherClass[] = L"" HOOPSWEEP_IDENTIFIER ".dispatcher";
 
 }  // namespace
 
-UiThread::UiThread() : threadId_(GetCurrentThreadId()) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kDispatcherClass;
-    RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(0, kDispatcherClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+UiThread::UiThread()
+    : class_(kDispatcherClass, proc),
+      window_(CreateWindowExW(0, class_.name(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, WindowClass::instance(),
+                              nullptr)),
+      threadId_(GetCurrentThreadId()) {
+    if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-UiThread::~UiThread() {
-    if (hwnd_) DestroyWindow(hwnd_);
-}
+UiThread::~UiThread() = default;
 
 bool UiThread::isCurrent() const { return GetCurrentThreadId() == threadId_; }
 
 void UiThread::run(const std::function<void()>& work) {
-    if (isCurrent() || !hwnd_) {
+    if (isCurrent() || !window_) {
         work();
         return;
     }
-    SendMessageW(hwnd_, kRun, 0, reinterpret_cast<LPARAM>(&work));
+    SendMessageW(window_.get(), kRun, 0, reinterpret_cast<LPARAM>(&work));
 }
 
 bool UiThread::post(std::function<void()> work) {
-    if (!hwnd_) return false;
+    if (!window_) return false;
     auto* job = new std::function<void()>(std::move(work));
-    if (PostMessageW(hwnd_, kPosted, 0, reinterpret_cast<LPARAM>(job))) return true;
+    if (PostMessageW(window_.get(), kPosted, 0, reinterpret_cast<LPARAM>(job))) return true;
     delete job;
     return false;
 }
@@ -47,7 +42,7 @@ bool UiThread::postAfter(unsigned delayMs, std::function<void()> work) {
     // A timer belongs to the thread of its window: it is set from the loop.
     return post([this, delayMs, work = std::move(work)]() mutable {
         const UINT_PTR id = nextTimer_++;
-        if (SetTimer(hwnd_, id, delayMs, nullptr)) timers_.emplace(id, std::move(work));
+        if (SetTimer(window_.get(), id, delayMs, nullptr)) timers_.emplace(id, std::move(work));
     });
 }
 

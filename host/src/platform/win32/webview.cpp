@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/com_object.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
@@ -20,44 +21,18 @@ namespace {
 
 using namespace wv2;
 
-// The bridge, told first whether the page is to keep still: Windows' "Afficher les animations"
-// (client-area animations) turned off.
-std::string bridgeScript() {
-    BOOL animations = TRUE;
-    if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) animations = TRUE;
-    std::string script;
-    if (!animations) script = std::string(kReducedMotionScript) + "\n";
-    return script + std::string(kBridgeScript);
-}
-
 // A COM callback object around a function, for the one-method handler interfaces.
 template <class Interface, class Method>
 class Handler;
 
 template <class Interface, class... Args>
-class Handler<Interface, HRESULT (Interface::*)(Args...)> final : public Interface {
+class Handler<Interface, HRESULT (Interface::*)(Args...)> final : public ComObject<Interface> {
 public:
     explicit Handler(std::function<HRESULT(Args...)> fn) : fn_(std::move(fn)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, Interface::iid)) {
-            *out = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = --refs_;
-        if (n == 0) delete this;
-        return n;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return fn_(args...); }
 
 private:
     std::function<HRESULT(Args...)> fn_;
-    std::atomic<ULONG> refs_{1};
 };
 
 // Runs `use` with a handler, then drops this side's reference: the runtime keeps its own.
@@ -81,45 +56,26 @@ using RuntimeString = CoTaskMemory<wchar_t>;
 
 std::string utf8(const RuntimeString& text) { return narrow(text ? text.get() : L""); }
 
-LPWSTR allocString(const std::wstring& text) {
-    auto* out = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
-    if (out) text.copy(out, text.size()), out[text.size()] = L'\0';
-    return out;
+// Hands the runtime a copy of `text` it frees itself.
+HRESULT giveString(LPWSTR* value, const std::wstring& text) {
+    *value = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    if (!*value) return E_OUTOFMEMORY;
+    text.copy(*value, text.size());
+    (*value)[text.size()] = L'\0';
+    return S_OK;
 }
 
 // The options the runtime's client library asks for (the loader would make them): among
 // them the oldest runtime version this program is written for.
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
 public:
     explicit EnvironmentOptions(std::wstring version) : version_(std::move(version)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid)) {
-            *out = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = --refs_;
-        if (n == 0) delete this;
-        return n;
-    }
-    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
-        *value = allocString(L"");
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return giveString(value, L""); }
     HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override {
-        *value = allocString(L"");
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return giveString(value, L""); }
     HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
-        *value = allocString(version_);
-        return S_OK;
+        return giveString(value, version_);
     }
     HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* value) override {
@@ -130,178 +86,11 @@ public:
 
 private:
     std::wstring version_;
-    std::atomic<ULONG> refs_{1};
 };
 
 using InstalledCreate = HRESULT(STDAPICALLTYPE*)(bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder,
                                                  IUnknown* options,
                                                  ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-
-std::wstring readText(HKEY root, const std::wstring& key, const wchar_t* name, DWORD flags) {
-    wchar_t buffer[1024];
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | flags, nullptr, buffer, &size) != ERROR_SUCCESS)
-        return {};
-    return buffer;
-}
-
-std::optional<std::array<unsigned long, 4>> parseVersion(const std::wstring& text) {
-    std::array<unsigned long, 4> parts{};
-    int used = 0;
-    if (swscanf(text.c_str(), L"%lu.%lu.%lu.%lu%n", &parts[0], &parts[1], &parts[2], &parts[3], &used) != 4 ||
-        used != static_cast<int>(text.size()))
-        return std::nullopt;
-    return parts;
-}
-
-bool recentEnough(const std::wstring& version) {
-    const auto parts = parseVersion(version);
-    return parts && *parts >= *parseVersion(kMinimumRuntimeVersion);
-}
-
-std::wstring withoutTrailingSlashes(std::wstring path) {
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-    return path;
-}
-
-// The client library inside a runtime's version folder.
-std::wstring clientLibrary(const std::wstring& folder) {
-    return withoutTrailingSlashes(folder) + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
-}
-
-std::optional<WebViewRuntime> loadClient(WebViewRuntime::Kind kind, const std::wstring& library, std::wstring version) {
-    // A full path; what it needs comes from its own folder or the system's, never the search path.
-    UniqueModule module(
-        LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
-    if (!module) return std::nullopt;
-    if (FARPROC create = GetProcAddress(module.get(), "CreateWebViewEnvironmentWithOptionsInternal"))
-        return WebViewRuntime{kind, module.release(), create, library, std::move(version)};
-    return std::nullopt;
-}
-
-std::wstring fileVersion(const std::wstring& file) {
-    using InfoSize = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
-    using Info = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
-    using Query = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-    static const auto infoSize = systemFunction<InfoSize>(L"version.dll", "GetFileVersionInfoSizeW");
-    static const auto readInfo = systemFunction<Info>(L"version.dll", "GetFileVersionInfoW");
-    static const auto query = systemFunction<Query>(L"version.dll", "VerQueryValueW");
-    if (!infoSize || !readInfo || !query) return {};
-    DWORD ignored = 0;
-    const DWORD size = infoSize(file.c_str(), &ignored);
-    if (size == 0) return {};
-    std::vector<BYTE> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!readInfo(file.c_str(), 0, size, data.data()) ||
-        !query(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
-        return {};
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
-           std::to_wstring(LOWORD(info->dwFileVersionLS));
-}
-
-std::wstring ownPath() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::wstring(buffer, n < MAX_PATH ? n : 0);
-}
-
-std::wstring environmentText(const wchar_t* name) {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
-}
-
-// A WebView2 policy for this program, as an administrator sets it: a value named after the
-// executable, else "*", under Software\Policies\Microsoft\Edge\WebView2\<policy>, the machine's
-// first; text or a number.
-std::wstring policy(const wchar_t* name) {
-    const std::wstring key = std::wstring(L"Software\\Policies\\Microsoft\\Edge\\WebView2\\") + name;
-    const std::wstring self = ownPath();
-    const std::wstring exe = self.substr(self.find_last_of(L"\\/") + 1);
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        for (const std::wstring& value : {exe, std::wstring(L"*")}) {
-            if (std::wstring text = readText(root, key, value.c_str(), 0); !text.empty()) return text;
-            DWORD number = 0, size = sizeof number;
-            if (RegGetValueW(root, key.c_str(), value.c_str(), RRF_RT_REG_DWORD, nullptr, &number, &size) ==
-                ERROR_SUCCESS)
-                return std::to_wstring(number);
-        }
-    }
-    return {};
-}
-
-// The policy when one is set, else the environment variable of the same meaning.
-std::wstring setting(const wchar_t* policyName, const wchar_t* variable) {
-    std::wstring value = policy(policyName);
-    return value.empty() ? environmentText(variable) : value;
-}
-
-// A runtime folder named by a policy or the variable; a relative one is taken from the
-// program's own folder.
-std::wstring namedRuntimeFolder() {
-    std::wstring folder = setting(L"BrowserExecutableFolder", L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
-    if (folder.empty() || !PathIsRelativeW(folder.c_str())) return folder;
-    const std::wstring self = ownPath();
-    return self.substr(0, self.find_last_of(L"\\/")) + L"\\" + folder;
-}
-
-// The runtime registers each installation with its updater, per machine (as a 32-bit
-// program) or per user, under the value EBWebView: the installation's version folder. The
-// WebView2 Runtime itself comes first; the browser's preview channels carry the same
-// library and are taken only when it is missing, unless a policy or the environment asks for
-// the least stable first. When no such registration leads to a runtime, the documented
-// detection: the runtime's version as `pv`, in its usual folder.
-std::optional<WebViewRuntime> findInstalledRuntime() {
-    std::vector<const wchar_t*> channels = {
-        L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",  // WebView2 Runtime
-        L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",  // Beta
-        L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",  // Dev
-        L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",  // Canary
-    };
-    if (setting(L"ChannelSearchKind", L"WEBVIEW2_CHANNEL_SEARCH_KIND") == L"1" ||
-        setting(L"ReleaseChannelPreference", L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE") == L"1")
-        std::reverse(channels.begin(), channels.end());
-    struct Place {
-        HKEY root;
-        DWORD view;
-    };
-    const Place kPlaces[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY},
-                             {HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6464KEY},
-                             {HKEY_CURRENT_USER, 0}};
-    for (const wchar_t* channel : channels) {
-        const std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\") + channel;
-        for (const Place& place : kPlaces) {
-            const std::wstring folder = withoutTrailingSlashes(readText(place.root, key, L"EBWebView", place.view));
-            const std::wstring version = folder.substr(folder.find_last_of(L"\\/") + 1);
-            if (folder.empty() || !recentEnough(version)) continue;
-            if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version))
-                return runtime;
-        }
-    }
-
-    // Only the runtime's own channel has a known folder.
-    const struct {
-        HKEY root;
-        DWORD view;
-        const GUID& base;
-    } kDocumented[] = {{HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY, FOLDERID_ProgramFilesX86},
-                       {HKEY_CURRENT_USER, 0, FOLDERID_LocalAppData}};
-    for (const auto& place : kDocumented) {
-        const std::wstring version =
-            readText(place.root, L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
-                     L"pv", place.view);
-        PWSTR base = nullptr;
-        const bool known = SUCCEEDED(SHGetKnownFolderPath(place.base, 0, nullptr, &base));
-        const std::wstring folder =
-            known ? std::wstring(base) + L"\\Microsoft\\EdgeWebView\\Application\\" + version : std::wstring();
-        CoTaskMemFree(base);
-        if (folder.empty() || !recentEnough(version)) continue;
-        if (auto runtime = loadClient(WebViewRuntime::Kind::Installed, clientLibrary(folder), version)) return runtime;
-    }
-    return std::nullopt;
-}
 
 std::string contentType(std::string_view mime) {
     std::string type(mime);
@@ -310,19 +99,6 @@ std::string contentType(std::string_view mime) {
 }
 
 }  // namespace
-
-std::optional<WebViewRuntime> findWebViewRuntime() {
-    // No loader DLL is shipped, and none is looked for beside the program: one found there
-    // could have been put there by anyone (a Downloads folder).
-    // A runtime chosen for this machine by its owner; nothing else is tried in its place.
-    if (const std::wstring folder = namedRuntimeFolder(); !folder.empty()) {
-        const std::wstring library = clientLibrary(folder);
-        std::wstring version = fileVersion(library);
-        if (!recentEnough(version)) return std::nullopt;
-        return loadClient(WebViewRuntime::Kind::Folder, library, std::move(version));
-    }
-    return findInstalledRuntime();
-}
 
 WebView::WebView(PageHost& page, Callbacks callbacks) : page_(page), callbacks_(std::move(callbacks)) {}
 
@@ -338,6 +114,8 @@ void WebView::release() {
     if (suspendTimer_) KillTimer(nullptr, std::exchange(suspendTimer_, 0));
     shown_ = true;
     suspended_ = false;
+    scriptsPending_ = 0;
+    pendingUrl_.reset();
     if (controller_) controller_->Close();
     webview_.reset();
     controller_.reset();
@@ -392,45 +170,53 @@ void WebView::onProcessFailed(ICoreWebView2* sender, ICoreWebView2ProcessFailedE
     ProcessFailedKind kind{};
     if (!webview_ || !sameObject(sender, webview_.get()) || !args || FAILED(args->get_ProcessFailedKind(&kind))) return;
     switch (kind) {
-        case kBrowserProcessExited:
-            // The view is closed for good. A new one is made (the host keeps its state; the
-            // page asks for it again as it loads), after this handler has returned.
-            callbacks_.later([this, again = recovering_] {
-                if (again) {
-                    callbacks_.onFatal(hresultText(HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED)));
-                    return;
-                }
-                release();
-                const HRESULT hr = create();
-                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
-            });
-            recovering_ = true;
-            break;
-        case kRenderProcessExited:
-            // The runtime shows its error page in place of ours: load ours again.
-            if (recovering_) break;
-            recovering_ = true;
-            wake();
-            webview_->Reload();
-            break;
-        case kRenderProcessUnresponsive:
-            // Reported every few seconds while the page hangs: the first report is waited out.
-            // A reload would go to the same hung renderer: the view is made again instead.
-            if (recovering_) break;
-            if (!hangReported_) {
-                hangReported_ = true;
-                break;
-            }
-            recovering_ = true;
-            callbacks_.later([this] {
-                release();
-                const HRESULT hr = create();
-                if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
-            });
-            break;
+        // The view is closed for good: only a new one brings the page back.
+        case kBrowserProcessExited: page_.contentLost(ContentLoss::Engine); break;
+        // The runtime shows its error page in place of ours.
+        case kRenderProcessExited: page_.contentLost(ContentLoss::ContentProcess); break;
+        case kRenderProcessUnresponsive: page_.contentLost(ContentLoss::Unresponsive); break;
         default: break;  // frames, the GPU and helper processes: the runtime brings them back itself
     }
 }
+
+void WebView::injectAtStart(const std::string& script) {
+    if (!webview_) return;
+    ++scriptsPending_;
+    const HRESULT hr = withHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+        [this, view = webview_.get()](HRESULT, LPCWSTR) {
+            if (view == webview_.get()) scriptAdded();
+            return S_OK;
+        },
+        [&](auto* handler) { return webview_->AddScriptToExecuteOnDocumentCreated(wide(script).c_str(), handler); });
+    if (FAILED(hr)) scriptAdded();
+}
+
+void WebView::scriptAdded() {
+    if (scriptsPending_ > 0) --scriptsPending_;
+    if (scriptsPending_ == 0 && pendingUrl_ && webview_)
+        webview_->Navigate(wide(*std::exchange(pendingUrl_, {})).c_str());
+}
+
+void WebView::navigate(const std::string& url) {
+    if (!webview_) return;
+    // What runs at each document's start must be registered first.
+    if (scriptsPending_ > 0) pendingUrl_ = url;
+    else webview_->Navigate(wide(url).c_str());
+}
+
+void WebView::reload() {
+    if (!webview_) return;
+    wake();
+    webview_->Reload();
+}
+
+void WebView::remake() {
+    release();
+    const HRESULT hr = create();
+    if (FAILED(hr)) callbacks_.onFatal(hresultText(hr));
+}
+
+void WebView::giveUp() { callbacks_.onFatal(hresultText(HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED))); }
 
 void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) {
     if (FAILED(result) || !controller) {
@@ -499,11 +285,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
             args->get_Source(out(source));
             RuntimeString text;
             const bool isText = SUCCEEDED(args->TryGetWebMessageAsString(out(text)));
-            if (page_.receive(utf8(source), isText ? utf8(text) : "")) {
-                // The page is alive: a later failure may be recovered from again.
-                recovering_ = false;
-                hangReported_ = false;
-            }
+            page_.receive(utf8(source), isText ? utf8(text) : "");
             return S_OK;
         },
         [&](auto* handler) { return webview_->add_WebMessageReceived(handler, &token); });
@@ -511,17 +293,7 @@ void WebView::onController(HRESULT result, ICoreWebView2Controller* controller) 
     if (pendingBounds_) controller_->put_Bounds(*pendingBounds_);
     controller_->put_IsVisible(TRUE);
 
-    // The bridge must exist before any page script runs: navigate once it is registered.
-    const std::wstring page = wide(page_.pageUrl());
-    const HRESULT hr = withHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-        [this, page](HRESULT, LPCWSTR) {
-            if (webview_) webview_->Navigate(page.c_str());
-            return S_OK;
-        },
-        [&](auto* handler) {
-            return webview_->AddScriptToExecuteOnDocumentCreated(wide(bridgeScript()).c_str(), handler);
-        });
-    if (FAILED(hr)) webview_->Navigate(page.c_str());
+    page_.viewReady();
     if (callbacks_.onReady) callbacks_.onReady();
 }
 
@@ -569,6 +341,8 @@ void WebView::execute(const std::string& script) {
 void WebView::setShown(bool shown) {
     if (!controller_ || !webview_ || shown == shown_) return;
     shown_ = shown;
+    if (shown) page_.overlayShown();
+    else page_.overlayHidden();
     ComPtr<ICoreWebView2_19> memory;
     webview_->QueryInterface(ICoreWebView2_19::iid, memory.outVoid());
     if (shown) {

@@ -13,6 +13,7 @@
 #include "bridge.h"
 #include "page_host.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/webview_runtime.h"
 
 namespace hoopsweep::win32 {
 
@@ -22,23 +23,6 @@ struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
 struct ICoreWebView2ProcessFailedEventArgs;
 }  // namespace wv2
-
-// Where the runtime comes from: its own client library, from the folder
-// WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names (a fixed-version runtime) or from an installation
-// registered with the updater.
-struct WebViewRuntime {
-    enum class Kind { Installed, Folder } kind = Kind::Installed;
-    HMODULE module = nullptr;  // stays loaded while the program runs
-    FARPROC create = nullptr;
-    std::wstring library;  // the DLL that was loaded
-    std::wstring version;  // of the runtime, when it comes from its own folder
-};
-
-// The oldest runtime that has every interface this program uses.
-inline constexpr wchar_t kMinimumRuntimeVersion[] = L"86.0.616.0";
-
-// Empty when no runtime can be found: the program cannot show its page.
-std::optional<WebViewRuntime> findWebViewRuntime();
 
 class WebView {
 public:
@@ -54,8 +38,8 @@ public:
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
 
-    // Starts creating the view inside `parent`; the rest happens on the message loop. When
-    // the runtime's browser process dies, the view is made again the same way.
+    // Starts creating the view inside `parent`; the rest happens on the message loop. A view
+    // that lost its page reports it to the page host, which decides how it is brought back.
     HRESULT start(const WebViewRuntime& runtime, HWND parent, const std::filesystem::path& userDataFolder);
 
     // UI thread only. Each does nothing until the view exists.
@@ -63,6 +47,13 @@ public:
     void focus();
     void parentMoved();
     void execute(const std::string& script);
+    // What the page host asks of the view (PagePort).
+    void injectAtStart(const std::string& script);
+    void navigate(const std::string& url);
+    void reload();
+    // Closes the view and makes it again; the page host loads the page once it exists.
+    void remake();
+    void giveUp();
     bool ready() const { return webview_.get() != nullptr; }
     // The overlay was hidden or shown. Hidden, the view is told it is not visible, suspended and
     // asked to use little memory; shown, it is resumed and back to normal first.
@@ -75,6 +66,7 @@ private:
     void onController(HRESULT result, wv2::ICoreWebView2Controller* controller);
     void onProcessFailed(wv2::ICoreWebView2* sender, wv2::ICoreWebView2ProcessFailedEventArgs* args);
     void serve(void* args);
+    void scriptAdded();
     // A suspended page is resumed before anything is asked of it; while hidden it is suspended
     // again once it has been left alone for a moment.
     void wake();
@@ -87,10 +79,9 @@ private:
     WebViewRuntime runtime_;
     std::filesystem::path userDataFolder_;
     HWND parent_ = nullptr;
-    // One recovery at a time: after a reload or a new view, nothing more is tried until the
-    // page has called the host again (a page that fails as it loads must not loop).
-    bool recovering_ = false;
-    bool hangReported_ = false;
+    // The page waits for the scripts that must run before its own.
+    int scriptsPending_ = 0;
+    std::optional<std::string> pendingUrl_;
     bool shown_ = true;
     bool suspended_ = false;
     UINT_PTR suspendTimer_ = 0;

@@ -27,6 +27,8 @@ using GKeyFilePtr = std::unique_ptr<GKeyFile, ReleaseWith<g_key_file_free>>;
 using GVariantPtr = std::unique_ptr<GVariant, ReleaseWith<g_variant_unref>>;
 // A list's cells alone (g_list_free); what they point to is not owned.
 using GListPtr = std::unique_ptr<GList, ReleaseWith<g_list_free>>;
+using GDirPtr = std::unique_ptr<GDir, ReleaseWith<g_dir_close>>;
+using GDateTimePtr = std::unique_ptr<GDateTime, ReleaseWith<g_date_time_unref>>;
 using GMarkupParseContextPtr = std::unique_ptr<GMarkupParseContext, ReleaseWith<g_markup_parse_context_free>>;
 
 }  // namespace hoopsweep::gtk

@@ -158,15 +158,15 @@ std::string Win32ShellIntegration::verbDirections() {
     return verbUnderMoreOptions(windowsBuild()) ? moreOptionsVerbDirections() : ShellIntegration::verbDirections();
 }
 
-void Win32ShellIntegration::writeUninstallEntry(const std::string& exe) {
+Outcome Win32ShellIntegration::writeUninstallEntry(const std::string& exe) {
     const std::filesystem::path path = wide(exe);
     const std::wstring version = std::to_wstring(product::kVersionMajor) + L"." +
                                  std::to_wstring(product::kVersionMinor) + L"." +
                                  std::to_wstring(product::kVersionPatch);
     const std::wstring name(product::kName.begin(), product::kName.end());
     RegistryKey key;
-    if (createKey(HKEY_CURRENT_USER, kUninstallKey, key) != ERROR_SUCCESS) return;
-    setText(key.get(), L"DisplayName", name);
+    if (LSTATUS s = createKey(HKEY_CURRENT_USER, kUninstallKey, key)) return failure(s);
+    if (LSTATUS s = setText(key.get(), L"DisplayName", name)) return failure(s);
     setText(key.get(), L"DisplayIcon", path.native());
     setText(key.get(), L"DisplayVersion", version);
     setText(key.get(), L"Publisher", name);
@@ -178,6 +178,7 @@ void Win32ShellIntegration::writeUninstallEntry(const std::string& exe) {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(path, error);
     if (!error) setNumber(key.get(), L"EstimatedSize", static_cast<DWORD>((bytes + 1023) / 1024));
+    return {};
 }
 
 Result<std::string> Win32ShellIntegration::executablePath() {
@@ -201,10 +202,11 @@ Outcome Win32ShellIntegration::openLoginEntryLocation() {
     return {};
 }
 
-void Win32ShellIntegration::writeLoginEntry(const std::string& exe) {
+Outcome Win32ShellIntegration::writeLoginEntry(const std::string& exe) {
     RegistryKey run;
-    if (createKey(HKEY_CURRENT_USER, kRunKey, run) != ERROR_SUCCESS) return;
-    setText(run.get(), kRunValue, L"\"" + wide(exe) + L"\" --background");
+    if (LSTATUS s = createKey(HKEY_CURRENT_USER, kRunKey, run)) return failure(s);
+    if (LSTATUS s = setText(run.get(), kRunValue, L"\"" + wide(exe) + L"\" --background")) return failure(s);
+    return {};
 }
 
 }  // namespace hoopsweep::win32
