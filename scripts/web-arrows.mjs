@@ -26,12 +26,12 @@ for (const folder of Object.keys(rank)) {
   for (const file of sources(join(web, folder))) {
     const text = readFileSync(file, 'utf8');
     for (const m of text.matchAll(specifiers)) {
-      const spec = m[1] ?? m[2];
-      if (!spec.startsWith('.')) continue;
-      const to = folderOf(resolve(dirname(file), spec));
+      const source = m[1] ?? m[2];
+      if (!source.startsWith('.')) continue;
+      const to = folderOf(resolve(dirname(file), source));
       if (!(to in rank) || rank[to] <= rank[folder]) continue;
       const kind = /\.test\.tsx?$/.test(file) ? 'tests' : 'code';
-      arrows[kind].push(`${relative(web, file)} -> ${spec}`);
+      arrows[kind].push(`${relative(web, file)} -> ${source}`);
     }
   }
 }
