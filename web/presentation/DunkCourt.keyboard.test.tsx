@@ -1,31 +1,20 @@
 // The court played from the keyboard: a held key pulls as a drag would, the arrows adjust, the
 // release shoots with the needle where it stands, and what the live region says about it.
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import { announcedLines } from '../session/announcer';
 import type { FileItem, OverlayHost } from '../session/types';
 import { DunkCourt } from './DunkCourt';
-import { soundEngine } from './sound/SoundEngine';
+import { courtClock } from './court/courtClock.testing';
 
 const files: FileItem[] = [
   { id: 'target_0', name: 'rapport', ext: 'pdf', sizeKb: 842 },
   { id: 'target_1', name: 'notes', ext: 'txt', sizeKb: 3 },
 ];
 
-let frames: FrameRequestCallback[];
-let now: number;
-let cues: string[];
+const clock = courtClock();
 let session: DunkContextValue;
-
-function run(total: number, ms = 20) {
-  for (let t = 0; t < total - 1e-9; t += ms) {
-    now += ms;
-    const due = frames;
-    frames = [];
-    act(() => due.forEach((f) => f(now)));
-  }
-}
 
 function Probe() {
   session = useDunk();
@@ -45,21 +34,8 @@ function mount() {
 }
 
 beforeEach(() => {
-  frames = [];
-  now = 0;
-  cues = [];
-  vi.spyOn(performance, 'now').mockImplementation(() => now);
-  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => {});
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
-  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
   // Target 34; coin tosses come up "lucky"; the next target is 30.
   vi.spyOn(Math, 'random').mockReturnValue(0);
-});
-afterEach(() => {
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
 });
 
 const phase = () => screen.getByTestId('play-area').dataset.phase;
@@ -69,7 +45,7 @@ type Step = ['down', string] | ['repeat', string] | ['up', string] | ['hold', nu
 
 function play(area: HTMLElement, steps: Step[]) {
   for (const step of steps) {
-    if (step[0] === 'hold') run(step[1]);
+    if (step[0] === 'hold') clock.run(step[1]);
     else if (step[0] === 'down') fireEvent.keyDown(area, { key: step[1] });
     else if (step[0] === 'repeat') fireEvent.keyDown(area, { key: step[1], repeat: true });
     else if (step[0] === 'up') fireEvent.keyUp(window, { key: step[1] });
@@ -163,13 +139,13 @@ describe('the court from the keyboard', () => {
     play(area, steps);
     expect(phase()).toBe(want.phase);
     if (want.power) {
-      run(20);
+      clock.run(20);
       expect(readout('power-readout')).toBe(want.power);
-      expect(cues).toEqual(['grab', 'release']);
+      expect(clock.cues).toEqual(['grab', 'release']);
     }
     if (want.phase === 'return') {
-      expect(cues).toEqual(['grab']);
-      run(400);
+      expect(clock.cues).toEqual(['grab']);
+      clock.run(400);
       expect(phase()).toBe('idle');
       expect(session.shots).toBe(0);
     }
@@ -184,8 +160,8 @@ describe('the court from the keyboard', () => {
     const gauge = Number(readout('gauge-readout'));
     play(area, [['up', ' ']]);
     expect(phase()).toBe('flight');
-    expect(cues).toEqual(['grab', 'release']);
-    run(1800);
+    expect(clock.cues).toEqual(['grab', 'release']);
+    clock.run(1800);
     const banner = screen.getByTestId('shot-banner').textContent!;
     const delta = Number(/écart ([\d.]+)%/.exec(banner)![1]);
     expect(Math.abs(delta - Math.abs(gauge - 34))).toBeLessThanOrEqual(0.5);
@@ -205,7 +181,7 @@ describe('the court from the keyboard', () => {
     ]);
     expect(readout('gauge-readout')).toBe('35');
     play(area, [['up', ' ']]);
-    run(1800);
+    clock.run(1800);
     expect(session.trashed.map((f) => f.id)).toEqual(['target_0']);
     expect(announcedLines()).toEqual([
       'Sur le ballon : rapport.pdf, 842 Ko — 2 en attente',
@@ -217,7 +193,7 @@ describe('the court from the keyboard', () => {
     act(() => session.recordDunk(binned));
     act(() => session.restoreLast());
     act(() => void session.settleRestore(binned, null));
-    run(700);
+    clock.run(700);
     expect(announcedLines().slice(-2)).toEqual([
       'rapport.pdf est revenu à sa place',
       'Sur le ballon : rapport.pdf, 842 Ko — 2 en attente',
@@ -233,9 +209,9 @@ describe('the court from the keyboard', () => {
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(phase()).toBe('idle');
     play(area, [['up', ' ']]);
-    run(200);
+    clock.run(200);
     expect(phase()).toBe('idle');
-    expect(cues).toEqual(['grab', 'error']);
+    expect(clock.cues).toEqual(['grab', 'error']);
     expect(session.shots).toBe(0);
   });
 
@@ -244,7 +220,7 @@ describe('the court from the keyboard', () => {
     const button = screen.getByRole('button', { name: 'Passer' });
     button.focus();
     fireEvent.keyDown(button, { key: ' ' });
-    run(100);
+    clock.run(100);
     expect(phase()).toBe('idle');
     act(() => {
       session.skipActive();
@@ -252,7 +228,7 @@ describe('the court from the keyboard', () => {
     });
     expect(session.summary).not.toBeNull();
     fireEvent.keyDown(area, { key: 'Enter' });
-    run(100);
+    clock.run(100);
     expect(phase()).toBe('idle');
   });
 

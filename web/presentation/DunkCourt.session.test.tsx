@@ -1,11 +1,11 @@
 // The court against the real session model: what a shot does to the queue and the bin count.
-import { act, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, expect, it, vi } from 'vitest';
+import { fireEvent, render, screen } from '@testing-library/react';
+import { beforeEach, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider } from '../session/DunkProvider';
 import type { FileItem, OverlayHost } from '../session/types';
 import { DunkCourt } from './DunkCourt';
-import { soundEngine } from './sound/SoundEngine';
+import { courtClock } from './court/courtClock.testing';
 
 const g = courtGeometry(320, 300);
 const files: FileItem[] = [
@@ -16,41 +16,19 @@ const files: FileItem[] = [
 // The court as the overlay shows it.
 const overlay: OverlayHost = { desktop: 'windows', paintsInSoftware: false, leave() {}, openBin() {} };
 
-let frames: FrameRequestCallback[];
-let now: number;
-
-function run(total: number, ms = 20) {
-  for (let t = 0; t < total - 1e-9; t += ms) {
-    now += ms;
-    const due = frames;
-    frames = [];
-    act(() => due.forEach((f) => f(now)));
-  }
-}
+const clock = courtClock();
 
 beforeEach(() => {
-  frames = [];
-  now = 0;
-  vi.spyOn(performance, 'now').mockImplementation(() => now);
-  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => {});
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-  vi.spyOn(soundEngine, 'play').mockImplementation(() => {});
-  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
   vi.spyOn(Math, 'random').mockReturnValue(0); // target 34
-});
-afterEach(() => {
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
 });
 
 function shoot(aimMs: number) {
   const area = screen.getByTestId('play-area');
   fireEvent.pointerDown(area, { button: 0, clientX: 100, clientY: 100, pointerId: 1 });
   fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
-  run(aimMs, aimMs / Math.ceil(aimMs / 40));
+  clock.run(aimMs, aimMs / Math.ceil(aimMs / 40));
   fireEvent.pointerUp(window, { pointerId: 1 });
-  run(1500);
+  clock.run(1500);
 }
 
 const chipNames = () => screen.getAllByTestId('queue-chip').map((c) => c.textContent);

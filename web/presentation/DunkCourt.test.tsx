@@ -5,7 +5,7 @@ import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
 import type { DunkedItem, FileItem, OverlayHost, ShotResult } from '../session/types';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
-import { soundEngine } from './sound/SoundEngine';
+import { courtClock } from './court/courtClock.testing';
 
 // The real session, with the court's calls to it written down in order.
 const recorder = vi.hoisted(() => ({ log: [] as string[] }));
@@ -67,9 +67,7 @@ const inOverlay = (paintsInSoftware = false): OverlayHost => ({
 let hostPainting: 'software' | 'accelerated' | null = null;
 
 let log: string[];
-let frames: FrameRequestCallback[];
-let now: number;
-let cues: string[];
+const clock = courtClock();
 
 interface Handle {
   session: DunkContextValue;
@@ -110,7 +108,7 @@ function Probe({ handle }: { handle: Partial<Handle> }) {
       handle.session!.requestEndSession();
     });
     log.length = 0;
-    cues.length = 0;
+    clock.cues.length = 0;
   };
   return null;
 }
@@ -130,16 +128,6 @@ function mount(
   return { ...r, handle: handle as Handle, onFileDunked, area: within(r.container).getByTestId('play-area') };
 }
 
-/** Runs animation frames of `ms` each, for `total` milliseconds. */
-function run(total: number, ms = 20) {
-  for (let t = 0; t < total - 1e-9; t += ms) {
-    now += ms;
-    const due = frames;
-    frames = [];
-    act(() => due.forEach((f) => f(now)));
-  }
-}
-
 function phase() {
   return screen.getByTestId('play-area').dataset.phase;
 }
@@ -151,15 +139,6 @@ function press(area: HTMLElement, x = 100, y = 100, button = 0) {
 beforeEach(() => {
   log = recorder.log = [];
   localStorage.clear();
-  frames = [];
-  now = 0;
-  cues = [];
-  vi.spyOn(performance, 'now').mockImplementation(() => now);
-  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => {});
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
-  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
   // Target 34 + floor(0 × 46) = 34; coin tosses come up "lucky"; the next target is 30.
   vi.spyOn(Math, 'random').mockReturnValue(0);
 });
@@ -167,8 +146,6 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
   delete window.hostBridge;
   delete window.hostEventRegistry;
 });
@@ -177,7 +154,7 @@ afterEach(() => {
 function aimFull(area: HTMLElement, aimMs: number) {
   press(area);
   fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
-  run(aimMs, aimMs / Math.ceil(aimMs / 40));
+  clock.run(aimMs, aimMs / Math.ceil(aimMs / 40));
 }
 
 describe('DunkCourt shot cycle', () => {
@@ -190,20 +167,20 @@ describe('DunkCourt shot cycle', () => {
     expect(screen.getByTestId('power-readout').textContent).toBe('100%');
     fireEvent.pointerUp(window, { pointerId: 1 });
     expect(phase()).toBe('flight');
-    expect(cues).toEqual(['grab', 'release']);
+    expect(clock.cues).toEqual(['grab', 'release']);
 
-    run(1000);
+    clock.run(1000);
     expect(onFileDunked).not.toHaveBeenCalled();
-    run(60);
+    clock.run(60);
     expect(log).toEqual(['dunked rapport target_0', 'registerShot target_0 swish']);
-    expect(cues).toEqual(['grab', 'release', 'swish', 'bin']);
+    expect(clock.cues).toEqual(['grab', 'release', 'swish', 'bin']);
     expect(screen.getByTestId('shot-banner').textContent).toContain('SWISH !');
     expect(screen.getByTestId('shot-banner').textContent).toContain('+165 pts');
     expect(phase()).toBe('return');
     expect(screen.getByTestId('target-sign').textContent).toContain('30');
     expect(screen.getByTestId('name-chip').textContent).toContain('rapport.docx');
     expect(screen.getByTestId('bin').textContent).toContain('01');
-    run(600);
+    clock.run(600);
     expect(phase()).toBe('idle');
   });
 
@@ -215,12 +192,12 @@ describe('DunkCourt shot cycle', () => {
     act(() => handle.session.recordDunk(earlier));
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1060);
+    clock.run(1060);
     expect(within(screen.getByTestId('shot-banner')).queryByRole('button')).toBeNull();
 
     const binned = { file: files[0], path: '/d/rapport.pdf' };
     act(() => handle.session.recordDunk(binned));
-    run(600);
+    clock.run(600);
     expect(phase()).toBe('idle');
     const undo = within(screen.getByTestId('shot-banner')).getByRole('button', { name: /Annuler/ });
     // A press on the button is not a press on the court.
@@ -243,7 +220,7 @@ describe('DunkCourt shot cycle', () => {
     const atRelease = panel.style.transform;
     expect(panel.style.opacity).toBe('1');
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(400);
+    clock.run(400);
     expect(phase()).toBe('flight');
     expect(panel.style.transform).toBe(atRelease);
     expect(panel.style.opacity).toBe('1');
@@ -254,31 +231,31 @@ describe('DunkCourt shot cycle', () => {
     const { area, onFileDunked } = mount();
     aimFull(area, 400); // gauge 72 against 34: an air ball
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1200);
+    clock.run(1200);
     expect(onFileDunked).not.toHaveBeenCalled();
     expect(log).toEqual(['registerShot target_0 airball']);
     expect(screen.getByTestId('shot-banner').textContent).toContain('AIR BALL');
     expect(screen.getByTestId('name-chip').textContent).toContain('rapport.docx');
-    expect(cues).toContain('buzzer');
+    expect(clock.cues).toContain('buzzer');
   });
 
   it('shoots nothing on a release under 5 % power, and takes a weak shot from 5 %', () => {
     const { area } = mount();
     press(area);
     fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 0.04 * g.maxPull, pointerId: 1 });
-    run(60);
+    clock.run(60);
     fireEvent.pointerUp(window, { pointerId: 1 });
     expect(phase()).toBe('return');
-    run(400);
+    clock.run(400);
     expect(phase()).toBe('idle');
-    expect(cues).toEqual(['grab']);
+    expect(clock.cues).toEqual(['grab']);
 
     press(area);
     fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 0.1 * g.maxPull, pointerId: 1 });
-    run(60);
+    clock.run(60);
     fireEvent.pointerUp(window, { pointerId: 1 });
     expect(phase()).toBe('flight');
-    run(900);
+    clock.run(900);
     expect(screen.getByTestId('shot-banner').textContent).toContain('TROP MOU !');
     expect(log).toEqual(['registerShot target_0 airball']);
   });
@@ -290,9 +267,9 @@ describe('DunkCourt shot cycle', () => {
     expect(menu).toBe(false); // default prevented
     expect(phase()).toBe('return');
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(400);
+    clock.run(400);
     expect(phase()).toBe('idle');
-    expect(cues).toEqual(['grab']);
+    expect(clock.cues).toEqual(['grab']);
     expect(log).toEqual([]);
     expect(screen.getByTestId('target-sign').textContent).toContain('34');
   });
@@ -307,7 +284,7 @@ describe('DunkCourt shot cycle', () => {
     fireEvent.pointerUp(window, { pointerId: 1 });
     press(area);
     expect(phase()).toBe('flight');
-    expect(cues.filter((c) => c === 'grab')).toHaveLength(1);
+    expect(clock.cues.filter((c) => c === 'grab')).toHaveLength(1);
 
     const empty = mount([]);
     press(empty.area);
@@ -327,7 +304,7 @@ describe('DunkCourt shot cycle', () => {
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
     act(() => handle.setQueue([]));
-    run(1100);
+    clock.run(1100);
     expect(onFileDunked).not.toHaveBeenCalled();
     expect(log).toEqual([]);
     expect(screen.queryByTestId('shot-banner')).toBeNull();
@@ -338,10 +315,10 @@ describe('DunkCourt shot cycle', () => {
     const { area, handle, onFileDunked } = mount();
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(300);
+    clock.run(300);
     // Same stem, other file: the overlay root could not tell it from the one shot at by name alone.
     act(() => handle.setQueue([{ id: 'target_0', name: 'rapport', ext: 'xlsx', sizeKb: 40 }]));
-    run(900);
+    clock.run(900);
     expect(onFileDunked).not.toHaveBeenCalled();
     expect(log).toEqual([]);
     expect(screen.queryByTestId('shot-banner')).toBeNull();
@@ -351,9 +328,9 @@ describe('DunkCourt shot cycle', () => {
     const { area, handle, onFileDunked } = mount();
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(300);
+    clock.run(300);
     act(() => handle.setQueue(files.map((f) => ({ ...f }))));
-    run(900);
+    clock.run(900);
     expect(onFileDunked).toHaveBeenCalledExactlyOnceWith('rapport', 'target_0');
   });
 
@@ -361,10 +338,10 @@ describe('DunkCourt shot cycle', () => {
     const { area } = mount([files[0]]);
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1100);
+    clock.run(1100);
     expect(screen.queryByTestId('name-chip')).toBeNull();
     press(area);
-    run(700);
+    clock.run(700);
     expect(phase()).toBe('idle');
   });
 });
@@ -375,7 +352,7 @@ describe('Escape', () => {
     handle.showSummary();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(log).toEqual(['dismissSummary']);
-    expect(cues).toEqual(['ui']);
+    expect(clock.cues).toEqual(['ui']);
   });
 
   it('in a browser with files queued cancels the session and refills 700 ms later', () => {
@@ -383,7 +360,7 @@ describe('Escape', () => {
     const { area } = mount();
     aimFull(area, 100);
     fireEvent.keyDown(window, { key: 'Escape' });
-    expect(cues).toEqual(['grab', 'error']);
+    expect(clock.cues).toEqual(['grab', 'error']);
     expect(log).toEqual(['cancelSession']);
     expect(phase()).toBe('idle');
     expect(screen.queryByTestId('name-chip')).toBeNull();
@@ -397,7 +374,7 @@ describe('Escape', () => {
     mount([]);
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(log).toEqual([]);
-    expect(cues).toEqual([]);
+    expect(clock.cues).toEqual([]);
   });
 });
 
@@ -413,7 +390,7 @@ describe('court view', () => {
   it('offers the difficulty selector in the browser court and speeds the needle with it', () => {
     const { area } = mount();
     fireEvent.click(screen.getByRole('button', { name: 'NBA' }));
-    expect(cues).toEqual(['ui']);
+    expect(clock.cues).toEqual(['ui']);
     expect(screen.getByRole('button', { name: 'NBA' }).getAttribute('aria-pressed')).toBe('true');
     aimFull(area, 100);
     // 0.9 sweeps/s × 1.45 × (1 + log10(842)/14) over 0.1 s
@@ -427,7 +404,7 @@ describe('court view', () => {
     expect(screen.getByTestId('first-hint').textContent).toBe('Tirez vers le baspuis relâchez pour shooter');
     press(area);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(400);
+    clock.run(400);
     expect(screen.queryByTestId('first-hint')).toBeNull();
     expect(screen.getByTestId('corner-hint').textContent).toBe(
       'Glissez vers le bas pour charger · relâchez pour tirer',
@@ -486,10 +463,10 @@ describe('layout, visibility and per-frame writes', () => {
 
     aimFull(area, 188.9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(400);
+    clock.run(400);
     rect = { width: 1240, height: 600 };
     act(() => seen.resize!());
-    run(360); // the first segment ends on the rim of the layout in force at release
+    clock.run(360); // the first segment ends on the rim of the layout in force at release
     expect(ballAt().x).toBeCloseTo(big.rim.x, 6);
     expect(ballAt().y).toBeCloseTo(big.rim.y, 6);
   });
@@ -507,10 +484,10 @@ describe('layout, visibility and per-frame writes', () => {
   it('keeps its idle motions where a GPU paints, the first hint pulsing too', () => {
     for (const host of ['accelerated', 'browser'] as const) {
       const check = () => {
-        frames = [];
+        clock.frames = [];
         const { area, unmount } = mount();
-        run(REST_AFTER_MS + 3000);
-        expect(frames).toHaveLength(1);
+        clock.run(REST_AFTER_MS + 3000);
+        expect(clock.frames).toHaveLength(1);
         expect(area.hasAttribute('data-resting')).toBe(false);
         unmount();
       };
@@ -523,10 +500,10 @@ describe('layout, visibility and per-frame writes', () => {
     paintedIn('software', () => {
       const { area, container, handle } = mount();
       const sweep = container.querySelector<HTMLElement>('.sweep')!;
-      run(REST_AFTER_MS - 100);
-      expect(frames).toHaveLength(1);
-      run(3000);
-      expect(frames).toHaveLength(0);
+      clock.run(REST_AFTER_MS - 100);
+      expect(clock.frames).toHaveLength(1);
+      clock.run(3000);
+      expect(clock.frames).toHaveLength(0);
       expect(ballAt().x).toBe(g.rest.x);
       expect(Math.abs(ballAt().y - g.rest.y)).toBeLessThan(0.5);
       expect(area.hasAttribute('data-resting')).toBe(true);
@@ -535,17 +512,17 @@ describe('layout, visibility and per-frame writes', () => {
       expect(sweep.style.animationPlayState).toBe('paused');
 
       act(() => handle.setQueue([files[1], files[0]]));
-      expect(frames).toHaveLength(1);
+      expect(clock.frames).toHaveLength(1);
       expect(area.hasAttribute('data-resting')).toBe(false);
       expect(sweep.style.animationPlayState).toBe('');
-      run(REST_AFTER_MS + 3000);
-      expect(frames).toHaveLength(0);
+      clock.run(REST_AFTER_MS + 3000);
+      expect(clock.frames).toHaveLength(0);
 
       press(area);
-      expect(frames).toHaveLength(1);
-      run(100);
+      expect(clock.frames).toHaveLength(1);
+      clock.run(100);
       expect(phase()).toBe('aim');
-      expect(frames).toHaveLength(1);
+      expect(clock.frames).toHaveLength(1);
     }));
 
   it('stops its loop and decorations while the page is hidden, and takes them up again when shown', () => {
@@ -556,12 +533,12 @@ describe('layout, visibility and per-frame writes', () => {
       act(() => void document.dispatchEvent(new Event('visibilitychange')));
     };
     try {
-      run(100);
+      clock.run(100);
       setHidden(true);
       expect(sweep.style.animationPlayState).toBe('paused');
-      frames = [];
+      clock.frames = [];
       setHidden(false);
-      expect(frames).toHaveLength(1);
+      expect(clock.frames).toHaveLength(1);
       expect(sweep.style.animationPlayState).toBe('');
       expect(area.hasAttribute('data-resting')).toBe(false);
     } finally {
@@ -571,7 +548,7 @@ describe('layout, visibility and per-frame writes', () => {
 
   it('leaves no pixels in its canvases once it goes: a court is built for each showing', () => {
     const { container, unmount } = mount();
-    run(100);
+    clock.run(100);
     const canvases = [...container.querySelectorAll('canvas')];
     expect(canvases.filter((c) => c.width * c.height > 0).length).toBeGreaterThanOrEqual(3);
     unmount();
@@ -583,14 +560,14 @@ describe('layout, visibility and per-frame writes', () => {
     const { area } = mount();
     aimFull(area, 100);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(100);
+    clock.run(100);
     act(() => seen.visible!(false));
     const before = ballAt();
-    run(2000);
+    clock.run(2000);
     expect(ballAt()).toEqual(before);
     expect(phase()).toBe('flight');
     act(() => seen.visible!(true));
-    run(1500);
+    clock.run(1500);
     expect(phase()).not.toBe('flight');
   });
 
@@ -600,18 +577,18 @@ describe('layout, visibility and per-frame writes', () => {
     const guide = screen.getByTestId('aim-guide');
     press(area);
     fireEvent.pointerMove(area, { clientX: 100, clientY: 103, pointerId: 1 });
-    run(20);
+    clock.run(20);
     expect([band.style.opacity, guide.style.opacity]).toEqual(['0', '0']);
     fireEvent.pointerMove(area, { clientX: 100, clientY: 104, pointerId: 1 });
-    run(20);
+    clock.run(20);
     expect(band.style.opacity).toBe('1');
     expect(band.getAttribute('d')).toMatch(/^M72 205\.5 Q/);
     expect(guide.style.opacity).toBe('0'); // 4 / 70.4 = 0.057
     fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + g.maxPull, pointerId: 1 });
-    run(20);
+    clock.run(20);
     expect(Number(guide.style.opacity)).toBeCloseTo(0.68, 9);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(20);
+    clock.run(20);
     expect([band.style.opacity, guide.style.opacity]).toEqual(['0', '0']);
   });
 
@@ -620,10 +597,10 @@ describe('layout, visibility and per-frame writes', () => {
     const layer = container.querySelector('[data-testid="play-area"] > div') as HTMLElement;
     aimFull(area, 400);
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1140);
+    clock.run(1140);
     expect(layer.style.transform).toMatch(/^translate\(-?[\d.]+px,-?[\d.e-]+px\)$/);
     expect(layer.style.transform).not.toBe('translate(0,0)');
-    run(800);
+    clock.run(800);
     expect(layer.style.transform).toBe('translate(0,0)');
   });
 

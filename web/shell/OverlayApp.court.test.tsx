@@ -1,11 +1,11 @@
 // The overlay root with the real court in it: Escape is the overlay's, and it closes once.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
-import { soundEngine } from '../presentation/sound/SoundEngine';
 import type { DunkContextValue } from '../session/DunkProvider';
 import type { FileItem } from '../session/types';
 import { OverlayApp } from './OverlayApp';
+import { courtClock } from '../presentation/court/courtClock.testing';
 
 // The real session, with the court's calls to it written down.
 const recorder = vi.hoisted(() => ({ log: [] as string[] }));
@@ -56,19 +56,7 @@ const files: FileItem[] = [
 ];
 
 let log: string[];
-let frames: FrameRequestCallback[];
-let now: number;
-let cues: string[];
-
-/** Runs animation frames of `ms` each, for `total` milliseconds. */
-function run(total: number, ms = 20) {
-  for (let t = 0; t < total - 1e-9; t += ms) {
-    now += ms;
-    const due = frames;
-    frames = [];
-    act(() => due.forEach((f) => f(now)));
-  }
-}
+const clock = courtClock();
 
 const phase = () => screen.getByTestId('play-area').dataset.phase;
 
@@ -76,28 +64,17 @@ const phase = () => screen.getByTestId('play-area').dataset.phase;
 function aimFull(area: HTMLElement, aimMs: number) {
   fireEvent.pointerDown(area, { button: 0, clientX: 100, clientY: 100, pointerId: 1 });
   fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
-  run(aimMs, aimMs / Math.ceil(aimMs / 40));
+  clock.run(aimMs, aimMs / Math.ceil(aimMs / 40));
 }
 
 beforeEach(() => {
   log = recorder.log = [];
   localStorage.clear();
-  frames = [];
-  now = 0;
-  cues = [];
-  vi.spyOn(performance, 'now').mockImplementation(() => now);
-  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => {});
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
-  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
   vi.spyOn(Math, 'random').mockReturnValue(0);
 });
 
 afterEach(() => {
   cleanup();
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
   delete window.hostBridge;
   delete window.hostEventRegistry;
 });
@@ -110,10 +87,10 @@ describe('Escape', () => {
     aimFull(screen.getByTestId('play-area'), 100);
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(host.sent('close_overlay')).toHaveLength(1);
-    expect(cues).toEqual(['grab', 'ui']);
+    expect(clock.cues).toEqual(['grab', 'ui']);
     expect(phase()).toBe('idle');
     fireEvent.pointerUp(window, { pointerId: 1 });
-    run(1500);
+    clock.run(1500);
     expect(log).toEqual([]);
     expect(host.sent('send_to_recycle_bin')).toEqual([]);
     expect(screen.queryByTestId('shot-banner')).toBeNull();

@@ -1,45 +1,23 @@
 // The streak modes as the court drives them: badge, freeze trigger and the resets.
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../../court/geometry';
 import { DunkProvider } from '../../session/DunkProvider';
 import type { FileItem } from '../../session/types';
 import { DunkCourt } from '../DunkCourt';
-import { soundEngine } from '../sound/SoundEngine';
+import { courtClock } from '../court/courtClock.testing';
 
 const g = courtGeometry(320, 300);
 const files: FileItem[] = ['a', 'b', 'c', 'd'].map((n, i) => ({ id: `target_${i}`, name: n, ext: 'pdf', sizeKb: 10 }));
 
-let frames: FrameRequestCallback[];
-let now: number;
-let cues: string[];
-
-function run(total: number, ms = 40) {
-  for (let t = 0; t < total - 1e-9; t += ms) {
-    now += ms;
-    const due = frames;
-    frames = [];
-    act(() => due.forEach((f) => f(now)));
-  }
-}
+const clock = courtClock({ frameMs: 40 });
 
 beforeEach(() => {
-  frames = [];
-  now = 0;
-  cues = [];
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
-  vi.spyOn(performance, 'now').mockImplementation(() => now);
-  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => {});
-  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
-  vi.spyOn(soundEngine, 'play').mockImplementation((c) => void cues.push(c));
-  vi.spyOn(soundEngine, 'unlock').mockImplementation(() => {});
   vi.spyOn(Math, 'random').mockReturnValue(0); // targets 34, then 30
 });
 afterEach(() => {
   vi.useRealTimers();
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
 });
 
 /** Full pull down, released when the needle (180 %/s) stands on `target`. */
@@ -48,10 +26,10 @@ function swish(target: number) {
   fireEvent.pointerDown(area, { button: 0, clientX: 100, clientY: 100, pointerId: 1 });
   fireEvent.pointerMove(area, { clientX: 100, clientY: 100 + 2 * g.maxPull, pointerId: 1 });
   const ms = (target / 180) * 1000;
-  run(ms, ms / Math.ceil(ms / 40));
+  clock.run(ms, ms / Math.ceil(ms / 40));
   fireEvent.pointerUp(window, { pointerId: 1 });
   // The flight (1.04 s) and the return to rest (0.52 s), with room for dropped frame remainders.
-  run(2000);
+  clock.run(2000);
 }
 
 const stage = () => document.querySelector('[data-stage]')?.getAttribute('data-stage') ?? 'idle';
@@ -67,12 +45,12 @@ it('turns the court cold at the second swish and back to normal on "Annuler"', {
   expect(screen.queryByText('COLD')).toBeNull();
   swish(30);
   expect(screen.getByText('bleu glace actif')).toBeTruthy();
-  expect(cues.filter((c) => c === 'freeze')).toHaveLength(1);
+  expect(clock.cues.filter((c) => c === 'freeze')).toHaveLength(1);
   expect(stage()).not.toBe('idle');
   expect(screen.getByTestId('stat-Streak').style.color).toBe('rgb(111, 211, 255)');
 
   fireEvent.click(screen.getByRole('button', { name: /^Annuler/ }));
-  expect(cues.at(-1)).toBe('error');
+  expect(clock.cues.at(-1)).toBe('error');
   expect(screen.queryByText('bleu glace actif')).toBeNull();
   expect(screen.getByTestId('stat-Streak').style.color).toBe('rgb(245, 240, 230)');
 });
