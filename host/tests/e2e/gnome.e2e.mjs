@@ -60,9 +60,12 @@ const clearPoints = [[1420, 880], [1420, 60], [800, 885], [100, 500], [300, 800]
 
 test('GNOME on Wayland: the overlay covers the work area see-through and in front; Escape hides it; the top bar icon and its menu work', { skip }, async () => {
   const user = await installedUser('wayland');
-  const desktop = await screenPixels(clearPoints);
+  // GNOME Files has the keyboard once the session is ready; its first frame may come a moment later.
+  const desktop = await waitFor(async () => {
+    const pixels = await screenPixels(clearPoints);
+    return !pixels.slice(3).includes(background) && pixels;
+  }, 'GNOME Files drawn before the program', 10000);
   assert.deepEqual(desktop.slice(0, 3), [background, background, background], 'the wallpaper before the program');
-  assert.ok(!desktop.slice(3).includes(background), `GNOME Files before the program: ${desktop}`);
   const s = await start(user);
   try {
     // An installed program started by hand shows its 640 × 520 window where GNOME puts it.
