@@ -44,6 +44,19 @@ async function stop(s, user) {
   await cleanup(user.home);
 }
 
+/**
+ * The icon's menu once `ready` holds and it has stopped moving: a menu slides open, and a click
+ * at where an entry was a moment before lands beside it.
+ */
+async function settledMenu(ready, what) {
+  return waitFor(async () => {
+    const before = await indicator('main-tray');
+    await new Promise((r) => setTimeout(r, 150));
+    const now = await indicator('main-tray');
+    return now && ready(now) && JSON.stringify(before) === JSON.stringify(now) && now;
+  }, what);
+}
+
 const shown = () => windowFacts();
 const hidden = async () => (await windowFacts()) === null;
 const viewport = (s) => s.execute('return [innerWidth, innerHeight]');
@@ -113,14 +126,11 @@ test('GNOME on Wayland: the overlay covers the work area see-through and in fron
     await waitFor(hidden, 'the overlay hidden by Escape again');
 
     // The top bar icon: a left click opens its menu; the submenu holds the training camp.
-    await click(icon.at);
-    const menu = await waitFor(async () => {
-      const i = await indicator('main-tray');
-      return i?.open && i.entries.length === 2 && i;
-    }, 'the menu open');
+    await click((await indicator('main-tray')).at);
+    const menu = await settledMenu((i) => i.open && i.entries.length === 2, 'the menu open');
     assert.deepEqual(menu.entries.map((e) => e.label), ['Paramètres ⚙️', 'Quitter Hoopsweep']);
     await click(menu.entries[0].at);
-    await waitFor(async () => (await indicator('main-tray'))?.entries[0].open, 'the submenu open');
+    await settledMenu((i) => i.entries[0].open, 'the submenu open');
     // Opening the submenu does nothing else: the overlay stays hidden (watched for a moment,
     // since nothing announces that it did not come up).
     for (const until = Date.now() + 1500; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
@@ -139,13 +149,10 @@ test('GNOME on Wayland: the overlay covers the work area see-through and in fron
     await waitFor(hidden, 'the training camp closed by Escape');
 
     // The middle click brings the overlay back; "Quitter Hoopsweep" ends the program.
-    await click(icon.at, 2);
+    await click((await indicator('main-tray')).at, 2);
     await waitFor(async () => (await shown())?.focused, 'the overlay back from the icon');
-    await click(icon.at);
-    const open = await waitFor(async () => {
-      const i = await indicator('main-tray');
-      return i?.open && i;
-    }, 'the menu open again');
+    await click((await indicator('main-tray')).at);
+    const open = await settledMenu((i) => i.open, 'the menu open again');
     assert.equal(open.entries[0].entries[0].checked, true);
     await click(open.entries[1].at);
     await waitFor(async () => (await indicator('main-tray')) === null, 'the icon gone with the program');
