@@ -3,48 +3,15 @@ import { useState, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
 import { DunkProvider, useDunk, type DunkContextValue } from '../session/DunkProvider';
-import type { DunkedItem, FileItem, OverlayHost, ShotResult } from '../session/types';
+import type { DunkedItem, FileItem, OverlayHost } from '../session/types';
 import { DunkCourt, REST_AFTER_MS } from './DunkCourt';
 import { courtClock } from './court/courtClock.testing';
 
 // The real session, with the court's calls to it written down in order.
 const recorder = vi.hoisted(() => ({ log: [] as string[] }));
 vi.mock('../session/DunkProvider', async (importOriginal) => {
-  const real = await importOriginal<typeof import('../session/DunkProvider')>();
-  const { useMemo } = await import('react');
-  const note = (line: string) => recorder.log.push(line);
-  return {
-    ...real,
-    useDunk(): DunkContextValue {
-      const ctx = real.useDunk();
-      return useMemo(
-        () => ({
-          ...ctx,
-          registerShot: (file: FileItem, r: ShotResult) => {
-            note(`registerShot ${file.id} ${r.kind}`);
-            ctx.registerShot(file, r);
-          },
-          skipActive: () => {
-            note('skipActive');
-            ctx.skipActive();
-          },
-          cancelSession: () => {
-            note('cancelSession');
-            ctx.cancelSession();
-          },
-          refill: (n?: number) => {
-            note(`refill ${n}`);
-            ctx.refill(n);
-          },
-          dismissSummary: () => {
-            note('dismissSummary');
-            ctx.dismissSummary();
-          },
-        }),
-        [ctx],
-      );
-    },
-  };
+  const { recordingSession } = await import('./court/recordingSession.testing');
+  return recordingSession(await importOriginal(), (line) => recorder.log.push(line));
 });
 vi.mock('../session/SummaryCard', () => ({ SummaryCard: () => <div data-testid="summary-card" /> }));
 

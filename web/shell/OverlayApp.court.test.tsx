@@ -2,7 +2,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { courtGeometry } from '../court/geometry';
-import type { DunkContextValue } from '../session/DunkProvider';
 import type { FileItem } from '../session/types';
 import { OverlayApp } from './OverlayApp';
 import { courtClock } from '../presentation/court/courtClock.testing';
@@ -10,41 +9,8 @@ import { courtClock } from '../presentation/court/courtClock.testing';
 // The real session, with the court's calls to it written down.
 const recorder = vi.hoisted(() => ({ log: [] as string[] }));
 vi.mock('../session/DunkProvider', async (importOriginal) => {
-  const real = await importOriginal<typeof import('../session/DunkProvider')>();
-  const { useMemo } = await import('react');
-  const note = (line: string) => recorder.log.push(line);
-  return {
-    ...real,
-    useDunk(): DunkContextValue {
-      const ctx = real.useDunk();
-      return useMemo(
-        () => ({
-          ...ctx,
-          registerShot: (file, r) => {
-            note(`registerShot ${file.id} ${r.kind}`);
-            ctx.registerShot(file, r);
-          },
-          skipActive: () => {
-            note('skipActive');
-            ctx.skipActive();
-          },
-          cancelSession: () => {
-            note('cancelSession');
-            ctx.cancelSession();
-          },
-          refill: (n?: number) => {
-            note(`refill ${n}`);
-            ctx.refill(n);
-          },
-          dismissSummary: () => {
-            note('dismissSummary');
-            ctx.dismissSummary();
-          },
-        }),
-        [ctx],
-      );
-    },
-  };
+  const { recordingSession } = await import('../presentation/court/recordingSession.testing');
+  return recordingSession(await importOriginal(), (line) => recorder.log.push(line));
 });
 
 // jsdom measures 0 × 0, so the court lays itself out at its minimum size.
